@@ -1,0 +1,118 @@
+#include "render/projection_overlay.h"
+
+#include <GL/glut.h>
+
+#include <cmath>
+
+#include "geom/console_format.h"
+#include "geom/numeric.h"
+#include "geom/projection.h"
+#include "geom/segment4.h"
+
+namespace {
+
+constexpr double kBallRadius = 0.1;
+constexpr GLint kBallSlices = 10;
+constexpr GLint kBallStacks = 10;
+constexpr int kShownDecimals = 2;
+
+bool isFinite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void vertex(float x, float y, float z) { glVertex3d(x, y, z); }
+
+void drawBall(const Point3& p) {
+  glPushMatrix();
+  glTranslated(p.x, p.y, p.z);
+  glutSolidSphere(kBallRadius, kBallSlices, kBallStacks);
+  glPopMatrix();
+}
+
+// The image of the q axis: its start, the origin of four-space, projects to
+// the origin under every projection vector, so it is not projected.
+void drawAxisImage(const Point3& p) {
+  glBegin(GL_LINES);
+  vertex(0.0f, 0.0f, 0.0f);
+  vertex(p.x, p.y, p.z);
+  glEnd();
+}
+
+// Per coordinate of P: from its foot on the axis to P, then back to the origin.
+void drawRays(const Point3& p) {
+  glBegin(GL_LINES);
+  glColor3f(1.0f, 0.0f, 0.0f);
+  vertex(p.x, 0.0f, 0.0f);
+  vertex(p.x, p.y, p.z);
+  vertex(p.x, 0.0f, 0.0f);
+  vertex(0.0f, 0.0f, 0.0f);
+  glColor3f(0.0f, 1.0f, 0.0f);
+  vertex(0.0f, p.y, 0.0f);
+  vertex(p.x, p.y, p.z);
+  vertex(0.0f, p.y, 0.0f);
+  vertex(0.0f, 0.0f, 0.0f);
+  glColor3f(0.0f, 0.0f, 1.0f);
+  vertex(0.0f, 0.0f, p.z);
+  vertex(p.x, p.y, p.z);
+  vertex(0.0f, 0.0f, p.z);
+  vertex(0.0f, 0.0f, 0.0f);
+  glEnd();
+}
+
+// truncateTo leaves a value it cannot cut (not finite, or too large for its
+// int) as it is, so such values are printed whole.
+void writeCut(std::FILE* console, float value) {
+  writeFloat(console, truncateTo(value, kShownDecimals));
+}
+
+void writeStatusLines(std::FILE* console, Point4 v, const Point3& p, Point3 eye, float globalStep) {
+  writeText(console, "Projection Vector (x,y,z,q) (");
+  writeCut(console, v.x);
+  writeText(console, " , ");
+  writeCut(console, v.y);
+  writeText(console, " , ");
+  writeCut(console, v.z);
+  writeText(console, " , ");
+  writeCut(console, v.q);
+  writeText(console, ")");
+  endLine(console);
+
+  writeText(console, "Q 3D Projection (x,y,z) (");
+  writeCut(console, p.x);
+  writeText(console, " , ");
+  writeCut(console, p.y);
+  writeText(console, " , ");
+  writeCut(console, p.z);
+  writeText(console, ")");
+  endLine(console);
+
+  writeText(console, "Eye (x,y,z)  ");
+  writeCut(console, eye.x);
+  writeText(console, "    ");
+  writeCut(console, eye.y);
+  writeText(console, "     ");
+  writeCut(console, eye.z);
+  endLine(console);
+
+  writeText(console, "GLOBAL STEP ");
+  writeFloat(console, globalStep);
+  endLine(console);
+}
+
+}  // namespace
+
+void drawProjectionOverlay(float length, Point4 projectionVector, int showRays, float globalStep,
+                           Point3 eye, std::FILE* console) {
+  Segment4 qAxis;
+  qAxis.set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, length);
+  glColor3f(1.0f, 0.0f, 1.0f);
+  const Point3 image = projectTo3D(qAxis.end, projectionVector);
+  if (isFinite(image)) {
+    drawBall(image);
+    drawAxisImage(image);
+    if (showRays == 1) {
+      drawRays(image);
+    }
+  }
+  writeStatusLines(console, projectionVector, image, eye, globalStep);
+}
