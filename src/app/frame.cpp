@@ -1,0 +1,65 @@
+#include "app/frame.h"
+
+#include <GL/freeglut.h>
+
+#include "affine/apply_collection.h"
+#include "app/console.h"
+#include "app/viewer_globals.h"
+#include "geom/console_format.h"
+#include "render/meridian.h"
+#include "render/projection_overlay.h"
+
+namespace {
+
+// The q axis of the overlay runs from the origin to (0, 0, 0, 3).
+constexpr float kOverlayLength = 3.0f;
+
+void writeLine(std::FILE* out, const char* text) {
+  writeText(out, text);
+  endLine(out);
+}
+
+void applyViewingTransform(const OrbitCamera& view) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gluLookAt(view.eye.x, view.eye.y, view.eye.z, view.target.x, view.target.y, view.target.z,
+            view.up.x, view.up.y, view.up.z);
+}
+
+void drawScene(std::FILE* out) {
+  camera.drawGrid();
+  camera.drawAxes();
+  if (camera.showAxes == 1) {
+    drawProjectionOverlay(kOverlayLength, viewState.projectionVector, viewState.showRays,
+                          viewState.globalStep, camera.eye, out);
+  }
+  if (viewState.showMeridians == 1) {
+    // Composed once here: the collection and the step are fixed for the frame.
+    const Matrix5 composite = composeCollection(affineCollection, viewState.globalStep);
+    drawMeridian(viewState.meridianIndex, viewState.angleStep, composite,
+                 viewState.projectionVector);
+  }
+}
+
+void writeFrameEnd(std::FILE* out) {
+  writeText(out, "Gipermeridian #");
+  writeInt(out, viewState.meridianIndex);
+  writeText(out, " of ");
+  writeInt(out, viewState.angleStep);
+  endLine(out);
+  writeLine(out, "-----------End Draw-----------");
+  writeLine(out, "==============================");
+}
+
+}  // namespace
+
+void drawFrame() {
+  std::FILE* out = consoleStream();
+  writeLine(out, "           Start Draw           ");
+  applyViewingTransform(camera);
+  drawScene(out);
+  writeFrameEnd(out);
+  glFlush();
+  glutSwapBuffers();
+}

@@ -1,0 +1,22 @@
+// Start-up: the window, the fixed GL state, the start values of the view
+// state and the camera, the perspective (set once, never again), the
+// collection file and the four callbacks.
+#pragma once
+
+// The title: the program's name, one blank, the credit.
+inline constexpr const char* kWindowTitle =
+    "Quadrivue XYQZ. Meridian-Affine. by the Quadrivue authors";
+
+// Read from the working directory at start-up.
+inline constexpr const char* kCollectionFileName = "tovTrans1A.txt";
+
+// Projection vector (2, 0, 0, 1), global step 0, the camera's start, the
+// perspective, then the collection file (the only console output of
+// start-up).
+void initScene();
+
+// Everything up to the main loop; the toolkit may consume its own options.
+void startViewer(int* argc, char** argv);
+
+// startViewer, then the toolkit's main loop, which never returns.
+void runViewer(int* argc, char** argv);

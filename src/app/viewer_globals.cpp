@@ -1,0 +1,5 @@
+#include "app/viewer_globals.h"
+
+ViewState viewState;
+OrbitCamera camera;
+AffineCollection affineCollection;
