@@ -151,7 +151,8 @@ TEST_F(ApplyCollectionTest, ComposingOnceMatchesApplyingPerPoint) {
   add(kSteppedRotate, 0.3f, 1, -1, 0.5f, 2, 0, 1);
   add(kSteppedScale, 0.5f, 1, 2, 3, 4);
   const Matrix5 composite = composeCollection(collection, 7.5f);
-  for (const Point4& p : {point(1, 0, 0, 0), point(0.1f, 0.2f, 0.3f, 0.4f), point(-5, 3, 1e-3f, 9)}) {
+  for (const Point4& p :
+       {point(1, 0, 0, 0), point(0.1f, 0.2f, 0.3f, 0.4f), point(-5, 3, 1e-3f, 9)}) {
     expectSame(applyCollection(p, collection, 7.5f), pushThrough(composite, p));
   }
 }

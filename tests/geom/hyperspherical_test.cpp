@@ -33,9 +33,12 @@ TEST(HypersphericalTest, KnownPoints) {
   };
   const Case cases[] = {
       {"all angles zero: the pole", {0, 0, 0}, {0, 0, 1, 0}},
-      {"beta and gamma a quarter turn: the x axis", {0, kHalfPi, kHalfPi}, {1, 0, kCosHalfPi, kCosHalfPi}},
+      {"beta and gamma a quarter turn: the x axis",
+       {0, kHalfPi, kHalfPi},
+       {1, 0, kCosHalfPi, kCosHalfPi}},
       {"beta zero, gamma a quarter turn: the q axis", {0.8f, 0, kHalfPi}, {0, 0, kCosHalfPi, 1}},
-      {"alpha a quarter turn: the y axis", {kHalfPi, kHalfPi, kHalfPi},
+      {"alpha a quarter turn: the y axis",
+       {kHalfPi, kHalfPi, kHalfPi},
        {kCosHalfPi, 1, kCosHalfPi, kCosHalfPi}},
   };
   for (const Case& c : cases) {
@@ -57,8 +60,10 @@ TEST(HypersphericalTest, ProductIsFormedInDoubleAndRoundedOnce) {
 
 TEST(HypersphericalTest, ZAndQDoNotDependOnAlpha) {
   for (const float alpha : {0.0f, 0.4f, 2.0f, -3.0f}) {
-    EXPECT_EQ(hypersphericalCoordinate(3, alpha, 0.7f, 1.3f), hypersphericalCoordinate(3, 0, 0, 1.3f));
-    EXPECT_EQ(hypersphericalCoordinate(4, alpha, 0.7f, 1.3f), hypersphericalCoordinate(4, 0, 0.7f, 1.3f));
+    EXPECT_EQ(hypersphericalCoordinate(3, alpha, 0.7f, 1.3f),
+              hypersphericalCoordinate(3, 0, 0, 1.3f));
+    EXPECT_EQ(hypersphericalCoordinate(4, alpha, 0.7f, 1.3f),
+              hypersphericalCoordinate(4, 0, 0.7f, 1.3f));
   }
 }
 

@@ -28,7 +28,8 @@ Matrix5 identity() {
 void expectEqualMatrices(const Matrix5& expected, const Matrix5& actual) {
   for (int r = 1; r <= 5; ++r) {
     for (int c = 1; c <= 5; ++c) {
-      EXPECT_EQ(expected.element(r, c), actual.element(r, c)) << "element (" << r << ", " << c << ")";
+      EXPECT_EQ(expected.element(r, c), actual.element(r, c))
+          << "element (" << r << ", " << c << ")";
     }
   }
 }

@@ -20,7 +20,8 @@ TEST(NumericTest, Power) {
     float expected;
   };
   const Case cases[] = {
-      {10, 2, 100}, {10, 0, 1}, {2, -2, 0.25f}, {0, 0, 1}, {10, 10, 1e10f}, {-3, 3, -27}, {0, -1, INFINITY},
+      {10, 2, 100},    {10, 0, 1},   {2, -2, 0.25f},    {0, 0, 1},
+      {10, 10, 1e10f}, {-3, 3, -27}, {0, -1, INFINITY},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(power(c.x, c.n), c.expected) << c.x << "^" << c.n;

@@ -27,8 +27,10 @@ TEST(ProjectionTest, KnownProjections) {
   const Case cases[] = {
       {"unit q along the start vector", point(0, 0, 0, 1), point(2, 0, 0, 1), -2, 0, 0},
       {"a point with q = 0 stays", point(1, 2, 3, 0), point(0.3f, -7, 2, 0.1f), 1, 2, 3},
-      {"along q the fourth coordinate is dropped", point(1.5f, -2, 3, 9), point(0, 0, 0, 1), 1.5f, -2, 3},
-      {"a multiple of the direction meets the origin", point(4, -2, 6, 2), point(2, -1, 3, 1), 0, 0, 0},
+      {"along q the fourth coordinate is dropped", point(1.5f, -2, 3, 9), point(0, 0, 0, 1), 1.5f,
+       -2, 3},
+      {"a multiple of the direction meets the origin", point(4, -2, 6, 2), point(2, -1, 3, 1), 0, 0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -30,6 +30,7 @@ void record(GlFunction function, std::initializer_list<double> args) {
 }  // namespace
 
 const char* glFunctionName(GlFunction function) {
+  // clang-format off
   switch (function) {
     case GlFunction::Begin: return "glBegin";
     case GlFunction::End: return "glEnd";
@@ -63,6 +64,7 @@ const char* glFunctionName(GlFunction function) {
     case GlFunction::KeyboardFunc: return "glutKeyboardFunc";
     case GlFunction::MainLoop: return "glutMainLoop";
   }
+  // clang-format on
   return "?";
 }
 
