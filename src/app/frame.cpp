@@ -11,6 +11,8 @@
 
 namespace {
 
+void (*beforeSwap)() = nullptr;
+
 // The q axis of the overlay runs from the origin to (0, 0, 0, 3).
 constexpr float kOverlayLength = 3.0f;
 
@@ -61,5 +63,8 @@ void drawFrame() {
   drawScene(out);
   writeFrameEnd(out);
   glFlush();
+  if (beforeSwap != nullptr) beforeSwap();
   glutSwapBuffers();
 }
+
+void setBeforeSwapHook(void (*hook)()) { beforeSwap = hook; }

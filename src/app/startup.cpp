@@ -46,22 +46,26 @@ void registerInput() {
 
 }  // namespace
 
-void initScene() {
+void initScene() { initScene(kCollectionFileName); }
+
+void initScene(const char* collectionFileName) {
   viewState.projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
   viewState.globalStep = 0.0f;
   camera.initialize();
   setPerspective();
-  readAffineCollection(kCollectionFileName, affineCollection, viewState.projectionVector,
+  readAffineCollection(collectionFileName, affineCollection, viewState.projectionVector,
                        consoleStream(), stderr);
 }
 
-void startViewer(int* argc, char** argv) {
+void startViewer(int* argc, char** argv) { startViewer(argc, argv, kCollectionFileName); }
+
+void startViewer(int* argc, char** argv, const char* collectionFileName) {
   glutInit(argc, argv);
   openWindow();
   glutDisplayFunc(drawFrame);
   glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
   glEnable(GL_DEPTH_TEST);
-  initScene();
+  initScene(collectionFileName);
   registerInput();
   glViewport(0, 0, windowWidthPixels(), windowHeightPixels());
 }

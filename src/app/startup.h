@@ -14,9 +14,12 @@ inline constexpr const char* kCollectionFileName = "tovTrans1A.txt";
 // perspective, then the collection file (the only console output of
 // start-up).
 void initScene();
+// The same with another collection file, for tools that render a given one.
+void initScene(const char* collectionFileName);
 
 // Everything up to the main loop; the toolkit may consume its own options.
 void startViewer(int* argc, char** argv);
+void startViewer(int* argc, char** argv, const char* collectionFileName);
 
 // startViewer, then the toolkit's main loop, which never returns.
 void runViewer(int* argc, char** argv);
