@@ -1,14 +1,214 @@
-// Placeholder until the real reader lands: reports the file as missing.
 #include "affine/affine_reader.h"
 
+#include "affine/affine_type.h"
+#include "affine/number_scanner.h"
+#include "geom/angle.h"
 #include "geom/console_format.h"
 
-void readAffineCollection(const char* fileName, AffineCollection& collection,
-                          Point4& /*projectionVector*/, std::FILE* out, std::FILE* /*diagnostics*/) {
+namespace {
+
+// Where a read stands in the file: record 0 is the head (parameters 1 to 4
+// the projection vector, 5 the count); in a record, parameter 0 is the code.
+struct ReadPlace {
+  int record = 0;
+  int parameter = 0;
+};
+
+constexpr int kCountParameter = 5;
+
+// The scanner, and where its first failure happened.
+class Reading {
+ public:
+  explicit Reading(std::FILE* stream) : scanner_(stream) {}
+
+  void readInt(int& value, ReadPlace place) {
+    scanner_.readInt(value);
+    note(place);
+  }
+  void readFloat(float& value, ReadPlace place) {
+    scanner_.readFloat(value);
+    note(place);
+  }
+
+  // Nothing when every read succeeded.
+  void reportFailure(std::FILE* diagnostics, const char* fileName) const {
+    if (!scanner_.failed()) return;
+    std::fprintf(diagnostics, "%s: line %d: %s where ", fileName, scanner_.failureLine(),
+                 reason(scanner_.failure()));
+    if (failedAt_.record == 0) {
+      if (failedAt_.parameter == kCountParameter) {
+        std::fputs("the record count", diagnostics);
+      } else {
+        std::fprintf(diagnostics, "projection vector %c", "xyzq"[failedAt_.parameter - 1]);
+      }
+    } else if (failedAt_.parameter == 0) {
+      std::fprintf(diagnostics, "record %d, type code", failedAt_.record);
+    } else {
+      std::fprintf(diagnostics, "record %d, parameter %d", failedAt_.record, failedAt_.parameter);
+    }
+    std::fputs(" was expected; the values from there on repeat the last ones read", diagnostics);
+    endLine(diagnostics);
+  }
+
+ private:
+  static const char* reason(ScanFailure failure) {
+    switch (failure) {
+      case ScanFailure::EndOfInput:
+        return "the file ends";
+      case ScanFailure::NotANumber:
+        return "no number";
+      case ScanFailure::Malformed:
+        return "a malformed number";
+      case ScanFailure::OutOfRange:
+        return "an int beyond 32 bits";
+      default:
+        return "reading failed";
+    }
+  }
+
+  void note(ReadPlace place) {
+    if (scanner_.failed() && !noted_) {
+      noted_ = true;
+      failedAt_ = place;
+    }
+  }
+
+  NumberScanner scanner_;
+  bool noted_ = false;
+  ReadPlace failedAt_;
+};
+
+void writeParameters(std::FILE* out, const float* values, int count) {
+  writeText(out, " Parameters: ");
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) writeText(out, " ");
+    writeFloat(out, values[i]);
+  }
+  endLine(out);
+}
+
+void writeHeading(std::FILE* out) {
   writeText(out, "Start Read Special Files ");
   endLine(out);
-  collection.clear();
-  writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
+}
+
+// Everything after a successful open, the collection already cleared.
+void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& collection,
+                  Point4& projectionVector, std::FILE* out, std::FILE* diagnostics) {
+  writeText(out, "File Affine Collection ");
   writeText(out, fileName);
+  writeText(out, " read successfull!");
   endLine(out);
+
+  Reading reading(stream);
+
+  // The working variables live for the whole read and a failed read leaves
+  // them alone, so a damaged file repeats what was last read into each. The
+  // projection vector's four are shared with the second to fifth parameters
+  // of five-parameter records; before any read they hold the vector as it
+  // was, every other one 0 (so an unread count means no records).
+  float x = projectionVector.x;
+  float y = projectionVector.y;
+  float z = projectionVector.z;
+  float q = projectionVector.q;
+  int recordCount = 0;
+  int code = 0;
+  float first = 0.0f;
+  float multipliers[6] = {};
+
+  reading.readFloat(x, {0, 1});
+  reading.readFloat(y, {0, 2});
+  reading.readFloat(z, {0, 3});
+  reading.readFloat(q, {0, 4});
+  writeText(out, "Projection Vector (x,y,z,q) ");
+  const float vector[] = {x, y, z, q};
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) writeText(out, " ");
+    writeFloat(out, vector[i]);
+  }
+  endLine(out);
+  projectionVector.set(x, y, z, q);
+
+  reading.readInt(recordCount, {0, kCountParameter});
+  writeText(out, "Number Affine  ");
+  writeInt(out, recordCount);
+  endLine(out);
+  constexpr int kCapacity = AffineCollection::kCapacity;
+  collection.count = recordCount < kCapacity ? recordCount : kCapacity;
+
+  for (int i = 0; i < recordCount; ++i) {
+    const int record = i + 1;
+    reading.readInt(code, {record, 0});
+    writeText(out, "----- Affine#");
+    writeInt(out, record);
+    writeText(out, " Type ");
+    writeInt(out, code);
+    const bool stored = i < kCapacity;
+    switch (parameterCount(code)) {
+      case 5: {
+        reading.readFloat(first, {record, 1});
+        reading.readFloat(x, {record, 2});
+        reading.readFloat(y, {record, 3});
+        reading.readFloat(z, {record, 4});
+        reading.readFloat(q, {record, 5});
+        const float values[] = {first, x, y, z, q};
+        writeParameters(out, values, 5);
+        if (stored) collection.setRecord(i, code, first, x, y, z, q, 1.0f, 1.0f);
+        break;
+      }
+      case 7: {
+        reading.readFloat(first, {record, 1});
+        for (int m = 0; m < 6; ++m) {
+          reading.readFloat(multipliers[m], {record, m + 2});
+        }
+        const float values[] = {first,          multipliers[0], multipliers[1], multipliers[2],
+                                multipliers[3], multipliers[4], multipliers[5]};
+        writeParameters(out, values, 7);
+        if (stored) {
+          collection.setRecord(i, code, degreesToRadians(first), multipliers[0], multipliers[1],
+                               multipliers[2], multipliers[3], multipliers[4], multipliers[5]);
+        }
+        break;
+      }
+      default:
+        break;  // the code alone: its line stays open for whatever comes next
+    }
+  }
+
+  writeText(out, "Finish Read Special Files ");
+  endLine(out);
+  writeText(out, "===========================");
+  endLine(out);
+
+  reading.reportFailure(diagnostics, fileName);
+  if (recordCount > kCapacity) {
+    std::fprintf(diagnostics, "%s: %d records, only the first %d are used", fileName, recordCount,
+                 kCapacity);
+    endLine(diagnostics);
+  }
+}
+
+}  // namespace
+
+void readAffineCollection(const char* fileName, AffineCollection& collection,
+                          Point4& projectionVector, std::FILE* out, std::FILE* diagnostics) {
+  writeHeading(out);
+  std::FILE* file = std::fopen(fileName, "r");
+  collection.clear();
+  if (file == nullptr) {
+    writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
+    writeText(out, fileName);
+    endLine(out);
+    return;
+  }
+  readOpenFile(file, fileName, collection, projectionVector, out, diagnostics);
+  std::fclose(file);
+}
+
+void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
+                                    AffineCollection& collection, Point4& projectionVector,
+                                    std::FILE* out, std::FILE* diagnostics) {
+  writeHeading(out);
+  collection.clear();
+  readOpenFile(stream, fileName, collection, projectionVector, out, diagnostics);
 }

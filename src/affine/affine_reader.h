@@ -1,5 +1,11 @@
 // Reads the affine collection file: the projection vector, the record count
 // and the records, echoing everything read to the console.
+//
+// Angles are degrees in the file and in the echo, radians in the collection.
+// A damaged file is read to the end all the same (later values repeat the
+// last ones read); the echo stays as it is and one line on `diagnostics`
+// says where reading first failed. Of more than 90 records all are read and
+// echoed, the first 90 stored, and count is 90.
 #pragma once
 
 #include <cstdio>
@@ -14,3 +20,9 @@
 void readAffineCollection(const char* fileName, AffineCollection& collection,
                           Point4& projectionVector, std::FILE* out = stdout,
                           std::FILE* diagnostics = stderr);
+
+// The same from a stream that is already open (which stays open), fileName
+// only naming it in the console lines.
+void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
+                                    AffineCollection& collection, Point4& projectionVector,
+                                    std::FILE* out = stdout, std::FILE* diagnostics = stderr);
