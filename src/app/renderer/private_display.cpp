@@ -1,0 +1,163 @@
+#include "app/renderer/private_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+// The running server, for the exit and signal paths.
+volatile pid_t runningServer = -1;
+bool handlersInstalled = false;
+
+void killRunningServer() {
+  const pid_t pid = runningServer;
+  if (pid > 0) kill(pid, SIGTERM);
+}
+
+void onFatalSignal(int signalNumber) {
+  killRunningServer();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void installHandlers() {
+  if (handlersInstalled) return;
+  handlersInstalled = true;
+  std::atexit(killRunningServer);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) signal(signalNumber, onFatalSignal);
+}
+
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+[[noreturn]] void execServer(int displayFd, pid_t parent) {
+  // Ends with the renderer, however the renderer ends.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
+  const int devNull = open("/dev/null", O_RDWR);
+  if (devNull >= 0) {
+    dup2(devNull, STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+  }
+  char fdText[16];
+  std::snprintf(fdText, sizeof fdText, "%d", displayFd);
+  char program[] = "Xvfb";
+  char displayFdOption[] = "-displayfd";
+  char screenOption[] = "-screen";
+  char screen[] = "0";
+  char geometry[] = "1280x1024x24";
+  char nolisten[] = "-nolisten";
+  char tcp[] = "tcp";
+  char noreset[] = "-noreset";
+  char* argv[] = {program,  displayFdOption, fdText, screenOption, screen,
+                  geometry, nolisten,        tcp,    noreset,      nullptr};
+  execvp(program, argv);
+  _exit(127);
+}
+
+bool fail(char* error, std::size_t size, const char* reason) {
+  std::snprintf(error, size, "cannot start the private X server (Xvfb): %s", reason);
+  return false;
+}
+
+}  // namespace
+
+PrivateDisplay::~PrivateDisplay() { stop(); }
+
+bool PrivateDisplay::start(char* error, std::size_t errorSize, double timeoutSeconds) {
+  if (pid_ > 0 || runningServer > 0) return fail(error, errorSize, "one is already running");
+  installHandlers();
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return fail(error, errorSize, std::strerror(errno));
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    const int reason = errno;
+    close(fds[0]);
+    close(fds[1]);
+    return fail(error, errorSize, std::strerror(reason));
+  }
+  if (child == 0) {
+    close(fds[0]);
+    // The write end must survive the exec: Xvfb writes the display number to it.
+    fcntl(fds[1], F_SETFD, 0);
+    execServer(fds[1], parent);
+  }
+  close(fds[1]);
+  pid_ = child;
+  runningServer = child;
+
+  // Xvfb writes "N\n" once it accepts connections, and closes the pipe when
+  // it fails or cannot be run.
+  char text[16] = "";
+  std::size_t length = 0;
+  const double deadline = now() + timeoutSeconds;
+  bool complete = false;
+  while (!complete && length + 1 < sizeof text) {
+    const int waitMs = static_cast<int>((deadline - now()) * 1000.0);
+    if (waitMs <= 0) break;
+    pollfd readable{fds[0], POLLIN, 0};
+    const int ready = poll(&readable, 1, waitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    const ssize_t got = read(fds[0], text + length, sizeof text - 1 - length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    length += static_cast<std::size_t>(got);
+    text[length] = '\0';
+    complete = std::strchr(text, '\n') != nullptr;
+  }
+  close(fds[0]);
+
+  char* end = nullptr;
+  const long number = std::strtol(text, &end, 10);
+  if (!complete || end == text || number < 0) {
+    int status = 0;
+    const bool ended = waitpid(child, &status, WNOHANG) == child;
+    if (ended) {
+      pid_ = -1;
+      runningServer = -1;
+    } else {
+      stop();
+    }
+    if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+      return fail(error, errorSize, "it could not be run (Debian package xvfb)");
+    }
+    return fail(error, errorSize, ended ? "it ended at once" : "it did not become ready");
+  }
+  std::snprintf(name_, sizeof name_, ":%ld", number);
+  return true;
+}
+
+void PrivateDisplay::stop() {
+  if (pid_ <= 0) return;
+  const pid_t pid = pid_;
+  pid_ = -1;
+  kill(pid, SIGTERM);
+  const double deadline = now() + 2.0;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(2000);
+  }
+  runningServer = -1;
+}
