@@ -1,0 +1,342 @@
+#include "affine/affine_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "geom/angle.h"
+
+namespace {
+
+// A stream to write to, read back as a whole.
+class Capture {
+ public:
+  Capture() : file_(std::tmpfile()) {}
+  ~Capture() { std::fclose(file_); }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+  std::FILE* get() const { return file_; }
+  std::string text() const {
+    std::fflush(file_);
+    std::rewind(file_);
+    std::string all;
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file_)) > 0) all.append(chunk, got);
+    return all;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+std::string fixture(const char* name) { return std::string(QUADRIVUE_AFFINE_FIXTURES "/") + name; }
+
+std::uint32_t bitsOf(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The float pi, and the radians the reader stores for the file's angles.
+constexpr std::uint32_t kPiBits = 0x40490fdb;         // 180 degrees
+constexpr std::uint32_t kHalfPiBits = 0x3fc90fdb;     // 90 degrees
+constexpr std::uint32_t kSixthPiBits = 0x3f060a92;    // 30 degrees
+constexpr std::uint32_t kQuarterPiBits = 0x3f490fdb;  // 45 degrees
+
+struct Slot {
+  int index;
+  int type;
+  float params[7];
+};
+
+// What one file leaves behind.
+struct Read {
+  std::string out;
+  std::string diagnostics;
+  AffineCollection collection;
+  Point4 projectionVector;
+};
+
+// Reads with the start-up vector (2, 0, 0, 1) into a collection full of
+// leftovers, which the reader must clear.
+Read readFile(const std::string& path) {
+  Read read;
+  for (int i = 0; i < AffineCollection::kCapacity; ++i) {
+    read.collection.setRecord(i, 9, 9, 9, 9, 9, 9, 9, 9);
+  }
+  read.collection.count = 55;
+  read.projectionVector.set(2, 0, 0, 1);
+  Capture out;
+  Capture diagnostics;
+  readAffineCollection(path.c_str(), read.collection, read.projectionVector, out.get(),
+                       diagnostics.get());
+  read.out = out.text();
+  read.diagnostics = diagnostics.text();
+  return read;
+}
+
+void expectSlots(const AffineCollection& collection, const std::vector<Slot>& filled) {
+  for (int i = 0; i < AffineCollection::kCapacity; ++i) {
+    SCOPED_TRACE("slot " + std::to_string(i));
+    const AffineRecord& record = collection.records[i];
+    const Slot* expected = nullptr;
+    for (const Slot& slot : filled) {
+      if (slot.index == i) expected = &slot;
+    }
+    EXPECT_EQ(record.type, expected ? expected->type : 0);
+    for (int p = 0; p < AffineRecord::kParameterCount; ++p) {
+      EXPECT_EQ(bitsOf(record.params[p]), bitsOf(expected ? expected->params[p] : 0.0f))
+          << "parameter " << p + 1;
+    }
+  }
+}
+
+void expectVector(const Point4& v, float x, float y, float z, float q) {
+  EXPECT_EQ(v.x, x);
+  EXPECT_EQ(v.y, y);
+  EXPECT_EQ(v.z, z);
+  EXPECT_EQ(v.q, q);
+}
+
+std::string opened(const std::string& path) {
+  return "Start Read Special Files \nFile Affine Collection " + path + " read successfull!\n";
+}
+
+const char kClosing[] = "Finish Read Special Files \n===========================\n";
+
+const float kPi = 3.14159274f;
+
+TEST(AffineReaderTest, TheExampleFileEchoesNineLinesAndFillsThreeSlots) {
+  const std::string path = fixture("example.txt");
+  const Read read = readFile(path);
+  EXPECT_EQ(read.out,
+            "Start Read Special Files \n"
+            "File Affine Collection " +
+                path +
+                " read successfull!\n"
+                "Projection Vector (x,y,z,q) 2 0 0 1\n"
+                "Number Affine  3\n"
+                "----- Affine#1 Type 1 Parameters: 2 1 1 1 1\n"
+                "----- Affine#2 Type 3 Parameters: 30 1 0 0 0 0 0\n"
+                "----- Affine#3 Type 5 Parameters: 1 0 0 0 0.5\n"
+                "Finish Read Special Files \n"
+                "===========================\n");
+  EXPECT_EQ(read.diagnostics, "");
+  EXPECT_EQ(read.collection.count, 3);
+  expectVector(read.projectionVector, 2, 0, 0, 1);
+  EXPECT_EQ(bitsOf(read.collection.records[1].params[0]), kSixthPiBits);
+  expectSlots(read.collection, {{0, 1, {2, 1, 1, 1, 1, 1.0f, 1.0f}},
+                                {1, 3, {degreesToRadians(30), 1, 0, 0, 0, 0, 0}},
+                                {2, 5, {1, 0, 0, 0, 0.5f, 1.0f, 1.0f}}});
+}
+
+TEST(AffineReaderTest, AMissingFileIsReportedOnTwoLinesAndLeavesTheVector) {
+  const std::string path = fixture("no_such_file.txt");
+  const Read read = readFile(path);
+  EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
+  EXPECT_EQ(read.diagnostics, "");
+  EXPECT_EQ(read.collection.count, 0);
+  expectSlots(read.collection, {});
+  expectVector(read.projectionVector, 2, 0, 0, 1);
+}
+
+struct FileCase {
+  const char* file;
+  const char* echo;  // after the two opening lines
+  int count;
+  std::vector<Slot> slots;
+  Point4 vector;
+  const char* diagnostics;  // after "<path>: ", or "" for none
+};
+
+Point4 vec(float x, float y, float z, float q) {
+  Point4 p;
+  p.set(x, y, z, q);
+  return p;
+}
+
+TEST(AffineReaderTest, OddAndDamagedFiles) {
+  const char kRepeat[] = " was expected; the values from there on repeat the last ones read\n";
+  const std::vector<FileCase> cases = {
+      {"example_crlf.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  3\n"
+       "----- Affine#1 Type 1 Parameters: 2 1 1 1 1\n"
+       "----- Affine#2 Type 3 Parameters: 30 1 0 0 0 0 0\n"
+       "----- Affine#3 Type 5 Parameters: 1 0 0 0 0.5\n",
+       3,
+       {{0, 1, {2, 1, 1, 1, 1, 1, 1}},
+        {1, 3, {degreesToRadians(30), 1, 0, 0, 0, 0, 0}},
+        {2, 5, {1, 0, 0, 0, 0.5f, 1, 1}}},
+       vec(2, 0, 0, 1),
+       ""},
+      {"zero_count.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  0\n",
+       0,
+       {},
+       vec(2, 0, 0, 1),
+       ""},
+      // A negative count is kept as read; no record is read.
+      {"negative_count.txt",
+       "Projection Vector (x,y,z,q) 1 2 3 4\nNumber Affine  -2\n",
+       -2,
+       {},
+       vec(1, 2, 3, 4),
+       ""},
+      // Unknown codes leave their line open and their slot empty.
+      {"unknown_codes.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  5\n"
+       "----- Affine#1 Type 7----- Affine#2 Type 0----- Affine#3 Type -1"
+       "----- Affine#4 Type 2 Parameters: 1 0 0 0 0.5\n"
+       "----- Affine#5 Type 9",
+       5,
+       {{3, 2, {1, 0, 0, 0, 0.5f, 1, 1}}},
+       vec(2, 0, 0, 1),
+       ""},
+      // 010 is octal 8 as a code, but ten as a float.
+      {"octal_and_hex_codes.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  3\n"
+       "----- Affine#1 Type 8"
+       "----- Affine#2 Type 3 Parameters: 90 1 0 0 0 0 0\n"
+       "----- Affine#3 Type 2 Parameters: 10 1 1 1 1\n",
+       3,
+       {{1, 3, {degreesToRadians(90), 1, 0, 0, 0, 0, 0}}, {2, 2, {10, 1, 1, 1, 1, 1, 1}}},
+       vec(2, 0, 0, 1),
+       ""},
+      {"half_and_quarter_turns.txt",
+       "Projection Vector (x,y,z,q) 0 0 0 1\nNumber Affine  2\n"
+       "----- Affine#1 Type 3 Parameters: 180 1 0 0 0 0 0\n"
+       "----- Affine#2 Type 6 Parameters: 90 0 0 0 0 0 1\n",
+       2,
+       {{0, 3, {kPi, 1, 0, 0, 0, 0, 0}}, {1, 6, {kPi / 2, 0, 0, 0, 0, 0, 1}}},
+       vec(0, 0, 0, 1),
+       ""},
+      {"beyond_float_range.txt",
+       "Projection Vector (x,y,z,q) 3.40282e+038 -3.40282e+038 1.17549e-038 -1.17549e-038\n"
+       "Number Affine  1\n"
+       "----- Affine#1 Type 1 Parameters: 3.40282e+038 -3.40282e+038 1.17549e-038 "
+       "-1.17549e-038 0\n",
+       1,
+       {{0, 1, {FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, 0, 1, 1}}},
+       vec(FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN),
+       ""},
+      // From the letter on nothing is read: the shared variables still hold
+      // the projection vector, and record 2 repeats record 1.
+      {"letter_in_record.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  2\n"
+       "----- Affine#1 Type 1 Parameters: 2 2 0 0 1\n"
+       "----- Affine#2 Type 1 Parameters: 2 2 0 0 1\n",
+       2,
+       {{0, 1, {2, 2, 0, 0, 1, 1, 1}}, {1, 1, {2, 2, 0, 0, 1, 1, 1}}},
+       vec(2, 0, 0, 1),
+       "line 3: no number where record 1, parameter 2"},
+      {"letter_in_count.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  0\n",
+       0,
+       {},
+       vec(2, 0, 0, 1),
+       "line 2: no number where the record count"},
+      {"letter_in_code.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  2\n"
+       "----- Affine#1 Type 0----- Affine#2 Type 0",
+       2,
+       {},
+       vec(2, 0, 0, 1),
+       "line 3: no number where record 1, type code"},
+      // The fifth parameter was never read: it is still the vector's q.
+      {"ends_in_first_record.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  3\n"
+       "----- Affine#1 Type 2 Parameters: 0.5 0 0 0 1\n"
+       "----- Affine#2 Type 2 Parameters: 0.5 0 0 0 1\n"
+       "----- Affine#3 Type 2 Parameters: 0.5 0 0 0 1\n",
+       3,
+       {{0, 2, {0.5f, 0, 0, 0, 1, 1, 1}},
+        {1, 2, {0.5f, 0, 0, 0, 1, 1, 1}},
+        {2, 2, {0.5f, 0, 0, 0, 1, 1, 1}}},
+       vec(2, 0, 0, 1),
+       "line 1: the file ends where record 1, parameter 5"},
+      {"ends_in_vector.txt",
+       "Projection Vector (x,y,z,q) 3 4 0 1\nNumber Affine  0\n",
+       0,
+       {},
+       vec(3, 4, 0, 1),
+       "line 2: the file ends where projection vector z"},
+      {"ends_in_multipliers.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  1\n"
+       "----- Affine#1 Type 3 Parameters: 45 1 0 0 0 0 0\n",
+       1,
+       {{0, 3, {degreesToRadians(45), 1, 0, 0, 0, 0, 0}}},
+       vec(2, 0, 0, 1),
+       "line 4: the file ends where record 1, parameter 3"},
+      {"empty.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  0\n",
+       0,
+       {},
+       vec(2, 0, 0, 1),
+       "line 1: the file ends where projection vector x"},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = fixture(c.file);
+    const Read read = readFile(path);
+    EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
+    EXPECT_EQ(read.diagnostics, *c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "");
+    EXPECT_EQ(read.collection.count, c.count);
+    expectSlots(read.collection, c.slots);
+    expectVector(read.projectionVector, c.vector.x, c.vector.y, c.vector.z, c.vector.q);
+  }
+}
+
+TEST(AffineReaderTest, TheRadiansOfTheWholeTurnsAreTheFloatPiParts) {
+  const Read turns = readFile(fixture("half_and_quarter_turns.txt"));
+  EXPECT_EQ(bitsOf(turns.collection.records[0].params[0]), kPiBits);
+  EXPECT_EQ(bitsOf(turns.collection.records[1].params[0]), kHalfPiBits);
+  const Read eighth = readFile(fixture("ends_in_multipliers.txt"));
+  EXPECT_EQ(bitsOf(eighth.collection.records[0].params[0]), kQuarterPiBits);
+}
+
+TEST(AffineReaderTest, OfAHundredRecordsAllAreEchoedAndNinetyStored) {
+  const std::string path = fixture("hundred_records.txt");
+  const Read read = readFile(path);
+  std::string echo = opened(path) + "Projection Vector (x,y,z,q) 0 0 0 1\nNumber Affine  100\n";
+  std::vector<Slot> slots;
+  for (int i = 1; i <= 100; ++i) {
+    echo += "----- Affine#" + std::to_string(i) + " Type 2 Parameters: " + std::to_string(i) +
+            " 1 0 0 0\n";
+    if (i <= AffineCollection::kCapacity) {
+      slots.push_back({i - 1, 2, {static_cast<float>(i), 1, 0, 0, 0, 1, 1}});
+    }
+  }
+  EXPECT_EQ(read.out, echo + kClosing);
+  EXPECT_EQ(read.diagnostics, path + ": 100 records, only the first 90 are used\n");
+  EXPECT_EQ(read.collection.count, AffineCollection::kCapacity);
+  expectSlots(read.collection, slots);
+}
+
+TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
+  std::FILE* stream = std::fopen(fixture("example.txt").c_str(), "r");
+  ASSERT_NE(stream, nullptr);
+  AffineCollection collection;
+  collection.clear();
+  Point4 vector;
+  vector.set(2, 0, 0, 1);
+  Capture out;
+  Capture diagnostics;
+  readAffineCollectionFromStream(stream, "tovTrans1A.txt", collection, vector, out.get(),
+                                 diagnostics.get());
+  const std::string path = fixture("example.txt");
+  const Read fromFile = readFile(path);
+  const std::string records = fromFile.out.substr(opened(path).size());
+  EXPECT_EQ(out.text(), opened("tovTrans1A.txt") + records);
+  EXPECT_EQ(diagnostics.text(), "");
+  EXPECT_EQ(std::memcmp(&collection, &fromFile.collection, sizeof collection), 0);
+  EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
+  std::fclose(stream);
+}
+
+}  // namespace
