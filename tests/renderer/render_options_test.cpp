@@ -1,0 +1,187 @@
+#include "app/renderer/render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+  ParseOutcome outcome;
+  RenderOptions options;
+  std::string error;
+};
+
+Parsed parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "quadrivue-render");
+  Parsed parsed;
+  char error[256];
+  parsed.outcome = parseRenderArguments(static_cast<int>(args.size()), args.data(), parsed.options,
+                                        error, sizeof error);
+  parsed.error = error;
+  return parsed;
+}
+
+// The script as text, e.g. "keys:rr orbit:30,-20", to compare a whole table
+// row at once.
+std::string scriptOf(const RenderOptions& options) {
+  std::string text;
+  for (int i = 0; i < options.eventCount; ++i) {
+    const RenderEvent& e = options.events[i];
+    if (!text.empty()) text += ' ';
+    switch (e.kind) {
+      case RenderEventKind::kKeys:
+        text += std::string("keys:") + e.keys;
+        break;
+      case RenderEventKind::kOrbit:
+        text += "orbit:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+      case RenderEventKind::kPan:
+        text += "pan:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+      case RenderEventKind::kZoom:
+        text += "zoom:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+    }
+  }
+  return text;
+}
+
+struct GoodCase {
+  std::vector<const char*> args;
+  const char* collection;  // nullptr: the default
+  const char* out;
+  bool frames;
+  const char* script;
+  int scriptFrames;
+};
+
+class GoodArguments : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodArguments, GiveTheOptionsAndTheScriptInOrder) {
+  const GoodCase& c = GetParam();
+  const Parsed p = parse(c.args);
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  if (c.collection == nullptr) {
+    EXPECT_EQ(p.options.collectionPath, nullptr);
+  } else {
+    ASSERT_NE(p.options.collectionPath, nullptr);
+    EXPECT_STREQ(p.options.collectionPath, c.collection);
+  }
+  EXPECT_STREQ(p.options.outPath, c.out);
+  EXPECT_EQ(p.options.frames, c.frames);
+  EXPECT_EQ(scriptOf(p.options), c.script);
+  EXPECT_EQ(p.options.scriptFrameCount(), c.scriptFrames);
+}
+
+// A drag is a pointer movement (x right, y down); --zoom P moves the pointer
+// P pixels up, which the viewer's arithmetic reads as P percent closer.
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodArguments,
+    testing::Values(
+        GoodCase{{}, nullptr, "quadrivue.png", false, "", 0},
+        GoodCase{{"examples/a.txt"}, "examples/a.txt", "quadrivue.png", false, "", 0},
+        GoodCase{{"--keys", ">>rrq", "--out", "x.png"}, nullptr, "x.png", false, "keys:>>rrq", 5},
+        GoodCase{{"--keys=rc", "--out=y.png", "--frames"}, nullptr, "y.png", true, "keys:rc", 2},
+        GoodCase{{"--orbit", "30,-20", "--pan", "-25,10", "--zoom", "10"},
+                 nullptr,
+                 "quadrivue.png",
+                 false,
+                 "orbit:30,-20 pan:-25,10 zoom:0,-10",
+                 3},
+        GoodCase{{"--zoom", "-40", "--keys", "", "--keys", "v"},
+                 nullptr,
+                 "quadrivue.png",
+                 false,
+                 "zoom:0,40 keys: keys:v",
+                 2},
+        GoodCase{{"--keys", "o", "c.txt", "--orbit", "+5,0"},
+                 "c.txt",
+                 "quadrivue.png",
+                 false,
+                 "keys:o orbit:5,0",
+                 2},
+        GoodCase{{"--", "--odd-name.txt"}, "--odd-name.txt", "quadrivue.png", false, "", 0},
+        // Any character is a key, the option's look-alikes included.
+        GoodCase{{"--keys", "--out"}, nullptr, "quadrivue.png", false, "keys:--out", 5}));
+
+struct BadCase {
+  std::vector<const char*> args;
+  const char* error;
+};
+
+class BadArguments : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, AreRefusedWithOneLine) {
+  const Parsed p = parse(GetParam().args);
+  EXPECT_EQ(p.outcome, ParseOutcome::kError);
+  EXPECT_EQ(p.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    testing::Values(
+        BadCase{{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        BadCase{{"-x"}, "unknown option '-x' (see --help)"},
+        BadCase{{"--frames=1"}, "unknown option '--frames=1' (see --help)"},
+        BadCase{{"--keys"}, "option --keys needs a value"},
+        BadCase{{"--out"}, "option --out needs a value"},
+        BadCase{{"--out", ""}, "--out needs a file name"},
+        BadCase{{"--out", "a.png", "--out", "b.png"}, "--out given more than once"},
+        BadCase{{"--orbit", "3"}, "--orbit expects DX,DY in pixels, not '3'"},
+        BadCase{{"--orbit", "3,"}, "--orbit expects DX,DY in pixels, not '3,'"},
+        BadCase{{"--orbit", "1.5,2"}, "--orbit expects DX,DY in pixels, not '1.5,2'"},
+        BadCase{{"--pan", " 1,2"}, "--pan expects DX,DY in pixels, not ' 1,2'"},
+        BadCase{{"--pan", "1,2,3"}, "--pan expects DX,DY in pixels, not '1,2,3'"},
+        BadCase{{"--pan", "9999999,0"}, "--pan expects DX,DY in pixels, not '9999999,0'"},
+        BadCase{{"--zoom", "ten"}, "--zoom expects a whole percentage, not 'ten'"},
+        BadCase{{"--zoom", "10%"}, "--zoom expects a whole percentage, not '10%'"},
+        BadCase{{"a.txt", "b.txt"}, "more than one collection path: 'a.txt' and 'b.txt'"},
+        BadCase{{""}, "the collection path is empty"}));
+
+TEST(RenderArguments, HelpWinsWhereverItStands) {
+  EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"-h"}).outcome, ParseOutcome::kHelp);
+}
+
+TEST(RenderArguments, TheScriptHasAFixedNumberOfSteps) {
+  std::vector<const char*> args;
+  for (int i = 0; i < RenderOptions::kMaxEvents; ++i) args.push_back("--keys=r");
+  EXPECT_EQ(parse(args).outcome, ParseOutcome::kRender);
+  args.push_back("--zoom=1");
+  const Parsed p = parse(args);
+  EXPECT_EQ(p.outcome, ParseOutcome::kError);
+  EXPECT_EQ(p.error, "too many script steps (at most 64)");
+}
+
+struct NumberedCase {
+  const char* out;
+  int number;
+  int frameCount;
+  const char* expected;
+};
+
+class NumberedFrames : public testing::TestWithParam<NumberedCase> {};
+
+TEST_P(NumberedFrames, SortByName) {
+  const NumberedCase& c = GetParam();
+  char path[64];
+  ASSERT_TRUE(numberedFramePath(c.out, c.number, c.frameCount, path, sizeof path));
+  EXPECT_STREQ(path, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberedFrames,
+                         testing::Values(NumberedCase{"anim.png", 0, 5, "anim-000.png"},
+                                         NumberedCase{"anim", 7, 5, "anim-007.png"},
+                                         NumberedCase{"a.b/anim.PNG", 3, 9, "a.b/anim.PNG-003.png"},
+                                         NumberedCase{"d/f.png", 999, 999, "d/f-999.png"},
+                                         NumberedCase{"d/f.png", 12, 1000, "d/f-0012.png"}));
+
+TEST(NumberedFrames, ANameThatDoesNotFitIsRefused) {
+  char path[11];
+  EXPECT_TRUE(numberedFramePath("ab.png", 1, 1, path, sizeof path));  // "ab-001.png"
+  EXPECT_FALSE(numberedFramePath("abc.png", 1, 1, path, sizeof path));
+}
+
+}  // namespace
