@@ -2,7 +2,7 @@
 
 #include <GL/freeglut.h>
 
-#include "affine/apply_collection.h"
+#include "affine/composite_cache.h"
 #include "app/console.h"
 #include "app/viewer_globals.h"
 #include "geom/console_format.h"
@@ -37,9 +37,10 @@ void drawScene(std::FILE* out) {
                           viewState.globalStep, camera.eye, out);
   }
   if (viewState.showMeridians == 1) {
-    // Composed once here: the collection and the step are fixed for the frame.
-    const Matrix5 composite = composeCollection(affineCollection, viewState.globalStep);
-    drawMeridian(viewState.meridianIndex, viewState.angleStep, composite,
+    // Composed once, and again only when the step or the collection changed.
+    static CompositeCache compositeCache;
+    drawMeridian(viewState.meridianIndex, viewState.angleStep,
+                 compositeCache.composite(affineCollection, viewState.globalStep),
                  viewState.projectionVector);
   }
 }

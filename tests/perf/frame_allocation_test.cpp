@@ -29,9 +29,7 @@
 #endif
 #endif
 
-#if defined(QUADRIVUE_ASAN)
-#include <sanitizer/allocator_interface.h>
-#else
+#if !defined(QUADRIVUE_ASAN)
 #include <malloc.h>
 #endif
 
@@ -88,6 +86,10 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 #if defined(QUADRIVUE_ASAN)
+
+// The sanitizer runtime's own interface; GCC installs no header for it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
 
 namespace {
 

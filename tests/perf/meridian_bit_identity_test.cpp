@@ -210,8 +210,41 @@ INSTANTIATE_TEST_SUITE_P(Frames, MeridianBitIdentity, testing::ValuesIn(allCases
 
 // The whole frame, wired to the globals: the meridian is the last thing it
 // draws, after the guides and the overlay, and must come out of the
-// program's own collection and step exactly as the per-vertex path gives it.
-TEST(FrameMeridianBitIdentity, FrameDrawsThePerVertexMeridian) {
+// program's own collection and step exactly as the per-vertex path gives
+// it. The frame keeps its composite between frames, so every change of the
+// step or the collection must show in the very next frame.
+struct FrameChange {
+  const char* what;
+  void (*apply)();
+};
+
+const FrameChange kFrameChanges[] = {
+    {"first frame", [] {}},
+    {"nothing changed", [] {}},
+    {"step up by one", [] { viewState.globalStep = viewState.globalStep + 1.0f; }},
+    {"step to +0", [] { viewState.globalStep = 0.0f; }},
+    {"step to -0", [] { viewState.globalStep = -0.0f; }},
+    {"step -3", [] { viewState.globalStep = -3.0f; }},
+    {"one parameter of one record",
+     [] {
+       affineCollection.records[40].params[0] = affineCollection.records[40].params[0] * 2.0f;
+     }},
+    {"a slot's type", [] { affineCollection.records[41].type = 0; }},
+    {"a shorter count", [] { affineCollection.count = 45; }},
+    {"another meridian and projection",
+     [] {
+       viewState.meridianIndex = 37;
+       viewState.projectionVector = kProjections[2].vector;
+     }},
+    {"the example collection", [] { affineCollection = exampleCollection(); }},
+    {"back to the long collection at 7.5",
+     [] {
+       affineCollection = mixed90Collection();
+       viewState.globalStep = 7.5f;
+     }},
+};
+
+TEST(FrameMeridianBitIdentity, EveryFrameDrawsThePerVertexMeridian) {
   std::FILE* console = std::tmpfile();
   ASSERT_NE(console, nullptr);
   setConsoleStream(console);
@@ -221,20 +254,24 @@ TEST(FrameMeridianBitIdentity, FrameDrawsThePerVertexMeridian) {
   viewState.meridianIndex = -1;
   viewState.showMeridians = 1;
   viewState.projectionVector = kProjections[1].vector;
-  const std::vector<Point3> expected =
-      reference(-1, affineCollection, 7.5f, viewState.projectionVector);
 
-  gl_recorder::clear();
-  drawFrame();
+  for (const FrameChange& change : kFrameChanges) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    const std::vector<Point3> expected =
+        reference(viewState.meridianIndex, affineCollection, viewState.globalStep,
+                  viewState.projectionVector);
+    gl_recorder::clear();
+    drawFrame();
+    // After the meridian: green, glFlush, the swap.
+    const std::size_t meridianCalls = kStrips * (kStripVertices + 2u);
+    ASSERT_GT(gl_recorder::size(), meridianCalls + 3u);
+    const std::size_t first = gl_recorder::size() - 3u - meridianCalls;
+    EXPECT_EQ(expectStripsMatch(first, expected), gl_recorder::size() - 3u);
+    EXPECT_EQ(gl_recorder::call(gl_recorder::size() - 1).function, GlFunction::SwapBuffers);
+  }
   setConsoleStream(nullptr);
   std::fclose(console);
-
-  // After the meridian: green, glFlush, the swap.
-  const std::size_t meridianCalls = kStrips * (kStripVertices + 2u);
-  ASSERT_GT(gl_recorder::size(), meridianCalls + 3u);
-  const std::size_t first = gl_recorder::size() - 3u - meridianCalls;
-  EXPECT_EQ(expectStripsMatch(first, expected), gl_recorder::size() - 3u);
-  EXPECT_EQ(gl_recorder::call(gl_recorder::size() - 1).function, GlFunction::SwapBuffers);
 }
 
 }  // namespace
