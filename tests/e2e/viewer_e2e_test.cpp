@@ -85,7 +85,13 @@ class ViewerTest : public ::testing::Test {
     ASSERT_TRUE(session_.waitForLine(kRule, frames_)) << session_.lastError();
   }
 
+  // The report's last line is written before the buffer swap, so the frame
+  // may not be on screen yet when it appears. A key without an action draws
+  // the same picture once more, and the toolkit reads that key only after
+  // the earlier swap has gone out: once its frame is reported, the window
+  // holds the picture. The console gains one repeated frame.
   void shoot(RgbImage& image) {
+    pressAndWait({"z"}, 1);
     const std::string png = dir_.path() + "/shot.png";
     ASSERT_TRUE(session_.screenshot(png)) << session_.lastError();
     std::string error;
@@ -227,7 +233,7 @@ TEST_F(ViewerTest, AxesKeyRemovesAxesOverlayAndStatusLines) {
   // The meridian off as well: only the grid, then nothing at all.
   pressAndWait({"v", "x"}, 2);
   shoot(image);
-  // The grid's grey 0.1 of full scale, rounded to the nearest of 255 steps.
+  // The grid's grey: 0.1 of 255 is 25.5, stored as 26.
   const int grid = countColour(image, {26, 26, 26});
   EXPECT_GT(grid, 1000);
   EXPECT_EQ(countColour(image, kWhite) + grid, kWidth * kHeight);
@@ -235,10 +241,11 @@ TEST_F(ViewerTest, AxesKeyRemovesAxesOverlayAndStatusLines) {
   shoot(image);
   EXPECT_EQ(countColour(image, kWhite), kWidth * kHeight);
 
-  EXPECT_EQ(session_.output(), kMissingFileEcho +
-                                   frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1) +
-                                   frame("", "", "", "", 1) + frame("", "", "", "", 1) +
-                                   frame("", "", "", "", 1) + frame("", "", "", "", 1));
+  // 'c', then 'v', 'x' and 'X', and the repeat before each of the three
+  // screenshots: seven frames without the status lines.
+  std::string expected = kMissingFileEcho + frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1);
+  for (int i = 0; i < 7; ++i) expected += frame("", "", "", "", 1);
+  EXPECT_EQ(session_.output(), expected);
 }
 
 // Arrow keys reach no callback; Escape and other keys without an action
