@@ -174,6 +174,13 @@ TEST_F(MeridianDrawTest, AProjectionVectorWithoutQDrawsNoStripAtAll) {
     EXPECT_EQ(gl_recorder::describe(1), "glColor3f(0, 0, 0)");
     EXPECT_EQ(gl_recorder::describe(2), "glColor3f(0, 1, 0)");
   }
+
+  // Nothing of such a frame is kept: the next usable vector draws it all again.
+  gl_recorder::clear();
+  drawMeridian(3, kStep, identity(), vector4(2, 0, 0, 1));
+  const auto strips = recordedStrips(2, gl_recorder::size() - 1);
+  ASSERT_EQ(strips.size(), 24u);
+  for (const auto& strip : strips) EXPECT_EQ(strip.size(), 75u);
 }
 
 }  // namespace
