@@ -10,6 +10,7 @@ packages=(
   libpng-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
+  libx11-dev libxtst-dev
 )
 
 missing=()
