@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the viewer and starts it on an example
+# collection, read as tovTrans1A.txt from its working directory.
+#   scripts/run.sh [EXAMPLE]   EXAMPLE: a file in examples/ (default tovTrans1A.txt)
+# With no usable display the viewer runs under a private Xvfb instead; the
+# script saves a screenshot (to $QUADRIVUE_SCREENSHOT, default
+# build/quadrivue-screenshot.png), prints its path and ends everything.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+example=${1:-tovTrans1A.txt}
+if [[ ! -f "$root/examples/$example" ]]; then
+  echo "run: no example $example in $root/examples" >&2
+  exit 2
+fi
+
+"$root/scripts/install-deps.sh"
+# The same build directory and options as scripts/test.sh, so the two share it.
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j "$(nproc)" --target quadrivue >/dev/null
+viewer="$root/build/src/app/quadrivue"
+
+# The viewer reads tovTrans1A.txt from where it runs: the examples directory
+# for the default, a scratch directory holding a copy for any other.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quadrivue-run.XXXXXX")
+run_dir="$root/examples"
+if [[ "$example" != tovTrans1A.txt ]]; then
+  cp "$root/examples/$example" "$scratch/tovTrans1A.txt"
+  run_dir=$scratch
+fi
+
+display_usable() {
+  [[ -n "${DISPLAY:-}" ]] && timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+if display_usable; then
+  cd "$run_dir"
+  "$viewer" || status=$?
+  rm -rf "$scratch"
+  exit "${status:-0}"
+fi
+
+echo "run: no usable display (DISPLAY='${DISPLAY:-}'), running the viewer headless under a private Xvfb"
+
+xvfb_pid=
+viewer_pid=
+stop() {
+  # TERM, a moment to end, then KILL; by process id only.
+  local pid
+  for pid in $viewer_pid $xvfb_pid; do
+    kill -TERM "$pid" 2>/dev/null || continue
+    for _ in $(seq 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.02
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$scratch"
+}
+trap stop EXIT
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 500); do
+  [[ "$(cat "$scratch/display")" == *[0-9]* ]] && break
+  sleep 0.01
+done
+display=":$(tr -dc 0-9 <"$scratch/display")"
+if [[ "$display" == ":" ]]; then
+  echo "run: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=$display GALLIUM_DRIVER=llvmpipe
+
+rule='=============================='
+frames() { grep -cx -- "$rule" "$scratch/stdout.txt" 2>/dev/null || true; }
+wait_frames() {
+  for _ in $(seq 1000); do
+    (($(frames) >= $1)) && return 0
+    kill -0 "$viewer_pid" 2>/dev/null || break
+    sleep 0.01
+  done
+  echo "run: the viewer drew no frame" >&2
+  cat "$scratch/stdout.txt.err" >&2 || true
+  exit 1
+}
+
+(cd "$run_dir" && exec "$viewer") >"$scratch/stdout.txt" 2>"$scratch/stdout.txt.err" &
+viewer_pid=$!
+wait_frames 1
+window=$(xdotool search --name '^Quadrivue XYQZ\. Meridian-Affine\. ' | head -n 1)
+xdotool windowfocus --sync "$window"
+# The report is written before the buffer swap: a key without an action
+# draws the same picture again, and once its frame is reported the first
+# one is on screen.
+xdotool key z
+wait_frames 2
+
+shot=${QUADRIVUE_SCREENSHOT:-$root/build/quadrivue-screenshot.png}
+mkdir -p "$(dirname "$shot")"
+xwd -id "$window" -silent | /usr/bin/convert xwd:- "png:$shot"
+echo "$shot"
