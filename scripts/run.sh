@@ -22,6 +22,9 @@ viewer="$root/build/src/app/quadrivue"
 # The viewer reads tovTrans1A.txt from where it runs: the examples directory
 # for the default, a scratch directory holding a copy for any other.
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quadrivue-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 run_dir="$root/examples"
 if [[ "$example" != tovTrans1A.txt ]]; then
   cp "$root/examples/$example" "$scratch/tovTrans1A.txt"
@@ -34,9 +37,20 @@ display_usable() {
 
 if display_usable; then
   cd "$run_dir"
-  "$viewer" || status=$?
-  rm -rf "$scratch"
-  exit "${status:-0}"
+  if [[ "$run_dir" == "$root/examples" ]]; then
+    rm -rf "$scratch"
+    exec "$viewer"
+  fi
+  "$viewer" &
+  viewer_pid=$!
+  end_viewer() {
+    trap '' TERM INT
+    kill -TERM "$viewer_pid" 2>/dev/null || true
+    wait "$viewer_pid" || true
+    rm -rf "$scratch"
+  }
+  trap end_viewer EXIT
+  wait "$viewer_pid"
 fi
 
 echo "run: no usable display (DISPLAY='${DISPLAY:-}'), running the viewer headless under a private Xvfb"
@@ -45,6 +59,7 @@ xvfb_pid=
 viewer_pid=
 stop() {
   # TERM, a moment to end, then KILL; by process id only.
+  trap '' TERM INT
   local pid
   for pid in $viewer_pid $xvfb_pid; do
     kill -TERM "$pid" 2>/dev/null || continue
