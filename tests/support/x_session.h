@@ -83,7 +83,10 @@ class XSession {
   // motion event per point) and releases it at the last point.
   bool drag(int xButton, const std::vector<Point>& path);
 
-  // The window's client area as a PNG file.
+  // The window's client area as a PNG file. A program that reports a frame
+  // before its buffer swap may not show that frame yet when the report
+  // appears: first send an event it answers with the same picture (for the
+  // viewer, a key without an action) and wait for that frame's report.
   bool screenshot(const std::string& pngPath);
 
   // Ends the program, then the server. Safe to call more than once.
