@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@ constexpr const char* kCollection =
     "3 30 1 0 0 0 0 0\n"
     "5 1 0 0 0 0.5\n";
 
+constexpr const char* kStartLine = "           Start Draw           ";
 constexpr const char* kRuleLine = "==============================";
 
 std::string keysymOf(char key) {
@@ -58,18 +60,52 @@ class RenderVsViewer : public testing::Test {
     ASSERT_TRUE(session.waitForLine(kRuleLine, 1)) << session.lastError();
     ASSERT_TRUE(session.findWindow(kWindowTitle)) << session.lastError();
     ASSERT_TRUE(session.focusWindow()) << session.lastError();
+    settleStart();
   }
 
-  // The viewer's report and window after `frames` frames, against the
-  // renderer's report and picture for `args` (given the same collection file
-  // by its default name).
+  // The window system may ask the viewer to draw its first frame more than
+  // once (on a busy machine the map and the expose arrive apart): wait
+  // until it is quiet, and keep what it wrote up to then.
+  void settleStart() {
+    startOutput_ = session.output();
+    for (int quiet = 0; quiet < 3;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const std::string now = session.output();
+      quiet = now == startOutput_ ? quiet + 1 : 0;
+      startOutput_ = now;
+    }
+    startFrames_ = session.countLine(kRuleLine);
+  }
+
+  bool waitForScriptFrames(int frames) {
+    return session.waitForLine(kRuleLine, startFrames_ + frames);
+  }
+
+  // The viewer's report with the start frame once, as the renderer, which
+  // draws what the events draw, writes it.
+  std::string viewerReportWithOneStartFrame() {
+    const std::string all = session.output();
+    EXPECT_EQ(all.compare(0, startOutput_.size(), startOutput_), 0);
+    const std::size_t first = startOutput_.find(kStartLine);
+    const std::size_t firstEnd = startOutput_.find(kRuleLine, first) + std::strlen(kRuleLine) + 1;
+    const std::string startFrame = startOutput_.substr(first, firstEnd - first);
+    std::string repeated;
+    for (int i = 0; i < startFrames_; ++i) repeated += startFrame;
+    // Redraws of the start only, nothing else before the script.
+    EXPECT_EQ(startOutput_.substr(first), repeated);
+    return startOutput_.substr(0, firstEnd) + all.substr(startOutput_.size());
+  }
+
+  // The viewer's report and window after the `frames` frames of a script,
+  // against the renderer's report and picture for `args` (given the same
+  // collection file by its default name).
   void expectSameAsViewer(int frames, std::vector<std::string> args) {
-    ASSERT_TRUE(session.waitForLine(kRuleLine, frames)) << session.lastError();
+    ASSERT_TRUE(waitForScriptFrames(frames)) << session.lastError();
     args.insert(args.end(), {"--out", "render.png"});
     const RenderRun render = runRenderer(args, dir.path());
     ASSERT_TRUE(render.ran);
     ASSERT_EQ(render.exitCode, 0) << render.err;
-    EXPECT_EQ(render.out, session.output());
+    EXPECT_EQ(render.out, viewerReportWithOneStartFrame());
 
     RgbImage rendered;
     std::string error;
@@ -90,9 +126,11 @@ class RenderVsViewer : public testing::Test {
 
   TempDir dir{"quadrivue-render-vs-viewer"};
   XSession session;
+  std::string startOutput_;
+  int startFrames_ = 0;
 };
 
-TEST_F(RenderVsViewer, TheStartStateIsTheViewersWindowPixelForPixel) { expectSameAsViewer(1, {}); }
+TEST_F(RenderVsViewer, TheStartStateIsTheViewersWindowPixelForPixel) { expectSameAsViewer(0, {}); }
 
 // Every kind of key: the projection vector, the global step both ways, the
 // meridian index, the rays, the grid, the axes switch and one without an
@@ -102,17 +140,17 @@ TEST_F(RenderVsViewer, AKeyScriptGivesTheViewersReportAndPicture) {
   std::vector<std::string> keysyms;
   for (char key : script) keysyms.push_back(keysymOf(key));
   ASSERT_TRUE(session.keys(keysyms)) << session.lastError();
-  expectSameAsViewer(1 + static_cast<int>(script.size()), {"--keys", script});
+  expectSameAsViewer(static_cast<int>(script.size()), {"--keys", script});
 }
 
 // One pointer move with each button held, from the window's centre.
 TEST_F(RenderVsViewer, DragsGiveTheViewersReportAndPicture) {
   ASSERT_TRUE(session.drag(1, {{400, 300}, {430, 280}})) << session.lastError();
-  ASSERT_TRUE(session.waitForLine(kRuleLine, 2)) << session.lastError();
+  ASSERT_TRUE(waitForScriptFrames(1)) << session.lastError();
   ASSERT_TRUE(session.drag(2, {{400, 300}, {375, 310}})) << session.lastError();
-  ASSERT_TRUE(session.waitForLine(kRuleLine, 3)) << session.lastError();
+  ASSERT_TRUE(waitForScriptFrames(2)) << session.lastError();
   ASSERT_TRUE(session.drag(3, {{400, 300}, {400, 290}})) << session.lastError();
-  expectSameAsViewer(4, {"--orbit", "30,-20", "--pan", "-25,10", "--zoom", "10"});
+  expectSameAsViewer(3, {"--orbit", "30,-20", "--pan", "-25,10", "--zoom", "10"});
 }
 
 }  // namespace

@@ -45,9 +45,11 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
     dup2(devNull, 0);
     dup2(open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     dup2(open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-    // Mesa keeps some allocations to the end of the process, which the
-    // leak checker of a sanitizer build would report and turn into a failed
-    // exit status; leaks of our own code show up in the in-process tests.
+    // The Mesa driver, loaded and unloaded at run time, keeps a few
+    // allocations to the end of the process (about 1.9 MB in 9 blocks from an
+    // unnamed module); in a sanitizer build the leak check would report them
+    // and fail the exit status. Our own code's leaks show in the in-process
+    // tests, which keep the check.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     if (fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
