@@ -44,7 +44,8 @@ for file in "${examples[@]}"; do
 done
 
 "$render" "$root/examples/$strip.txt" --keys "$strip_keys" --frames --out "$work/frame.png" >/dev/null
-"$convert" "$work"/frame-*.png -resize 25% +append +repage "$work/$strip-steps.png"
+"$convert" "$work"/frame-*.png -resize 25% +append +repage -strip \
+  -define png:exclude-chunks=date,time "$work/$strip-steps.png"
 rm -f "$work"/frame-*.png
 
 mkdir -p "$gallery"
