@@ -12,7 +12,7 @@
 AffineCollection emptyCollection();
 
 // Scale by 2; Rotate 30 degrees in the x-y plane; SteppedTranslate with
-// factor 1 and q value 0.5: the three records of the documented example file.
+// factor 1 and q value 0.5: the three records of the example collection file.
 AffineCollection exampleCollection();
 
 // 90 SteppedRotate records, every one with all six plane multipliers
