@@ -6,38 +6,20 @@
 #include <sstream>
 #include <string>
 
+#include "viewer_fixture.h"
 #include "x_session.h"
 
 namespace {
-
-constexpr const char* kTitle = "Quadrivue XYQZ. Meridian-Affine. by the Quadrivue authors";
-constexpr const char* kRule = "==============================";
 
 std::string exampleText(const std::string& name) {
   return readFile(std::string(QUADRIVUE_EXAMPLES) + "/" + name);
 }
 
-class ExampleTest : public ::testing::TestWithParam<const char*> {
- protected:
-  void start(const std::string& collection) {
-    const std::string missing = XSession::missingTools();
-    ASSERT_EQ(missing, "") << missing;
-    ASSERT_FALSE(collection.empty());
-    ASSERT_TRUE(dir_.write("tovTrans1A.txt", collection));
-    ASSERT_TRUE(session_.startServer()) << session_.lastError();
-    ASSERT_TRUE(session_.launch(QUADRIVUE_BINARY, {}, dir_.path(), dir_.path() + "/stdout.txt"))
-        << session_.lastError();
-    ASSERT_TRUE(session_.waitForLine(kRule, 1)) << session_.lastError();
-    ASSERT_TRUE(session_.findWindow(kTitle)) << session_.lastError();
-    ASSERT_TRUE(session_.focusWindow()) << session_.lastError();
-  }
-
-  TempDir dir_{"quadrivue-example"};
-  XSession session_;
-};
+class ExampleTest : public ViewerTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ExampleTest, EveryRecordIsReadAndEchoed) {
   const std::string text = exampleText(GetParam());
+  ASSERT_FALSE(text.empty()) << GetParam();
   start(text);
   std::istringstream in(text);
   float v[4];
@@ -80,32 +62,19 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ExampleTest,
                            return name.substr(0, name.find('.'));
                          });
 
-class DefaultExampleTest : public ExampleTest {
- protected:
-  // The frame's report precedes its swap: a key without an action repeats
-  // the picture, and once that frame is reported the window holds it.
-  void shoot(int framesSoFar, RgbImage& image) {
-    ASSERT_TRUE(session_.keys({"z"})) << session_.lastError();
-    ASSERT_TRUE(session_.waitForLine(kRule, framesSoFar + 1)) << session_.lastError();
-    const std::string png = dir_.path() + "/shot.png";
-    ASSERT_TRUE(session_.screenshot(png)) << session_.lastError();
-    std::string error;
-    ASSERT_TRUE(readPng(png, image, &error)) << error;
-  }
-};
+using DefaultExampleTest = ViewerTest;
 
 TEST_F(DefaultExampleTest, StepKeysAnimateTheFigureAndComeBack) {
   start(exampleText("tovTrans1A.txt"));
   RgbImage atZero;
-  shoot(1, atZero);
-  ASSERT_TRUE(session_.keys({"greater"})) << session_.lastError();
-  ASSERT_TRUE(session_.waitForLine("GLOBAL STEP 1", 1)) << session_.lastError();
+  shoot(atZero);
+  pressAndWait({"greater"}, 1);
+  ASSERT_EQ(session_.countLine("GLOBAL STEP 1"), 1);
   RgbImage atOne;
-  shoot(3, atOne);
-  ASSERT_TRUE(session_.keys({"less"})) << session_.lastError();
-  ASSERT_TRUE(session_.waitForLine(kRule, 5)) << session_.lastError();
+  shoot(atOne);
+  pressAndWait({"less"}, 1);
   RgbImage back;
-  shoot(5, back);
+  shoot(back);
 
   int changed = 0;
   for (std::size_t i = 0; i < atZero.rgb.size(); ++i) changed += atZero.rgb[i] != atOne.rgb[i];

@@ -8,36 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "viewer_fixture.h"
 #include "x_session.h"
 
 namespace {
-
-constexpr const char* kTitle = "Quadrivue XYQZ. Meridian-Affine. by the Quadrivue authors";
-constexpr const char* kRule = "==============================";
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
-// X buttons; the toolkit numbers them from 0.
-constexpr int kLeft = 1;
-constexpr int kMiddle = 2;
-constexpr int kRight = 3;
-
-// One frame's console report; an empty `vector` leaves out the four status
-// lines, as a frame without axes does.
-std::string frame(const std::string& vector, const std::string& projected, const std::string& eye,
-                  const std::string& step, int meridian) {
-  std::string text = "           Start Draw           \n";
-  if (!vector.empty()) {
-    text += "Projection Vector (x,y,z,q) (" + vector + ")\n";
-    text += "Q 3D Projection (x,y,z) (" + projected + ")\n";
-    text += "Eye (x,y,z)  " + eye + "\n";
-    text += "GLOBAL STEP " + step + "\n";
-  }
-  text += "Gipermeridian #" + std::to_string(meridian) + " of 15\n";
-  text += "-----------End Draw-----------\n";
-  text += "==============================\n";
-  return text;
-}
 
 const std::string kStartEye = "-1.6    5     2";
 
@@ -52,58 +26,6 @@ std::vector<std::string> lines(const std::string& text) {
   while (std::getline(in, line)) result.push_back(line);
   return result;
 }
-
-// The viewer started in a fresh directory (with the given collection file
-// when it is not empty), its first frame drawn, its window focused.
-class ViewerTest : public ::testing::Test {
- protected:
-  void start(const std::string& collection) {
-    const std::string missing = XSession::missingTools();
-    ASSERT_EQ(missing, "") << missing;
-    if (!collection.empty()) {
-      ASSERT_TRUE(dir_.write("tovTrans1A.txt", collection));
-    }
-    ASSERT_TRUE(session_.startServer()) << session_.lastError();
-    ASSERT_TRUE(session_.launch(QUADRIVUE_BINARY, {}, dir_.path(), dir_.path() + "/stdout.txt"))
-        << session_.lastError();
-    ASSERT_TRUE(session_.waitForLine(kRule, 1)) << session_.lastError();
-    ASSERT_TRUE(session_.findWindow(kTitle)) << session_.lastError();
-    ASSERT_TRUE(session_.focusWindow()) << session_.lastError();
-    frames_ = 1;
-  }
-
-  void pressAndWait(const std::vector<std::string>& keys, int newFrames) {
-    ASSERT_TRUE(session_.keys(keys)) << session_.lastError();
-    frames_ += newFrames;
-    ASSERT_TRUE(session_.waitForLine(kRule, frames_)) << session_.lastError();
-  }
-
-  // One frame per point after the first.
-  void dragAndWait(int button, const std::vector<XSession::Point>& path) {
-    ASSERT_TRUE(session_.drag(button, path)) << session_.lastError();
-    frames_ += static_cast<int>(path.size()) - 1;
-    ASSERT_TRUE(session_.waitForLine(kRule, frames_)) << session_.lastError();
-  }
-
-  // The report's last line is written before the buffer swap, so the frame
-  // may not be on screen yet when it appears. A key without an action draws
-  // the same picture once more, and the toolkit reads that key only after
-  // the earlier swap has gone out: once its frame is reported, the window
-  // holds the picture. The console gains one repeated frame.
-  void shoot(RgbImage& image) {
-    pressAndWait({"z"}, 1);
-    const std::string png = dir_.path() + "/shot.png";
-    ASSERT_TRUE(session_.screenshot(png)) << session_.lastError();
-    std::string error;
-    ASSERT_TRUE(readPng(png, image, &error)) << error;
-    ASSERT_EQ(image.width, kWidth);
-    ASSERT_EQ(image.height, kHeight);
-  }
-
-  TempDir dir_{"quadrivue-e2e"};
-  XSession session_;
-  int frames_ = 0;
-};
 
 // --- where the start camera puts a point ----------------------------------
 
@@ -179,8 +101,7 @@ bool colourNear(const RgbImage& image, PixelPosition p, Rgb colour, int radius =
 
 TEST_F(ViewerTest, WithoutCollectionFileTheFirstFrameFollowsTheReadersFailure) {
   start("");
-  EXPECT_EQ(session_.output(),
-            kMissingFileEcho + frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1));
+  expectStart(kMissingFileEcho, frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1));
 }
 
 TEST_F(ViewerTest, StartWindowShowsWhiteBackgroundMeridianAxesAndQAxisLine) {
@@ -243,9 +164,9 @@ TEST_F(ViewerTest, AxesKeyRemovesAxesOverlayAndStatusLines) {
 
   // 'c', then 'v', 'x' and 'X', and the repeat before each of the three
   // screenshots: seven frames without the status lines.
-  std::string expected = kMissingFileEcho + frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1);
+  std::string expected;
   for (int i = 0; i < 7; ++i) expected += frame("", "", "", "", 1);
-  EXPECT_EQ(session_.output(), expected);
+  EXPECT_EQ(report(), expected);
 }
 
 // Arrow keys reach no callback; Escape and other keys without an action
@@ -255,7 +176,7 @@ TEST_F(ViewerTest, KeysWithoutActionDrawAFrameAndArrowsNone) {
   pressAndWait({"Left", "F1", "Escape", "Up", "z"}, 2);
   ASSERT_TRUE(session_.programRunning());
   const std::string still = frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1);
-  EXPECT_EQ(session_.output(), kMissingFileEcho + still + still + still);
+  EXPECT_EQ(report(), still + still);
 }
 
 // --- with a collection file --------------------------------------------------
@@ -293,14 +214,14 @@ TEST_F(ViewerTest, KeysAndDragsGiveOneFrameEachWithTheExpectedReport) {
   // the way to the target x 0.3: -1.13, y 4.5, z 1.8f cut to 1.79.
   const std::string v = "2 , 0 , 0 , 1.1";
   const std::string p = "-5.45 , 0 , 0";
-  EXPECT_EQ(session_.output(),
-            kSteppedEcho + frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1) +
-                frame(v, p, kStartEye, "0", 1) + frame(v, p, kStartEye, "1", 1) +
-                frame(v, p, kStartEye, "2", 1) + frame(v, p, kStartEye, "1", 1) +
-                frame(v, p, kStartEye, "1", 2) + frame(v, p, kStartEye, "1", 1) +
-                frame(v, p, "-1.39    5     2", "1", 1) + frame(v, p, "-1.39    5     2", "1", 1) +
-                frame(v, p, "-1.29    5     2", "1", 1) +
-                frame(v, p, "-1.13    4.5     1.79", "1", 1));
+  expectStart(kSteppedEcho, frame("2 , 0 , 0 , 1", "-6 , 0 , 0", kStartEye, "0", 1));
+  EXPECT_EQ(report(), frame(v, p, kStartEye, "0", 1) + frame(v, p, kStartEye, "1", 1) +
+                          frame(v, p, kStartEye, "2", 1) + frame(v, p, kStartEye, "1", 1) +
+                          frame(v, p, kStartEye, "1", 2) + frame(v, p, kStartEye, "1", 1) +
+                          frame(v, p, "-1.39    5     2", "1", 1) +
+                          frame(v, p, "-1.39    5     2", "1", 1) +
+                          frame(v, p, "-1.29    5     2", "1", 1) +
+                          frame(v, p, "-1.13    4.5     1.79", "1", 1));
 }
 
 // A left drag orbits about the target: the eye goes onto the sphere that the
@@ -316,7 +237,8 @@ TEST_F(ViewerTest, LeftDragOrbitsTheEye) {
   const double eye[3] = {r * std::cos(pitch) * std::cos(yaw), -r * std::sin(pitch),
                          -r * std::cos(pitch) * std::sin(yaw)};
 
-  const std::vector<std::string> out = lines(session_.output());
+  const std::vector<std::string> out = lines(report());
+  ASSERT_EQ(out.size(), 8u);
   const std::string eyeLine = out[out.size() - 5];
   double shown[3];
   ASSERT_EQ(std::sscanf(eyeLine.c_str(), "Eye (x,y,z)  %lf    %lf     %lf", &shown[0], &shown[1],
@@ -325,14 +247,16 @@ TEST_F(ViewerTest, LeftDragOrbitsTheEye) {
       << eyeLine;
   // Shown cut toward zero to two decimals.
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(shown[i], eye[i], 0.0101) << eyeLine;
-  EXPECT_EQ(session_.countLine("GLOBAL STEP 0"), 2);
+  EXPECT_EQ(out[0], kStartLine);
+  EXPECT_EQ(out[4], "GLOBAL STEP 0");
 }
 
 // A projection vector that brings the q axis's ball into view: the ball's
 // pixels centre on the projection of P = -3 (x, y, z) / q = (-1.2, 0, 1.2).
 TEST_F(ViewerTest, TheBallSitsWhereTheCameraAndThePerspectivePutIt) {
   start("0.4 0 -0.4 1\n0\n");
-  ASSERT_EQ(session_.countLine("Q 3D Projection (x,y,z) (-1.2 , 0 , 1.2)"), 1) << session_.output();
+  ASSERT_NE(startReport().find("\nQ 3D Projection (x,y,z) (-1.2 , 0 , 1.2)\n"), std::string::npos)
+      << startReport();
   RgbImage image;
   shoot(image);
 
