@@ -106,13 +106,23 @@ viewer_pid=$!
 wait_frames 1
 window=$(xdotool search --name '^Quadrivue XYQZ\. Meridian-Affine\. ' | head -n 1)
 xdotool windowfocus --sync "$window"
-# The report is written before the buffer swap: a key without an action
-# draws the same picture again, and once its frame is reported the first
-# one is on screen.
-xdotool key z
-wait_frames 2
+# The window system may have the viewer draw its start more than once, and
+# each report is written before its buffer swap. 'o' draws a frame told apart
+# from the start's, after every start frame; 'l' turns it back, and a key
+# without an action draws that picture again: once its frame is reported, the
+# picture before it is on screen.
+xdotool key o
+for _ in $(seq 1000); do
+  grep -qx 'Gipermeridian #2 of 15' "$scratch/stdout.txt" && break
+  sleep 0.01
+done
+begun=$(grep -cx -- '           Start Draw           ' "$scratch/stdout.txt" || true)
+wait_frames "$begun"
+xdotool key l z
+wait_frames $((begun + 2))
 
 shot=${QUADRIVUE_SCREENSHOT:-$root/build/quadrivue-screenshot.png}
 mkdir -p "$(dirname "$shot")"
-xwd -id "$window" -silent | /usr/bin/convert xwd:- "png:$shot"
+# Without time stamps, so the same picture gives the same bytes.
+xwd -id "$window" -silent | /usr/bin/convert xwd:- -strip -define png:exclude-chunks=date,time "png:$shot"
 echo "$shot"
