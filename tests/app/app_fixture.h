@@ -45,6 +45,17 @@ class ConsoleCapture {
   std::vector<Line> lines_;
 };
 
+// The whole console report of a frame in the start state.
+inline constexpr const char* kStartFrameReport =
+    "           Start Draw           \n"
+    "Projection Vector (x,y,z,q) (2 , 0 , 0 , 1)\n"
+    "Q 3D Projection (x,y,z) (-6 , 0 , 0)\n"
+    "Eye (x,y,z)  -1.6    5     2\n"
+    "GLOBAL STEP 0\n"
+    "Gipermeridian #1 of 15\n"
+    "-----------End Draw-----------\n"
+    "==============================\n";
+
 // The recording, one entry per call: the frame's own calls with their
 // arguments, the drawing helpers' calls by name, each run of glVertex3d as
 // one "glVertex3d xN" entry, and every console line in its place as "> text".

@@ -146,15 +146,7 @@ INSTANTIATE_TEST_SUITE_P(KeyTable, KeyTest, ::testing::ValuesIn(kKeyTable), keyN
 
 TEST_F(InputTest, AKeyWithoutActionWritesTheWholeFrameReport) {
   onKey('z', 0, 0);
-  EXPECT_EQ(console_.text(),
-            "           Start Draw           \n"
-            "Projection Vector (x,y,z,q) (2 , 0 , 0 , 1)\n"
-            "Q 3D Projection (x,y,z) (-6 , 0 , 0)\n"
-            "Eye (x,y,z)  -1.6    5     2\n"
-            "GLOBAL STEP 0\n"
-            "Gipermeridian #1 of 15\n"
-            "-----------End Draw-----------\n"
-            "==============================\n");
+  EXPECT_EQ(console_.text(), kStartFrameReport);
 }
 
 TEST_F(InputTest, TenPressesOfFFromOneMissZero) {

@@ -11,24 +11,13 @@
 #include "geom/angle.h"
 #include "geom/hyperspherical.h"
 #include "geom/projection.h"
+#include "test_values.h"
 
 namespace {
 
 constexpr int kStep = 15;
 constexpr int kStrips = 24;
 constexpr int kVertices = 75;
-
-Point4 vector4(float x, float y, float z, float q) {
-  Point4 p;
-  p.set(x, y, z, q);
-  return p;
-}
-
-Matrix5 identity() {
-  Matrix5 m;
-  m.setIdentity();
-  return m;
-}
 
 std::uint32_t bits(float value) {
   std::uint32_t b;

@@ -9,24 +9,13 @@
 
 #include "geom/angle.h"
 #include "gl_recorder.h"
+#include "test_values.h"
 
 namespace {
 
 constexpr int kStep = 15;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-Point4 vector4(float x, float y, float z, float q) {
-  Point4 p;
-  p.set(x, y, z, q);
-  return p;
-}
-
-Matrix5 identity() {
-  Matrix5 m;
-  m.setIdentity();
-  return m;
-}
 
 // The recording as a list of strips: the vertices between each glBegin and
 // its glEnd. Anything else inside a block, or a block that is not a line

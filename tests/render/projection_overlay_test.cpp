@@ -7,41 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "expect_recorded.h"
 #include "gl_recorder.h"
+#include "test_values.h"
 
 namespace {
 
-Point4 vector4(float x, float y, float z, float q) {
-  Point4 p;
-  p.set(x, y, z, q);
-  return p;
-}
-
-Point3 point3(float x, float y, float z) {
-  Point3 p;
-  p.set(x, y, z);
-  return p;
-}
-
-struct Call {
-  GlFunction function;
-  std::vector<double> args;
-};
-
-void expectRecorded(const std::vector<Call>& expected) {
-  ASSERT_EQ(gl_recorder::dropped(), 0u);
-  const std::size_t shared = std::min(expected.size(), gl_recorder::size());
-  for (std::size_t i = 0; i < shared; ++i) {
-    const GlCall& actual = gl_recorder::call(i);
-    SCOPED_TRACE(testing::Message() << "call " << i << ": " << gl_recorder::describe(i));
-    ASSERT_STREQ(glFunctionName(actual.function), glFunctionName(expected[i].function));
-    ASSERT_EQ(actual.argCount, static_cast<int>(expected[i].args.size()));
-    for (int a = 0; a < actual.argCount; ++a) {
-      EXPECT_EQ(actual.args[a], expected[i].args[a]) << "argument " << a;
-    }
-  }
-  EXPECT_EQ(gl_recorder::size(), expected.size());
-}
+using Call = ExpectedCall;
 
 const Call kMagenta{GlFunction::Color3f, {1, 0, 1}};
 const Call kBegin{GlFunction::Begin, {GL_LINES}};

@@ -9,31 +9,13 @@
 #include <set>
 #include <vector>
 
+#include "expect_recorded.h"
 #include "gl_recorder.h"
 #include "view/orbit_camera.h"
 
 namespace {
 
-struct Call {
-  GlFunction function;
-  std::vector<double> args;
-};
-
-// The recorded calls, one by one, against the expected ones; arguments exactly.
-void expectRecorded(const std::vector<Call>& expected) {
-  ASSERT_EQ(gl_recorder::dropped(), 0u);
-  const std::size_t shared = std::min(expected.size(), gl_recorder::size());
-  for (std::size_t i = 0; i < shared; ++i) {
-    const GlCall& actual = gl_recorder::call(i);
-    SCOPED_TRACE(testing::Message() << "call " << i << ": " << gl_recorder::describe(i));
-    ASSERT_STREQ(glFunctionName(actual.function), glFunctionName(expected[i].function));
-    ASSERT_EQ(actual.argCount, static_cast<int>(expected[i].args.size()));
-    for (int a = 0; a < actual.argCount; ++a) {
-      EXPECT_EQ(actual.args[a], expected[i].args[a]) << "argument " << a;
-    }
-  }
-  EXPECT_EQ(gl_recorder::size(), expected.size());
-}
+using Call = ExpectedCall;
 
 std::size_t countOf(GlFunction function) {
   std::size_t count = 0;
