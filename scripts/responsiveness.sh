@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=lib/private_xvfb.sh
+source scripts/lib/private_xvfb.sh
 keys=${1:-200}
 pause_ms=${2:-50}
 
@@ -26,22 +28,10 @@ xvfb_pid=
 viewer_pid=
 tool_pid=
 
-# TERM, a short grace, then KILL: by process id only, on every way out.
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
 cleanup() {
-  stop "$tool_pid"
-  stop "$viewer_pid"
-  stop "$xvfb_pid"
+  stop_pid "$tool_pid"
+  stop_pid "$viewer_pid"
+  stop_pid "$xvfb_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,18 +39,7 @@ trap 'exit 130' INT TERM
 
 "$tool" --write-collection "$work/tovTrans1A.txt"
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 500); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-  sleep 0.01
-done
-[[ -s $work/display ]] || { echo "responsiveness: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-export GALLIUM_DRIVER=llvmpipe
+start_private_xvfb "$work" || exit 1
 
 # The viewer's standard output reaches the tool through a pipe, line by line.
 mkfifo "$work/console"

@@ -7,6 +7,8 @@
 # build/quadrivue-screenshot.png), prints its path and ends everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib/private_xvfb.sh
+source "$root/scripts/lib/private_xvfb.sh"
 example=${1:-tovTrans1A.txt}
 if [[ ! -f "$root/examples/$example" ]]; then
   echo "run: no example $example in $root/examples" >&2
@@ -51,6 +53,7 @@ if display_usable; then
   }
   trap end_viewer EXIT
   wait "$viewer_pid"
+  exit
 fi
 
 echo "run: no usable display (DISPLAY='${DISPLAY:-}'), running the viewer headless under a private Xvfb"
@@ -58,35 +61,14 @@ echo "run: no usable display (DISPLAY='${DISPLAY:-}'), running the viewer headle
 xvfb_pid=
 viewer_pid=
 stop() {
-  # TERM, a moment to end, then KILL; by process id only.
   trap '' TERM INT
-  local pid
-  for pid in $viewer_pid $xvfb_pid; do
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 100); do
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.02
-    done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
+  stop_pid "$viewer_pid"
+  stop_pid "$xvfb_pid"
   rm -rf "$scratch"
 }
 trap stop EXIT
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 500); do
-  [[ "$(cat "$scratch/display")" == *[0-9]* ]] && break
-  sleep 0.01
-done
-display=":$(tr -dc 0-9 <"$scratch/display")"
-if [[ "$display" == ":" ]]; then
-  echo "run: Xvfb did not start" >&2
-  exit 1
-fi
-export DISPLAY=$display GALLIUM_DRIVER=llvmpipe
+start_private_xvfb "$scratch" || exit 1
 
 rule='=============================='
 frames() { grep -cx -- "$rule" "$scratch/stdout.txt" 2>/dev/null || true; }
