@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,13 @@ struct Case {
   int meridianIndex;
   int projection;
 };
+
+// The test's name says it all; this keeps CTest's listing from showing the
+// raw bytes of the case.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << "collection " << c.collection << ", step " << c.globalStep << ", meridian "
+       << c.meridianIndex << ", projection " << c.projection;
+}
 
 std::vector<Case> allCases() {
   std::vector<Case> cases;
