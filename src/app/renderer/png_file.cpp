@@ -83,16 +83,29 @@ bool isDirectory(const char* path) {
   return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Creates the hidden temporary file beside path that a picture is written to
+// before it takes path's name; -1 with the reason in error when it cannot be.
+int createTemporaryBeside(const char* path, char (&temporary)[PATH_MAX], char* error,
+                          std::size_t errorSize) {
+  if (isDirectory(path)) {
+    failWith(error, errorSize, path, "it is a directory");
+    return -1;
+  }
+  if (!temporaryTemplate(path, temporary, sizeof temporary)) {
+    failWith(error, errorSize, path, "the name is too long");
+    return -1;
+  }
+  const int fd = mkstemp(temporary);
+  if (fd < 0) failWith(error, errorSize, path, std::strerror(errno));
+  return fd;
+}
+
 }  // namespace
 
 bool checkWritable(const char* path, char* error, std::size_t errorSize) {
-  if (isDirectory(path)) return failWith(error, errorSize, path, "it is a directory");
   char temporary[PATH_MAX];
-  if (!temporaryTemplate(path, temporary, sizeof temporary)) {
-    return failWith(error, errorSize, path, "the name is too long");
-  }
-  const int fd = mkstemp(temporary);
-  if (fd < 0) return failWith(error, errorSize, path, std::strerror(errno));
+  const int fd = createTemporaryBeside(path, temporary, error, errorSize);
+  if (fd < 0) return false;
   close(fd);
   unlink(temporary);
   return true;
@@ -102,13 +115,9 @@ bool writePngFile(const char* path, const FrameImage& image, char* error, std::s
   if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
     return failWith(error, errorSize, path, "the image is empty");
   }
-  if (isDirectory(path)) return failWith(error, errorSize, path, "it is a directory");
   char temporary[PATH_MAX];
-  if (!temporaryTemplate(path, temporary, sizeof temporary)) {
-    return failWith(error, errorSize, path, "the name is too long");
-  }
-  const int fd = mkstemp(temporary);
-  if (fd < 0) return failWith(error, errorSize, path, std::strerror(errno));
+  const int fd = createTemporaryBeside(path, temporary, error, errorSize);
+  if (fd < 0) return false;
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     const int reason = errno;
