@@ -105,7 +105,7 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return result;
 }
 
-struct SpawnSpec {
+struct ChildLaunch {
   std::string path;               // resolved executable
   std::vector<std::string> argv;  // argv[0] included
   int display = -1;               // -1: leave DISPLAY as it is
@@ -118,10 +118,10 @@ struct SpawnSpec {
 };
 
 // fork + execve. Everything the child needs is built before the fork.
-pid_t spawn(SpawnSpec spec) {
-  std::vector<std::string> env = childEnvironment(spec.display);
+pid_t spawn(ChildLaunch launch) {
+  std::vector<std::string> env = childEnvironment(launch.display);
   std::vector<char*> envp = pointers(env);
-  std::vector<char*> argv = pointers(spec.argv);
+  std::vector<char*> argv = pointers(launch.argv);
   const pid_t parent = getpid();
 
   const pid_t pid = fork();
@@ -139,19 +139,19 @@ pid_t spawn(SpawnSpec spec) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
 
-  if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0) _exit(126);
+  if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0) _exit(126);
   const int devNull = open("/dev/null", O_RDWR);
   dup2(devNull, 0);
-  int out = spec.stdoutFd;
-  if (!spec.stdoutPath.empty())
-    out = open(spec.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = launch.stdoutFd;
+  if (!launch.stdoutPath.empty())
+    out = open(launch.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(out >= 0 ? out : devNull, 1);
-  int err = spec.stderrFd;
-  if (!spec.stderrPath.empty())
-    err = open(spec.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = launch.stderrFd;
+  if (!launch.stderrPath.empty())
+    err = open(launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(err >= 0 ? err : devNull, 2);
-  if (spec.keepFd >= 0) fcntl(spec.keepFd, F_SETFD, 0);
-  execve(spec.path.c_str(), argv.data(), envp.data());
+  if (launch.keepFd >= 0) fcntl(launch.keepFd, F_SETFD, 0);
+  execve(launch.path.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 
@@ -218,13 +218,13 @@ bool XSession::startServer(double timeoutSeconds) {
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
-  SpawnSpec spec;
-  spec.path = xvfb;
-  spec.argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
-               "-screen",   "0",          "1280x1024x24",
-               "-nolisten", "tcp",        "-noreset"};
-  spec.keepFd = fds[1];
-  serverPid_ = spawn(spec);
+  ChildLaunch launch;
+  launch.path = xvfb;
+  launch.argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                 "-screen",   "0",          "1280x1024x24",
+                 "-nolisten", "tcp",        "-noreset"};
+  launch.keepFd = fds[1];
+  serverPid_ = spawn(launch);
   close(fds[1]);
   if (serverPid_ < 0) {
     close(fds[0]);
@@ -260,18 +260,18 @@ bool XSession::launch(const std::string& program, const std::vector<std::string>
   if (programPid_ > 0) return fail("a program is already running");
   const std::string path = findProgram(program);
   if (path.empty()) return fail("program not found: " + program);
-  SpawnSpec spec;
-  spec.path = path;
-  spec.argv.push_back(program);
-  spec.argv.insert(spec.argv.end(), args.begin(), args.end());
-  spec.display = display_;
-  spec.workDir = workDir;
-  spec.stdoutPath = stdoutPath;
-  spec.stderrPath = stdoutPath + ".stderr";
+  ChildLaunch launch;
+  launch.path = path;
+  launch.argv.push_back(program);
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  launch.display = display_;
+  launch.workDir = workDir;
+  launch.stdoutPath = stdoutPath;
+  launch.stderrPath = stdoutPath + ".stderr";
   stdoutPath_ = stdoutPath;
   windowId_.clear();
   programEnded_ = false;
-  programPid_ = spawn(spec);
+  programPid_ = spawn(launch);
   if (programPid_ < 0) return fail(std::string("fork: ") + std::strerror(errno));
   return true;
 }
@@ -334,13 +334,13 @@ bool XSession::runTool(const std::vector<std::string>& argv, std::string* out,
     close(outPipe[1]);
     return fail(std::string("pipe: ") + std::strerror(errno));
   }
-  SpawnSpec spec;
-  spec.path = path;
-  spec.argv = argv;
-  spec.display = display_;
-  spec.stdoutFd = outPipe[1];
-  spec.stderrFd = errPipe[1];
-  const pid_t pid = spawn(spec);
+  ChildLaunch launch;
+  launch.path = path;
+  launch.argv = argv;
+  launch.display = display_;
+  launch.stdoutFd = outPipe[1];
+  launch.stderrFd = errPipe[1];
+  const pid_t pid = spawn(launch);
   close(outPipe[1]);
   close(errPipe[1]);
 
