@@ -80,17 +80,11 @@ class Reading {
 
 void writeParameters(std::FILE* out, const float* values, int count) {
   writeText(out, " Parameters: ");
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) writeText(out, " ");
-    writeFloat(out, values[i]);
-  }
+  writeFloats(out, values, count);
   endLine(out);
 }
 
-void writeHeading(std::FILE* out) {
-  writeText(out, "Start Read Special Files ");
-  endLine(out);
-}
+void writeHeading(std::FILE* out) { writeLine(out, "Start Read Special Files "); }
 
 // Everything after a successful open, the collection already cleared.
 void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& collection,
@@ -122,10 +116,7 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   reading.readFloat(q, {0, 4});
   writeText(out, "Projection Vector (x,y,z,q) ");
   const float vector[] = {x, y, z, q};
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) writeText(out, " ");
-    writeFloat(out, vector[i]);
-  }
+  writeFloats(out, vector, 4);
   endLine(out);
   projectionVector.set(x, y, z, q);
 
@@ -175,10 +166,8 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
     }
   }
 
-  writeText(out, "Finish Read Special Files ");
-  endLine(out);
-  writeText(out, "===========================");
-  endLine(out);
+  writeLine(out, "Finish Read Special Files ");
+  writeLine(out, "===========================");
 
   reading.reportFailure(diagnostics, fileName);
   if (recordCount > kCapacity) {

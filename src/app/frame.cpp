@@ -16,11 +16,6 @@ void (*beforeSwap)() = nullptr;
 // The q axis of the overlay runs from the origin to (0, 0, 0, 3).
 constexpr float kOverlayLength = 3.0f;
 
-void writeLine(std::FILE* out, const char* text) {
-  writeText(out, text);
-  endLine(out);
-}
-
 void applyViewingTransform(const OrbitCamera& view) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

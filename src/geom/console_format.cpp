@@ -46,3 +46,15 @@ void endLine(std::FILE* out) {
   std::fputc('\n', out);
   std::fflush(out);
 }
+
+void writeLine(std::FILE* out, const char* text) {
+  writeText(out, text);
+  endLine(out);
+}
+
+void writeFloats(std::FILE* out, const float* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) writeText(out, " ");
+    writeFloat(out, values[i]);
+  }
+}

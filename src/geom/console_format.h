@@ -21,3 +21,7 @@ void writeFloat(std::FILE* out, float value);
 void writeInt(std::FILE* out, int value);
 // A newline, then a flush.
 void endLine(std::FILE* out);
+// writeText, then endLine.
+void writeLine(std::FILE* out, const char* text);
+// The values separated by single blanks, the line left open.
+void writeFloats(std::FILE* out, const float* values, int count);

@@ -2,6 +2,8 @@
 // Every arithmetic step rounds to single precision.
 #pragma once
 
+#include <cmath>
+
 struct Point3 {
   float x = 0.0f;
   float y = 0.0f;
@@ -20,3 +22,9 @@ struct Point3 {
     z = z + dz;
   }
 };
+
+// A projection along a direction with q = 0, or one that overflows, gives
+// infinities or NaN: such a point is never drawn.
+inline bool isFinite(const Point3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}

@@ -2,18 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
-
-namespace {
-
-// A projection along a direction with q = 0, or one that overflows, gives
-// infinities or NaN; GL gets none of them.
-bool isFinite(const Point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-}  // namespace
-
 void emitMeridianStrip(const MeridianStrip& strip) {
   bool open = false;
   for (int k = 0; k < strip.vertexCount; ++k) {

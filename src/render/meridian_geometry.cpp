@@ -4,7 +4,6 @@
 
 #include "geom/angle.h"
 #include "geom/projection.h"
-#include "render/push_through_column.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 
 #include <GL/glut.h>
 
-#include <cmath>
-
 #include "geom/console_format.h"
 #include "geom/numeric.h"
 #include "geom/projection.h"
@@ -15,10 +13,6 @@ constexpr double kBallRadius = 0.1;
 constexpr GLint kBallSlices = 10;
 constexpr GLint kBallStacks = 10;
 constexpr int kShownDecimals = 2;
-
-bool isFinite(const Point3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 void vertex(float x, float y, float z) { glVertex3d(x, y, z); }
 
@@ -65,26 +59,24 @@ void writeCut(std::FILE* console, float value) {
   writeFloat(console, truncateTo(value, kShownDecimals));
 }
 
-void writeStatusLines(std::FILE* console, Point4 v, const Point3& p, Point3 eye, float globalStep) {
-  writeText(console, "Projection Vector (x,y,z,q) (");
-  writeCut(console, v.x);
-  writeText(console, " , ");
-  writeCut(console, v.y);
-  writeText(console, " , ");
-  writeCut(console, v.z);
-  writeText(console, " , ");
-  writeCut(console, v.q);
-  writeText(console, ")");
-  endLine(console);
+// "(a , b , c)": the cut values between parentheses, the line ended.
+void writeCutTuple(std::FILE* console, const float* values, int count) {
+  writeText(console, "(");
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) writeText(console, " , ");
+    writeCut(console, values[i]);
+  }
+  writeLine(console, ")");
+}
 
-  writeText(console, "Q 3D Projection (x,y,z) (");
-  writeCut(console, p.x);
-  writeText(console, " , ");
-  writeCut(console, p.y);
-  writeText(console, " , ");
-  writeCut(console, p.z);
-  writeText(console, ")");
-  endLine(console);
+void writeStatusLines(std::FILE* console, Point4 v, const Point3& p, Point3 eye, float globalStep) {
+  writeText(console, "Projection Vector (x,y,z,q) ");
+  const float vector[] = {v.x, v.y, v.z, v.q};
+  writeCutTuple(console, vector, 4);
+
+  writeText(console, "Q 3D Projection (x,y,z) ");
+  const float image[] = {p.x, p.y, p.z};
+  writeCutTuple(console, image, 3);
 
   writeText(console, "Eye (x,y,z)  ");
   writeCut(console, eye.x);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "geom/point4.h"
 
@@ -149,6 +151,33 @@ TEST(Point4Test, PushingTheOriginThroughATranslationGivesTheOffsets) {
   EXPECT_EQ(moved.y, 2.0f);
   EXPECT_EQ(moved.z, 3.0f);
   EXPECT_EQ(moved.q, 4.0f);
+}
+
+// The column-only push must give pushThrough's bits, including where only
+// the order of the rounded sums tells them apart.
+TEST(Point4Test, ColumnOnlyPushMatchesTheFullProductBitForBit) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    Point4 point;
+    float translation;  // into rows 1 to 4 of column 5
+  };
+  const Case cases[] = {
+      {"ordinary values", {1.5f, -2.25f, 3.0f, 0.1f}, 0.7f},
+      {"negative zeros, which a sum from +0 turns positive", {-0.0f, -0.0f, -0.0f, -0.0f}, -0.0f},
+      {"sums that cancel", {1e20f, -1e20f, 1.0f, -1.0f}, 3.0f},
+      {"an infinity", {kInf, 1.0f, 2.0f, 3.0f}, 0.0f},
+      {"a NaN", {0.5f, kNaN, 2.0f, 3.0f}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix5 m = sampleMatrix();
+    for (int r = 1; r <= 4; ++r) m.setElement(r, 5, c.translation * static_cast<float>(r));
+    const Point4 full = pushThrough(m, c.point);
+    const Point4 column = pushThroughColumn(m, c.point);
+    EXPECT_EQ(std::memcmp(&full, &column, sizeof full), 0);
+  }
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "affine/affine_type.h"
 #include "affine/apply_collection.h"
 #include "geom/angle.h"
-#include "geom/hyperspherical.h"
-#include "geom/projection.h"
+#include "per_vertex_meridian.h"
 #include "test_values.h"
 
 namespace {
@@ -44,22 +43,6 @@ std::uint32_t bits(float value) {
   return ::testing::AssertionFailure()
          << "expected (" << expected.x << ", " << expected.y << ", " << expected.z << ") got ("
          << actual.x << ", " << actual.y << ", " << actual.z << ")";
-}
-
-// The vertex as the program defines it, one step after the other: the four
-// coordinates from the angles (in whole multiples of the step), the whole
-// collection, then the projection.
-Point3 referenceVertex(int alphaSteps, int betaSteps, int gammaSteps,
-                       const AffineCollection& collection, float globalStep, Point4 direction) {
-  const float alpha = degreesToRadians(static_cast<float>(alphaSteps * kStep));
-  const float beta = degreesToRadians(static_cast<float>(betaSteps * kStep));
-  const float gamma = degreesToRadians(static_cast<float>(gammaSteps * kStep));
-  Point4 p;
-  p.set(hypersphericalCoordinate(1, alpha, beta, gamma),
-        hypersphericalCoordinate(2, alpha, beta, gamma),
-        hypersphericalCoordinate(3, alpha, beta, gamma),
-        hypersphericalCoordinate(4, alpha, beta, gamma));
-  return projectTo3D(applyCollection(p, collection, globalStep), direction);
 }
 
 class MeridianGeometryTest : public ::testing::Test {
@@ -297,16 +280,17 @@ TEST_F(MeridianGeometryTest, VerticesAreBitIdenticalToTheStepByStepDefinition) {
       SCOPED_TRACE(testing::Message() << c.name << ", meridian " << m);
       prepare(m, c.direction, c.globalStep);
       computeAll();
+      static Point3 reference[kStrips * kVertices];
+      ASSERT_EQ(perVertexMeridian(m, kStep, collection, c.globalStep, c.direction, reference,
+                                  kStrips * kVertices),
+                kStrips * kVertices);
       int mismatches = 0;
       for (int i = 0; i < kStrips; ++i) {
-        for (int j = 0; j <= kStrips; ++j) {
-          const Point3 a = referenceVertex(i, m, j, collection, c.globalStep, c.direction);
-          const Point3 b = referenceVertex(i + 1, m, j, collection, c.globalStep, c.direction);
-          const Point3* v = &strips[i].vertices[3 * j];
-          const bool same = sameBits(a, v[0]) && sameBits(b, v[1]) && sameBits(a, v[2]);
+        for (int k = 0; k < kVertices; ++k) {
+          const ::testing::AssertionResult same =
+              sameBits(reference[i * kVertices + k], strips[i].vertices[k]);
           if (!same && ++mismatches <= 3) {
-            ADD_FAILURE() << "strip " << i << " sample " << j << ": " << sameBits(a, v[0]).message()
-                          << " / " << sameBits(b, v[1]).message();
+            ADD_FAILURE() << "strip " << i << " vertex " << k << ": " << same.message();
           }
         }
       }
