@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libgl1-mesa-dev
   libpng-dev
+  libcli11-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev

@@ -3,9 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
+#include "app/renderer/render_version.h"
 #include "run_renderer.h"
 #include "x_session.h"
 
@@ -81,6 +84,23 @@ TEST_F(RenderCli, HelpGoesToStandardOutput) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Usage: quadrivue-render", 0), 0u) << r.out;
   EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(files().empty());
+}
+
+// Neither needs a display: both answer with DISPLAY unset and no server.
+TEST_F(RenderCli, HelpAndVersionNeedNoDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  const RenderRun help = run({"-h"});
+  const RenderRun version = run({"--version"});
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(linesOf(help.out).at(0), "Usage: quadrivue-render [OPTIONS] [COLLECTION]");
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("quadrivue-render ") + kQuadrivueVersion + "\n");
+  EXPECT_EQ(version.err, "");
   EXPECT_TRUE(files().empty());
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/renderer/render_version.h"
+
 namespace {
 
 struct Parsed {
@@ -16,10 +18,8 @@ struct Parsed {
 Parsed parse(std::vector<const char*> args) {
   args.insert(args.begin(), "quadrivue-render");
   Parsed parsed;
-  char error[256];
   parsed.outcome = parseRenderArguments(static_cast<int>(args.size()), args.data(), parsed.options,
-                                        error, sizeof error);
-  parsed.error = error;
+                                        parsed.error);
   return parsed;
 }
 
@@ -27,8 +27,7 @@ Parsed parse(std::vector<const char*> args) {
 // row at once.
 std::string scriptOf(const RenderOptions& options) {
   std::string text;
-  for (int i = 0; i < options.eventCount; ++i) {
-    const RenderEvent& e = options.events[i];
+  for (const RenderEvent& e : options.events) {
     if (!text.empty()) text += ' ';
     switch (e.kind) {
       case RenderEventKind::kKeys:
@@ -64,12 +63,12 @@ TEST_P(GoodArguments, GiveTheOptionsAndTheScriptInOrder) {
   const Parsed p = parse(c.args);
   ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
   if (c.collection == nullptr) {
-    EXPECT_EQ(p.options.collectionPath, nullptr);
+    EXPECT_FALSE(p.options.collectionPath.has_value());
   } else {
-    ASSERT_NE(p.options.collectionPath, nullptr);
-    EXPECT_STREQ(p.options.collectionPath, c.collection);
+    ASSERT_TRUE(p.options.collectionPath.has_value());
+    EXPECT_EQ(*p.options.collectionPath, c.collection);
   }
-  EXPECT_STREQ(p.options.outPath, c.out);
+  EXPECT_EQ(p.options.outPath, c.out);
   EXPECT_EQ(p.options.frames, c.frames);
   EXPECT_EQ(scriptOf(p.options), c.script);
   EXPECT_EQ(p.options.scriptFrameCount(), c.scriptFrames);
@@ -104,7 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                  2},
         GoodCase{{"--", "--odd-name.txt"}, "--odd-name.txt", "quadrivue.png", false, "", 0},
         // Any character is a key, the option's look-alikes included.
-        GoodCase{{"--keys", "--out"}, nullptr, "quadrivue.png", false, "keys:--out", 5}));
+        GoodCase{{"--keys", "--out"}, nullptr, "quadrivue.png", false, "keys:--out", 5},
+        GoodCase{{"--keys", "--"}, nullptr, "quadrivue.png", false, "keys:--", 2},
+        // An empty value after '=' is empty; the next word is not taken.
+        GoodCase{
+            {"--keys=", "--orbit", "1,2"}, nullptr, "quadrivue.png", false, "keys: orbit:1,2", 1},
+        GoodCase{{"--out=a=b.png", "--keys=a=b"}, nullptr, "a=b.png", false, "keys:a=b", 3}));
 
 struct BadCase {
   std::vector<const char*> args;
@@ -128,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--keys"}, "option --keys needs a value"},
         BadCase{{"--out"}, "option --out needs a value"},
         BadCase{{"--out", ""}, "--out needs a file name"},
+        BadCase{{"--out="}, "--out needs a file name"},
+        BadCase{{"--keys", "r", "--pan"}, "option --pan needs a value"},
+        BadCase{{"--version=1"}, "unknown option '--version=1' (see --help)"},
+        BadCase{{"--keysr"}, "unknown option '--keysr' (see --help)"},
         BadCase{{"--out", "a.png", "--out", "b.png"}, "--out given more than once"},
         BadCase{{"--orbit", "3"}, "--orbit expects DX,DY in pixels, not '3'"},
         BadCase{{"--orbit", "3,"}, "--orbit expects DX,DY in pixels, not '3,'"},
@@ -138,21 +146,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--zoom", "ten"}, "--zoom expects a whole percentage, not 'ten'"},
         BadCase{{"--zoom", "10%"}, "--zoom expects a whole percentage, not '10%'"},
         BadCase{{"a.txt", "b.txt"}, "more than one collection path: 'a.txt' and 'b.txt'"},
+        BadCase{{"a.txt", "--", "-b.txt"}, "more than one collection path: 'a.txt' and '-b.txt'"},
         BadCase{{""}, "the collection path is empty"}));
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
   EXPECT_EQ(parse({"-h"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--bogus", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--version", "--help"}).outcome, ParseOutcome::kHelp);
 }
 
-TEST(RenderArguments, TheScriptHasAFixedNumberOfSteps) {
+TEST(RenderArguments, VersionIsAnOutcomeOfItsOwn) {
+  EXPECT_EQ(parse({"--version"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(parse({"c.txt", "--keys", "r", "--version"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(renderVersion(), std::string("quadrivue-render ") + kQuadrivueVersion);
+}
+
+// The script is as long as the command line makes it, in order.
+TEST(RenderArguments, TheScriptHasNoFixedNumberOfSteps) {
   std::vector<const char*> args;
-  for (int i = 0; i < RenderOptions::kMaxEvents; ++i) args.push_back("--keys=r");
-  EXPECT_EQ(parse(args).outcome, ParseOutcome::kRender);
-  args.push_back("--zoom=1");
+  for (int i = 0; i < 1000; ++i) args.push_back(i % 2 == 0 ? "--keys=rr" : "--zoom=1");
   const Parsed p = parse(args);
-  EXPECT_EQ(p.outcome, ParseOutcome::kError);
-  EXPECT_EQ(p.error, "too many script steps (at most 64)");
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  ASSERT_EQ(p.options.events.size(), 1000u);
+  EXPECT_EQ(p.options.events[998].keys, "rr");
+  EXPECT_EQ(p.options.events[999].kind, RenderEventKind::kZoom);
+  EXPECT_EQ(p.options.scriptFrameCount(), 1500);
+}
+
+// The help is what help2man reads: the usage line first, then every option
+// on an indented line of its own, option before description.
+TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
+  const std::string help = renderUsage();
+  EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
+  for (const char* line : {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ",
+                           "\n  --pan DX,DY ", "\n  --zoom PERCENT ", "\n  --out FILE ",
+                           "\n  --frames ", "\n  -h,--help ", "\n  --version "}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
+  }
 }
 
 struct NumberedCase {
@@ -166,9 +197,7 @@ class NumberedFrames : public testing::TestWithParam<NumberedCase> {};
 
 TEST_P(NumberedFrames, SortByName) {
   const NumberedCase& c = GetParam();
-  char path[64];
-  ASSERT_TRUE(numberedFramePath(c.out, c.number, c.frameCount, path, sizeof path));
-  EXPECT_STREQ(path, c.expected);
+  EXPECT_EQ(numberedFramePath(c.out, c.number, c.frameCount), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberedFrames,
@@ -178,10 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Table, NumberedFrames,
                                          NumberedCase{"d/f.png", 999, 999, "d/f-999.png"},
                                          NumberedCase{"d/f.png", 12, 1000, "d/f-0012.png"}));
 
-TEST(NumberedFrames, ANameThatDoesNotFitIsRefused) {
-  char path[11];
-  EXPECT_TRUE(numberedFramePath("ab.png", 1, 1, path, sizeof path));  // "ab-001.png"
-  EXPECT_FALSE(numberedFramePath("abc.png", 1, 1, path, sizeof path));
+// A long name stays whole; whether the file system takes it is the
+// output check's to say.
+TEST(NumberedFrames, ALongNameStaysWhole) {
+  const std::string stem(300, 'a');
+  EXPECT_EQ(numberedFramePath("d/" + stem + ".png", 1, 1), "d/" + stem + "-001.png");
 }
 
 }  // namespace

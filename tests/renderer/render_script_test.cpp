@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/console.h"
@@ -48,7 +49,7 @@ class RenderScript : public testing::Test {
 
   RenderOptions script(std::vector<RenderEvent> events) {
     RenderOptions options;
-    for (const RenderEvent& e : events) options.events[options.eventCount++] = e;
+    options.events = std::move(events);
     return options;
   }
 

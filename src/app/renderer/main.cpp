@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/frame.h"
 #include "app/renderer/png_file.h"
@@ -77,19 +78,14 @@ struct FrameOutput {
 
 bool writeNumberedFrame(int number, void* context) {
   auto* output = static_cast<FrameOutput*>(context);
-  char path[PATH_MAX];
-  numberedFramePath(output->options->outPath, number, output->frameCount, path, sizeof path);
-  return writePngFile(path, lastFrame(), output->error, sizeof output->error);
+  const std::string path = numberedFramePath(output->options->outPath, number, output->frameCount);
+  return writePngFile(path.c_str(), lastFrame(), output->error, sizeof output->error);
 }
 
 bool checkOutput(const RenderOptions& options, int frameCount, char* error, std::size_t size) {
-  if (!options.frames) return checkWritable(options.outPath, error, size);
-  char path[PATH_MAX];
-  if (!numberedFramePath(options.outPath, frameCount, frameCount, path, sizeof path)) {
-    std::snprintf(error, size, "cannot write %s: the name is too long", options.outPath);
-    return false;
-  }
-  return checkWritable(path, error, size);
+  if (!options.frames) return checkWritable(options.outPath.c_str(), error, size);
+  const std::string path = numberedFramePath(options.outPath, frameCount, frameCount);
+  return checkWritable(path.c_str(), error, size);
 }
 
 double now() {
@@ -130,7 +126,7 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
   char* glutArgv[] = {programName, nullptr};
   int glutArgc = 1;
   const char* collection =
-      options.collectionPath != nullptr ? options.collectionPath : kCollectionFileName;
+      options.collectionPath ? options.collectionPath->c_str() : kCollectionFileName;
   startViewer(&glutArgc, glutArgv, collection);
   const int window = glutGetWindow();
 
@@ -148,7 +144,7 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
   } else {
     playRenderScript(
         options, [](int, void*) { return true; }, nullptr);
-    if (!writePngFile(options.outPath, lastFrame(), error, sizeof error)) {
+    if (!writePngFile(options.outPath.c_str(), lastFrame(), error, sizeof error)) {
       status = report(error, kFailure);
     }
   }
@@ -165,20 +161,24 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
 
 int main(int argc, char** argv) {
   RenderOptions options;
-  char error[PATH_MAX + 200];
-  switch (parseRenderArguments(argc, argv, options, error, sizeof error)) {
+  std::string parseError;
+  switch (parseRenderArguments(argc, argv, options, parseError)) {
     case ParseOutcome::kHelp:
-      std::fputs(renderUsage(), stdout);
+      std::fputs(renderUsage().c_str(), stdout);
+      return 0;
+    case ParseOutcome::kVersion:
+      std::printf("%s\n", renderVersion().c_str());
       return 0;
     case ParseOutcome::kError:
-      return report(error, kBadArguments);
+      return report(parseError.c_str(), kBadArguments);
     case ParseOutcome::kRender:
       break;
   }
+  char error[PATH_MAX + 200];
   // Everything that can be found wrong is found before anything is drawn,
   // so a failed run writes no console report and no file.
-  if (options.collectionPath != nullptr &&
-      !checkCollection(options.collectionPath, error, sizeof error)) {
+  if (options.collectionPath &&
+      !checkCollection(options.collectionPath->c_str(), error, sizeof error)) {
     return report(error, kFailure);
   }
   if (!checkOutput(options, options.scriptFrameCount(), error, sizeof error)) {

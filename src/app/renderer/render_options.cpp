@@ -1,9 +1,12 @@
 #include "app/renderer/render_options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "app/renderer/render_version.h"
 
 namespace {
 
@@ -11,24 +14,30 @@ namespace {
 // window coordinates stay ints.
 constexpr long kMaxDragPixels = 1000000;
 
-bool fail(char* error, std::size_t size, const char* format, const char* a, const char* b = "") {
-  std::snprintf(error, size, format, a, b);
-  return false;
+const char* const kValueOptions[] = {"--keys", "--orbit", "--pan", "--zoom", "--out"};
+const char* const kFlags[] = {"--frames", "--help", "-h", "--version"};
+
+// Thrown from an option's callback; the message is the whole error line.
+struct BadArgument {
+  std::string message;
+};
+
+template <std::size_t N>
+bool isOneOf(const std::string& name, const char* const (&names)[N]) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
-bool parseInt(const char* text, const char* end, int& value) {
-  if (text == end) return false;
-  char buffer[32];
-  const std::size_t length = static_cast<std::size_t>(end - text);
-  if (length >= sizeof buffer) return false;
-  std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
+std::string unknownOption(const std::string& word) {
+  return "unknown option '" + word + "' (see --help)";
+}
+
+bool parseInt(const std::string& text, int& value) {
   // strtol alone would take blanks and a leading '+' in odd places.
-  const char* digits = buffer[0] == '-' || buffer[0] == '+' ? buffer + 1 : buffer;
-  if (*digits < '0' || *digits > '9') return false;
+  const std::size_t first = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (first >= text.size() || text[first] < '0' || text[first] > '9') return false;
   errno = 0;
   char* stop = nullptr;
-  const long parsed = std::strtol(buffer, &stop, 10);
+  const long parsed = std::strtol(text.c_str(), &stop, 10);
   if (*stop != '\0' || errno != 0 || parsed < -kMaxDragPixels || parsed > kMaxDragPixels) {
     return false;
   }
@@ -36,179 +45,229 @@ bool parseInt(const char* text, const char* end, int& value) {
   return true;
 }
 
-bool parsePair(const char* text, int& x, int& y) {
-  const char* comma = std::strchr(text, ',');
-  if (comma == nullptr) return false;
-  return parseInt(text, comma, x) && parseInt(comma + 1, comma + std::strlen(comma), y);
+bool parsePair(const std::string& text, int& x, int& y) {
+  const std::size_t comma = text.find(',');
+  return comma != std::string::npos && parseInt(text.substr(0, comma), x) &&
+         parseInt(text.substr(comma + 1), y);
 }
 
-struct Parser {
-  int argc;
-  const char* const* argv;
-  RenderOptions& options;
-  char* error;
-  std::size_t errorSize;
-  int index = 1;
-  bool outGiven = false;
-
-  // The value of option `name`: after '=' in the same word, else the next word.
-  bool value(const char* word, const char* name, const char*& result) {
-    const char* equals = std::strchr(word, '=');
-    if (equals != nullptr) {
-      result = equals + 1;
-      return true;
+// The words as CLI11 is to read them. CLI11 would take the word after
+// "--keys=" as the value and let "--frames=1" set the flag; here an empty
+// value after '=' stays empty, a flag takes no value, and a value option that
+// ends the line is reported by its name.
+bool prepareWords(int argc, const char* const* argv, std::vector<std::string>& words,
+                  std::string& error) {
+  bool valueNext = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (valueNext || optionsEnded) {
+      valueNext = false;
+      words.push_back(word);
+      continue;
     }
-    if (index + 1 >= argc) return fail(error, errorSize, "option %s needs a value", name);
-    result = argv[++index];
-    return true;
-  }
-
-  bool addEvent(const RenderEvent& event) {
-    if (options.eventCount == RenderOptions::kMaxEvents) {
-      char limit[16];
-      std::snprintf(limit, sizeof limit, "%d", RenderOptions::kMaxEvents);
-      return fail(error, errorSize, "too many script steps (at most %s)", limit);
+    const std::string name = word.substr(0, word.find('='));
+    const bool withValue = name.size() < word.size();
+    if (word == "--") {
+      optionsEnded = true;
+    } else if (isOneOf(name, kValueOptions)) {
+      valueNext = !withValue;
+      if (withValue && word.size() == name.size() + 1) {
+        words.push_back(name);
+        words.emplace_back();
+        continue;
+      }
+    } else if (withValue && isOneOf(name, kFlags)) {
+      error = unknownOption(word);
+      return false;
     }
-    options.events[options.eventCount++] = event;
-    return true;
+    words.push_back(word);
+  }
+  if (valueNext) {
+    error = "option " + words.back() + " needs a value";
+    return false;
+  }
+  return true;
+}
+
+// The usage line first, as help2man and the usual --help layout expect, and
+// the collection listed by its name alone.
+class RenderHelpFormatter : public CLI::Formatter {
+ public:
+  RenderHelpFormatter() {
+    column_width(20);
+    label("Positionals", "Arguments");
   }
 
-  bool drag(const char* word, const char* name, RenderEventKind kind) {
-    const char* text = nullptr;
-    if (!value(word, name, text)) return false;
-    RenderEvent event;
-    event.kind = kind;
-    if (!parsePair(text, event.dx, event.dy)) {
-      return fail(error, errorSize, "%s expects DX,DY in pixels, not '%s'", name, text);
-    }
-    return addEvent(event);
+  std::string make_usage(const CLI::App*, std::string) const override {
+    return "Usage: quadrivue-render [OPTIONS] [COLLECTION]\n";
   }
 
-  bool zoom(const char* word) {
-    const char* text = nullptr;
-    if (!value(word, "--zoom", text)) return false;
-    RenderEvent event;
-    event.kind = RenderEventKind::kZoom;
-    // Upward on the screen is a negative y movement.
-    int percent = 0;
-    if (!parseInt(text, text + std::strlen(text), percent)) {
-      return fail(error, errorSize, "--zoom expects a whole percentage, not '%s'", text);
-    }
-    event.dy = -percent;
-    return addEvent(event);
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
   }
 
-  bool keys(const char* word) {
-    RenderEvent event;
-    event.kind = RenderEventKind::kKeys;
-    if (!value(word, "--keys", event.keys)) return false;
-    return addEvent(event);
-  }
-
-  bool out(const char* word) {
-    const char* text = nullptr;
-    if (!value(word, "--out", text)) return false;
-    if (outGiven) return fail(error, errorSize, "--out given more than once", "");
-    if (*text == '\0') return fail(error, errorSize, "--out needs a file name", "");
-    outGiven = true;
-    options.outPath = text;
-    return true;
-  }
-
-  bool collection(const char* word) {
-    if (*word == '\0') return fail(error, errorSize, "the collection path is empty", "");
-    if (options.collectionPath != nullptr) {
-      return fail(error, errorSize, "more than one collection path: '%s' and '%s'",
-                  options.collectionPath, word);
-    }
-    options.collectionPath = word;
-    return true;
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) +
+           make_groups(app, mode) + "\n" + make_footer(app);
   }
 };
 
-// "--name" or "--name=value".
-bool isOption(const char* word, const char* name) {
-  const std::size_t length = std::strlen(name);
-  return std::strncmp(word, name, length) == 0 && (word[length] == '\0' || word[length] == '=');
-}
+// The command line's options, each with its meaning for --help. Keys and
+// drags run their callbacks as they are parsed, so the script keeps the
+// command line's order.
+class Parser {
+ public:
+  explicit Parser(RenderOptions& options) : options_(options) {
+    app_.formatter(std::make_shared<RenderHelpFormatter>());
+    app_.set_help_flag();
+    app_.allow_extras();
+    app_.description(
+        "Renders the viewer's 800 x 600 view of a collection file to PNG, with the\n"
+        "viewer's drawing, in a private X server of its own. The console report goes\n"
+        "to standard output exactly as the viewer writes it for the same events.");
+    app_.footer("--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.");
+
+    app_.add_option("COLLECTION", collections_,
+                    "collection file (default tovTrans1A.txt in the working\n"
+                    "directory; when that is missing the figure is drawn\n"
+                    "untransformed, as the viewer does)");
+    value("--keys", "KEYS", "key presses, one per character, with the viewer's keys",
+          [this](const std::string& text) { addKeys(text); });
+    value("--orbit", "DX,DY", "left-button drag by DX,DY pixels (x right, y down)",
+          [this](const std::string& text) { addDrag("--orbit", RenderEventKind::kOrbit, text); });
+    value("--pan", "DX,DY", "middle-button drag by DX,DY pixels",
+          [this](const std::string& text) { addDrag("--pan", RenderEventKind::kPan, text); });
+    value("--zoom", "PERCENT",
+          "right-button drag upward: PERCENT of the way to the\n"
+          "target (negative moves away)",
+          [this](const std::string& text) { addZoom(text); });
+    value("--out", "FILE", "the PNG to write (default quadrivue.png)",
+          [this](const std::string& text) { setOut(text); });
+    app_.add_flag("--frames", options_.frames,
+                  "write FILE-000.png for the start and one numbered PNG\n"
+                  "after every key and every drag, instead of FILE");
+    app_.add_flag("-h,--help", help_, "this text");
+    app_.add_flag("--version", version_, "the version number");
+  }
+
+  ParseOutcome parse(int argc, const char* const* argv, std::string& error) {
+    std::vector<std::string> words;
+    if (!prepareWords(argc, argv, words, error)) return ParseOutcome::kError;
+    std::reverse(words.begin(), words.end());
+    try {
+      app_.parse(words);
+    } catch (const BadArgument& bad) {
+      error = bad.message;
+      return ParseOutcome::kError;
+    } catch (const CLI::ParseError& e) {
+      error = e.what();
+      return ParseOutcome::kError;
+    }
+    if (help_) return ParseOutcome::kHelp;
+    if (version_) return ParseOutcome::kVersion;
+    for (const std::string& word : app_.remaining()) {
+      // CLI11 keeps the "--" that ends the options among the extras.
+      if (word != "--") {
+        error = unknownOption(word);
+        return ParseOutcome::kError;
+      }
+    }
+    if (std::find(collections_.begin(), collections_.end(), "") != collections_.end()) {
+      error = "the collection path is empty";
+      return ParseOutcome::kError;
+    }
+    if (collections_.size() > 1) {
+      error =
+          "more than one collection path: '" + collections_[0] + "' and '" + collections_[1] + "'";
+      return ParseOutcome::kError;
+    }
+    if (!collections_.empty()) options_.collectionPath = collections_[0];
+    return ParseOutcome::kRender;
+  }
+
+  std::string help() const { return app_.help(); }
+
+ private:
+  template <typename Callback>
+  void value(const char* name, const char* valueName, const char* description, Callback callback) {
+    app_.add_option_function<std::string>(name, callback, description)
+        ->type_name(valueName)
+        ->trigger_on_parse();
+  }
+
+  void addKeys(const std::string& text) {
+    RenderEvent event;
+    event.keys = text;
+    options_.events.push_back(event);
+  }
+
+  void addDrag(const char* name, RenderEventKind kind, const std::string& text) {
+    RenderEvent event;
+    event.kind = kind;
+    if (!parsePair(text, event.dx, event.dy)) {
+      throw BadArgument{std::string(name) + " expects DX,DY in pixels, not '" + text + "'"};
+    }
+    options_.events.push_back(event);
+  }
+
+  void addZoom(const std::string& text) {
+    RenderEvent event;
+    event.kind = RenderEventKind::kZoom;
+    int percent = 0;
+    if (!parseInt(text, percent)) {
+      throw BadArgument{"--zoom expects a whole percentage, not '" + text + "'"};
+    }
+    // Upward on the screen is a negative y movement.
+    event.dy = -percent;
+    options_.events.push_back(event);
+  }
+
+  void setOut(const std::string& text) {
+    if (outGiven_) throw BadArgument{"--out given more than once"};
+    if (text.empty()) throw BadArgument{"--out needs a file name"};
+    outGiven_ = true;
+    options_.outPath = text;
+  }
+
+  RenderOptions& options_;
+  CLI::App app_{"", "quadrivue-render"};
+  std::vector<std::string> collections_;
+  bool outGiven_ = false;
+  bool help_ = false;
+  bool version_ = false;
+};
 
 }  // namespace
 
 int RenderOptions::scriptFrameCount() const {
   int frames = 0;
-  for (int i = 0; i < eventCount; ++i) {
-    frames += events[i].kind == RenderEventKind::kKeys
-                  ? static_cast<int>(std::strlen(events[i].keys))
-                  : 1;
+  for (const RenderEvent& event : events) {
+    frames += event.kind == RenderEventKind::kKeys ? static_cast<int>(event.keys.size()) : 1;
   }
   return frames;
 }
 
 ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptions& options,
-                                  char* error, std::size_t errorSize) {
+                                  std::string& error) {
   options = RenderOptions();
-  if (errorSize > 0) error[0] = '\0';
-  Parser parser{argc, argv, options, error, errorSize};
-  bool optionsEnded = false;
-  for (; parser.index < argc; ++parser.index) {
-    const char* word = argv[parser.index];
-    bool ok = true;
-    if (optionsEnded || word[0] != '-' || word[1] == '\0') {
-      ok = parser.collection(word);
-    } else if (std::strcmp(word, "--") == 0) {
-      optionsEnded = true;
-    } else if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) {
-      return ParseOutcome::kHelp;
-    } else if (std::strcmp(word, "--frames") == 0) {
-      options.frames = true;
-    } else if (isOption(word, "--keys")) {
-      ok = parser.keys(word);
-    } else if (isOption(word, "--orbit")) {
-      ok = parser.drag(word, "--orbit", RenderEventKind::kOrbit);
-    } else if (isOption(word, "--pan")) {
-      ok = parser.drag(word, "--pan", RenderEventKind::kPan);
-    } else if (isOption(word, "--zoom")) {
-      ok = parser.zoom(word);
-    } else if (isOption(word, "--out")) {
-      ok = parser.out(word);
-    } else {
-      ok = fail(error, errorSize, "unknown option '%s' (see --help)", word);
-    }
-    if (!ok) return ParseOutcome::kError;
-  }
-  return ParseOutcome::kRender;
+  error.clear();
+  return Parser(options).parse(argc, argv, error);
 }
 
-const char* renderUsage() {
-  return "Usage: quadrivue-render [OPTIONS] [COLLECTION]\n"
-         "Renders the viewer's 800 x 600 view of a collection file to PNG, with the\n"
-         "viewer's drawing, in a private X server of its own. The console report goes\n"
-         "to standard output exactly as the viewer writes it for the same events.\n"
-         "\n"
-         "  COLLECTION        collection file (default tovTrans1A.txt in the working\n"
-         "                    directory; when that is missing the figure is drawn\n"
-         "                    untransformed, as the viewer does)\n"
-         "  --keys KEYS       key presses, one per character, with the viewer's keys\n"
-         "  --orbit DX,DY     left-button drag by DX,DY pixels (x right, y down)\n"
-         "  --pan DX,DY       middle-button drag by DX,DY pixels\n"
-         "  --zoom PERCENT    right-button drag upward: PERCENT of the way to the\n"
-         "                    target (negative moves away)\n"
-         "  --out FILE        the PNG to write (default quadrivue.png)\n"
-         "  --frames          write FILE-000.png for the start and one numbered PNG\n"
-         "                    after every key and every drag, instead of FILE\n"
-         "  --help            this text\n"
-         "\n"
-         "--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.\n";
+std::string renderUsage() {
+  RenderOptions unused;
+  return Parser(unused).help();
 }
 
-bool numberedFramePath(const char* outPath, int number, int frameCount, char* path,
-                       std::size_t size) {
-  std::size_t stem = std::strlen(outPath);
-  if (stem >= 4 && std::strcmp(outPath + stem - 4, ".png") == 0) stem -= 4;
-  int digits = 1;
-  for (int n = frameCount; n >= 10; n /= 10) ++digits;
-  if (digits < 3) digits = 3;
-  const int written =
-      std::snprintf(path, size, "%.*s-%0*d.png", static_cast<int>(stem), outPath, digits, number);
-  return written >= 0 && static_cast<std::size_t>(written) < size;
+std::string renderVersion() { return std::string("quadrivue-render ") + kQuadrivueVersion; }
+
+std::string numberedFramePath(const std::string& outPath, int number, int frameCount) {
+  std::size_t stem = outPath.size();
+  if (stem >= 4 && outPath.compare(stem - 4, 4, ".png") == 0) stem -= 4;
+  std::string digits = std::to_string(number);
+  const std::size_t width = std::max<std::size_t>(3, std::to_string(frameCount).size());
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return outPath.substr(0, stem) + "-" + digits + ".png";
 }

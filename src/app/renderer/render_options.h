@@ -8,45 +8,45 @@
 // right-button drag P pixels upward: P percent of the way to the target.
 #pragma once
 
-#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
 
 enum class RenderEventKind { kKeys, kOrbit, kPan, kZoom };
 
 struct RenderEvent {
   RenderEventKind kind = RenderEventKind::kKeys;
-  const char* keys = "";  // kKeys: each character one key press
-  int dx = 0;             // drags: pointer movement in pixels
+  std::string keys;  // kKeys: each character one key press
+  int dx = 0;        // drags: pointer movement in pixels
   int dy = 0;
 };
 
 struct RenderOptions {
-  static constexpr int kMaxEvents = 64;
-
-  // nullptr: the viewer's own file name in the working directory, and a
+  // Unset: the viewer's own file name in the working directory, and a
   // missing file handled as the viewer handles it.
-  const char* collectionPath = nullptr;
-  const char* outPath = "quadrivue.png";
+  std::optional<std::string> collectionPath;
+  std::string outPath = "quadrivue.png";
   bool frames = false;
-  int eventCount = 0;
-  RenderEvent events[kMaxEvents];
+  std::vector<RenderEvent> events;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;
 };
 
-enum class ParseOutcome { kRender, kHelp, kError };
+enum class ParseOutcome { kRender, kHelp, kVersion, kError };
 
 // argv[0] is the program's name. On kError, `error` holds one line without
-// its newline. The strings in `options` point into argv.
+// its newline.
 ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptions& options,
-                                  char* error, std::size_t errorSize);
+                                  std::string& error);
 
 // The text of --help.
-const char* renderUsage();
+std::string renderUsage();
+
+// The first line of --version: "quadrivue-render VERSION".
+std::string renderVersion();
 
 // The name of frame `number` of an animation of `frameCount` frames after the
 // start: a trailing ".png" of outPath gives way to "-NNN.png", with at least
-// three digits and as many as the largest number needs. False when the name
-// does not fit in `size` bytes.
-bool numberedFramePath(const char* outPath, int number, int frameCount, char* path,
-                       std::size_t size);
+// three digits and as many as the largest number needs.
+std::string numberedFramePath(const std::string& outPath, int number, int frameCount);

@@ -31,11 +31,10 @@ DragPath dragPath(const RenderEvent& event) {
 bool playRenderScript(const RenderOptions& options, bool (*afterFrame)(int frame, void* context),
                       void* context) {
   int frame = 0;
-  for (int i = 0; i < options.eventCount; ++i) {
-    const RenderEvent& event = options.events[i];
+  for (const RenderEvent& event : options.events) {
     if (event.kind == RenderEventKind::kKeys) {
-      for (const char* key = event.keys; *key != '\0'; ++key) {
-        onKey(static_cast<unsigned char>(*key), 0, 0);
+      for (const char key : event.keys) {
+        onKey(static_cast<unsigned char>(key), 0, 0);
         if (!afterFrame(++frame, context)) return false;
       }
       continue;
