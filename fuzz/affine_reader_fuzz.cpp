@@ -1,6 +1,8 @@
 // The collection reader fed with arbitrary bytes as the file's contents. Any
 // crash, sanitizer report or broken invariant of the filled collection is a
-// finding.
+// finding, and so is a slow input: whatever count a file announces, every
+// record read consumes input until a read fails, and after that none past
+// the 90th is read.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +10,6 @@
 
 #include "affine/affine_reader.h"
 #include "affine/affine_type.h"
-#include "affine/number_scanner.h"
 
 namespace {
 
@@ -24,22 +25,6 @@ std::FILE* sink() {
 std::FILE* openBytes(const std::uint8_t* data, std::size_t size) {
   // Opened for reading only: the bytes are never written.
   return fmemopen(const_cast<std::uint8_t*>(data), size, "r");
-}
-
-// Every announced record is read and echoed, so a count in the millions only
-// makes one input slow without reaching any other code.
-constexpr int kMaxAnnouncedRecords = 1000;
-
-int announcedCount(const std::uint8_t* data, std::size_t size) {
-  std::FILE* stream = openBytes(data, size);
-  if (stream == nullptr) std::abort();
-  NumberScanner scanner(stream);
-  float component = 0.0f;
-  for (int i = 0; i < 4; ++i) scanner.readFloat(component);
-  int count = 0;
-  scanner.readInt(count);
-  std::fclose(stream);
-  return count;
 }
 
 void require(bool condition) {
@@ -75,8 +60,6 @@ void checkCollection(const AffineCollection& collection, const Point4& vector) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (announcedCount(data, size) > kMaxAnnouncedRecords) return 0;
-
   // Leftovers that the reader must clear.
   static AffineCollection collection;
   for (int i = 0; i < AffineCollection::kCapacity; ++i) {

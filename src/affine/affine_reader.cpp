@@ -1,5 +1,7 @@
 #include "affine/affine_reader.h"
 
+#include <sys/stat.h>
+
 #include "affine/affine_type.h"
 #include "affine/number_scanner.h"
 #include "geom/angle.h"
@@ -30,6 +32,8 @@ class Reading {
     note(place);
   }
 
+  bool failed() const { return scanner_.failed(); }
+
   // Nothing when every read succeeded.
   void reportFailure(std::FILE* diagnostics, const char* fileName) const {
     if (!scanner_.failed()) return;
@@ -47,6 +51,20 @@ class Reading {
       std::fprintf(diagnostics, "record %d, parameter %d", failedAt_.record, failedAt_.parameter);
     }
     std::fputs(" was expected; the values from there on repeat the last ones read", diagnostics);
+    endLine(diagnostics);
+  }
+
+  // Records first to last (numbered from 1) were left unread after the
+  // failure: each would have repeated record first - 1.
+  void reportUnread(std::FILE* diagnostics, const char* fileName, int first, int last) const {
+    if (first == last) {
+      std::fprintf(diagnostics, "%s: record %d not read: ", fileName, first);
+    } else {
+      std::fprintf(diagnostics, "%s: records %d to %d not read: ", fileName, first, last);
+    }
+    std::fprintf(diagnostics, "%s at line %d, so %s would repeat record %d",
+                 reason(scanner_.failure()), scanner_.failureLine(), first == last ? "it" : "they",
+                 first - 1);
     endLine(diagnostics);
   }
 
@@ -127,7 +145,13 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   constexpr int kCapacity = AffineCollection::kCapacity;
   collection.count = recordCount < kCapacity ? recordCount : kCapacity;
 
+  // Once the stream has failed no read changes anything, so every further
+  // record repeats the last one, and none past the capacity is stored: a
+  // count of two billion would only echo the same line for hours.
+  int recordsRead = 0;
   for (int i = 0; i < recordCount; ++i) {
+    if (i >= kCapacity && reading.failed()) break;
+    recordsRead = i + 1;
     const int record = i + 1;
     reading.readInt(code, {record, 0});
     writeText(out, "----- Affine#");
@@ -170,11 +194,29 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "===========================");
 
   reading.reportFailure(diagnostics, fileName);
-  if (recordCount > kCapacity) {
+  if (recordsRead < recordCount) {
+    reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
+  } else if (recordCount > kCapacity) {
     std::fprintf(diagnostics, "%s: %d records, only the first %d are used", fileName, recordCount,
                  kCapacity);
     endLine(diagnostics);
   }
+}
+
+// Opening a FIFO waits until some program opens it for writing, which may
+// be never: say so before the wait.
+void noteFifo(const char* fileName, std::FILE* diagnostics) {
+  struct stat status;
+  if (stat(fileName, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+  std::fprintf(diagnostics, "%s: a FIFO: waiting for a program to write to it", fileName);
+  endLine(diagnostics);
+}
+
+// A directory opens for reading, but holds no text: it is a file that
+// cannot be opened.
+bool isDirectory(std::FILE* file) {
+  struct stat status;
+  return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -182,8 +224,13 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
 void readAffineCollection(const char* fileName, AffineCollection& collection,
                           Point4& projectionVector, std::FILE* out, std::FILE* diagnostics) {
   writeHeading(out);
+  noteFifo(fileName, diagnostics);
   std::FILE* file = std::fopen(fileName, "r");
   collection.clear();
+  if (file != nullptr && isDirectory(file)) {
+    std::fclose(file);
+    file = nullptr;
+  }
   if (file == nullptr) {
     writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
     writeText(out, fileName);

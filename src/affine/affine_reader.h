@@ -5,7 +5,10 @@
 // A damaged file is read to the end all the same (later values repeat the
 // last ones read); the echo stays as it is and one line on `diagnostics`
 // says where reading first failed. Of more than 90 records all are read and
-// echoed, the first 90 stored, and count is 90.
+// echoed, the first 90 stored, and count is 90; but once reading has failed,
+// no record after the 90th is read (each would repeat the last one), the echo
+// closes as usual and one more line on `diagnostics` names the records left
+// unread.
 #pragma once
 
 #include <cstdio>
@@ -14,7 +17,9 @@
 #include "geom/point4.h"
 
 // Clears `collection`, then fills it from the file named fileName (used
-// unchanged as the path). projectionVector is set only when the file opens.
+// unchanged as the path). projectionVector is set only when the file opens;
+// a directory counts as a file that does not. A FIFO is read like a file,
+// after a line on `diagnostics` saying that the reader waits for a writer.
 // The echo goes to `out`; diagnostics about a damaged file go to
 // `diagnostics`.
 void readAffineCollection(const char* fileName, AffineCollection& collection,

@@ -1,12 +1,17 @@
 #include "affine/affine_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geom/angle.h"
@@ -34,6 +39,17 @@ class Capture {
  private:
   std::FILE* file_;
 };
+
+std::string readTextFile(const std::string& path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+    char chunk[4096];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    std::fclose(file);
+  }
+  return text;
+}
 
 std::string fixture(const char* name) { return std::string(QUADRIVUE_AFFINE_FIXTURES "/") + name; }
 
@@ -136,14 +152,56 @@ TEST(AffineReaderTest, TheExampleFileEchoesNineLinesAndFillsThreeSlots) {
                                 {2, 5, {1, 0, 0, 0, 0.5f, 1.0f, 1.0f}}});
 }
 
-TEST(AffineReaderTest, AMissingFileIsReportedOnTwoLinesAndLeavesTheVector) {
-  const std::string path = fixture("no_such_file.txt");
-  const Read read = readFile(path);
-  EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
-  EXPECT_EQ(read.diagnostics, "");
-  EXPECT_EQ(read.collection.count, 0);
-  expectSlots(read.collection, {});
-  expectVector(read.projectionVector, 2, 0, 0, 1);
+// A directory opens for reading on some systems, but it is no file to read.
+TEST(AffineReaderTest, AMissingFileOrADirectoryIsReportedOnTwoLinesAndLeavesTheVector) {
+  for (const std::string& path : {fixture("no_such_file.txt"), fixture("")}) {
+    SCOPED_TRACE(path);
+    const Read read = readFile(path);
+    EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
+    EXPECT_EQ(read.diagnostics, "");
+    EXPECT_EQ(read.collection.count, 0);
+    expectSlots(read.collection, {});
+    expectVector(read.projectionVector, 2, 0, 0, 1);
+  }
+}
+
+// The writer opens the FIFO only once the waiting line is there, so a reader
+// that waited without saying so would never be written to.
+TEST(AffineReaderTest, AFifoIsReadOnceAWriterComesAndTheWaitIsAnnouncedFirst) {
+  char directory[] = "/tmp/quadrivue-fifo.XXXXXX";
+  ASSERT_NE(mkdtemp(directory), nullptr);
+  const std::string path = std::string(directory) + "/tovTrans1A.txt";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const std::string waiting = path + ": a FIFO: waiting for a program to write to it\n";
+
+  Read read;
+  read.collection.clear();
+  read.projectionVector.set(2, 0, 0, 1);
+  Capture out;
+  Capture diagnostics;
+  std::thread writer([&] {
+    const int seen = fileno(diagnostics.get());
+    struct stat status;
+    while (fstat(seen, &status) == 0 && status.st_size < static_cast<off_t>(waiting.size())) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::FILE* fifo = std::fopen(path.c_str(), "w");
+    if (fifo == nullptr) return;
+    std::fputs(readTextFile(fixture("example.txt")).c_str(), fifo);
+    std::fclose(fifo);
+  });
+  alarm(20);  // a reader that never announces its wait hangs here
+  readAffineCollection(path.c_str(), read.collection, read.projectionVector, out.get(),
+                       diagnostics.get());
+  alarm(0);
+  writer.join();
+  unlink(path.c_str());
+  rmdir(directory);
+
+  const Read fromFile = readFile(fixture("example.txt"));
+  EXPECT_EQ(out.text(), opened(path) + fromFile.out.substr(opened(fixture("example.txt")).size()));
+  EXPECT_EQ(diagnostics.text(), waiting);
+  EXPECT_EQ(std::memcmp(&read.collection, &fromFile.collection, sizeof read.collection), 0);
 }
 
 struct FileCase {
@@ -316,6 +374,104 @@ TEST(AffineReaderTest, OfAHundredRecordsAllAreEchoedAndNinetyStored) {
   EXPECT_EQ(read.diagnostics, path + ": 100 records, only the first 90 are used\n");
   EXPECT_EQ(read.collection.count, AffineCollection::kCapacity);
   expectSlots(read.collection, slots);
+}
+
+// A count far beyond what the file holds, once reading has failed: the
+// records up to the 90th are echoed (each repeating the last one read), the
+// rest are not read at all. Without the stop the count of two billion kept
+// the reader busy for minutes, so each file gets a time limit.
+struct RunawayCase {
+  const char* file;
+  std::string echo;  // after the two opening lines, up to the closing lines
+  std::vector<Slot> slots;
+  const char* failure;  // the first diagnostic, after "<path>: "
+  const char* unread;   // the second, after "<path>: "
+};
+
+std::string repeated(int from, int to, const std::function<std::string(int)>& line) {
+  std::string text;
+  for (int i = from; i <= to; ++i) text += line(i);
+  return text;
+}
+
+std::string typeCodeOnly(int record) {
+  return "----- Affine#" + std::to_string(record) + " Type 0";
+}
+
+std::string translation(int record, int first) {
+  return "----- Affine#" + std::to_string(record) + " Type 2 Parameters: " + std::to_string(first) +
+         " 1 0 0 0\n";
+}
+
+std::vector<Slot> translations(int count, const std::function<int(int)>& first) {
+  std::vector<Slot> slots;
+  for (int i = 0; i < count; ++i) {
+    slots.push_back({i, 2, {static_cast<float>(first(i + 1)), 1, 0, 0, 0, 1, 1}});
+  }
+  return slots;
+}
+
+TEST(AffineReaderTest, AfterAFailureNoRecordBeyondTheNinetiethIsRead) {
+  const char kRepeat[] = " was expected; the values from there on repeat the last ones read\n";
+  const std::vector<RunawayCase> cases = {
+      {"runaway_count_after_the_count.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  2000000000\n" +
+           repeated(1, 90, typeCodeOnly),
+       {},
+       "line 2: the file ends where record 1, type code",
+       "records 91 to 2000000000 not read: the file ends at line 2, so they would repeat "
+       "record 90"},
+      {"runaway_count_after_record_2.txt",
+       "Projection Vector (x,y,z,q) 0 0 0 1\nNumber Affine  100\n" + translation(1, 1) +
+           repeated(2, 90, [](int record) { return translation(record, 2); }),
+       translations(90, [](int record) { return record == 1 ? 1 : 2; }),
+       "line 5: the file ends where record 3, type code",
+       "records 91 to 100 not read: the file ends at line 5, so they would repeat record 90"},
+      // A count beyond 32 bits reads as the largest int and fails the stream
+      // at once: the code was never read and stays 0.
+      {"runaway_count_of_40_digits.txt",
+       "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  2147483647\n" +
+           repeated(1, 90, typeCodeOnly),
+       {},
+       "line 2: an int beyond 32 bits where the record count",
+       "records 91 to 2147483647 not read: an int beyond 32 bits at line 2, so they would "
+       "repeat record 90"},
+      // Past the 90th record, reading stops right after the failing one.
+      {"fails_in_record_96_of_100.txt",
+       "Projection Vector (x,y,z,q) 0 0 0 1\nNumber Affine  100\n" +
+           repeated(1, 96, [](int record) { return translation(record, record); }),
+       translations(90, [](int record) { return record; }),
+       "line 98: no number where record 96, parameter 2",
+       "records 97 to 100 not read: no number at line 98, so they would repeat record 96"},
+  };
+  for (const RunawayCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = fixture(c.file);
+    alarm(20);  // a hang ends the test binary
+    const Read read = readFile(path);
+    alarm(0);
+    EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
+    EXPECT_EQ(read.diagnostics, path + ": " + c.failure + kRepeat + path + ": " + c.unread + "\n");
+    EXPECT_EQ(read.collection.count, AffineCollection::kCapacity);
+    expectSlots(read.collection, c.slots);
+  }
+}
+
+TEST(AffineReaderTest, TheNinetyFirstRecordAloneIsNamedAsOne) {
+  const std::string path = std::string(::testing::TempDir()) + "ninety_one_records.txt";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0 0 0 1 91 2 1 1 0 0 0", file);
+    std::fclose(file);
+  }
+  const Read read = readFile(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 0 0 0 1\nNumber Affine  91\n" +
+                          repeated(1, 90, [](int record) { return translation(record, 1); }) +
+                          kClosing);
+  EXPECT_EQ(read.diagnostics.substr(read.diagnostics.find('\n') + 1),
+            path + ": record 91 not read: the file ends at line 1, so it would repeat record 90\n");
 }
 
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
