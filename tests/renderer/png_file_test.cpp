@@ -44,14 +44,13 @@ class PngFile : public testing::Test {
  protected:
   TempDir dir{"quadrivue-png"};
   std::vector<unsigned char> pixels = gradient();
-  char error[512] = "";
+  std::string error;
 
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
 };
 
 TEST_F(PngFile, HoldsThePixelsWithTheTopRowFirst) {
-  ASSERT_TRUE(writePngFile(at("top.png").c_str(), imageOf(pixels, false), error, sizeof error))
-      << error;
+  ASSERT_TRUE(writePngFile(at("top.png"), imageOf(pixels, false), error)) << error;
   RgbImage read;
   std::string why;
   ASSERT_TRUE(readPng(at("top.png"), read, &why)) << why;
@@ -61,8 +60,7 @@ TEST_F(PngFile, HoldsThePixelsWithTheTopRowFirst) {
 }
 
 TEST_F(PngFile, TurnsRowsReadFromTheBottomUpright) {
-  ASSERT_TRUE(writePngFile(at("gl.png").c_str(), imageOf(pixels, true), error, sizeof error))
-      << error;
+  ASSERT_TRUE(writePngFile(at("gl.png"), imageOf(pixels, true), error)) << error;
   RgbImage read;
   ASSERT_TRUE(readPng(at("gl.png"), read));
   const std::size_t stride = kWidth * 3;
@@ -77,7 +75,7 @@ TEST_F(PngFile, TurnsRowsReadFromTheBottomUpright) {
 
 TEST_F(PngFile, GetsTheUsualModeAndLeavesNoTemporaryFile) {
   const mode_t mask = umask(022);
-  const bool ok = writePngFile(at("a.png").c_str(), imageOf(pixels, false), error, sizeof error);
+  const bool ok = writePngFile(at("a.png"), imageOf(pixels, false), error);
   umask(mask);
   ASSERT_TRUE(ok) << error;
   struct stat status;
@@ -88,14 +86,14 @@ TEST_F(PngFile, GetsTheUsualModeAndLeavesNoTemporaryFile) {
 
 TEST_F(PngFile, ReplacesAnOlderFile) {
   ASSERT_TRUE(dir.write("a.png", "old"));
-  ASSERT_TRUE(writePngFile(at("a.png").c_str(), imageOf(pixels, false), error, sizeof error));
+  ASSERT_TRUE(writePngFile(at("a.png"), imageOf(pixels, false), error));
   RgbImage read;
   EXPECT_TRUE(readPng(at("a.png"), read));
 }
 
 struct Unwritable {
-  const char* name;    // relative to the test's directory
-  const char* reason;  // the end of the one-line message
+  std::string name;     // relative to the test's directory
+  std::string message;  // '@' stands for the test's directory
 };
 
 class UnwritablePath : public PngFile, public testing::WithParamInterface<Unwritable> {};
@@ -103,23 +101,50 @@ class UnwritablePath : public PngFile, public testing::WithParamInterface<Unwrit
 TEST_P(UnwritablePath, IsReportedAndLeavesNothing) {
   ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
   const std::string path = at(GetParam().name);
-  const std::string expected = "cannot write " + path + ": " + GetParam().reason;
+  std::string expected = GetParam().message;
+  expected.replace(expected.find('@'), 1, dir.path());
 
-  EXPECT_FALSE(checkWritable(path.c_str(), error, sizeof error));
+  EXPECT_FALSE(checkWritable(path, error));
   EXPECT_EQ(error, expected);
-  EXPECT_FALSE(writePngFile(path.c_str(), imageOf(pixels, false), error, sizeof error));
+  EXPECT_FALSE(writePngFile(path, imageOf(pixels, false), error));
   EXPECT_EQ(error, expected);
   EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"sub"});
   EXPECT_TRUE(directoryEntries(at("sub")).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnwritablePath,
-                         testing::Values(Unwritable{"missing/a.png", "No such file or directory"},
-                                         Unwritable{"sub", "it is a directory"},
-                                         Unwritable{"sub/", "it is a directory"}));
+// A directory that cannot be written is named itself; a name the file
+// system cannot hold is the target's fault.
+const std::string kTooLong(300, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnwritablePath,
+    testing::Values(Unwritable{"missing/a.png",
+                               "cannot write in directory @/missing: No such file or directory"},
+                    Unwritable{"sub", "cannot write @/sub: it is a directory"},
+                    Unwritable{"sub/", "cannot write @/sub/: it is a directory"},
+                    Unwritable{"sub/" + kTooLong,
+                               "cannot write @/sub/" + kTooLong + ": File name too long"}));
+
+// The link stays a link, the file it names is replaced whole, and the
+// temporary file was made beside that file (a rename does not cross
+// directories on other file systems).
+TEST_F(PngFile, FollowsALinkToARegularFile) {
+  ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
+  ASSERT_TRUE(dir.write("real/pic.png", "old"));
+  ASSERT_EQ(symlink("real/pic.png", at("link.png").c_str()), 0);
+  ASSERT_TRUE(writePngFile(at("link.png"), imageOf(pixels, false), error)) << error;
+  char target[64] = "";
+  ASSERT_GT(readlink(at("link.png").c_str(), target, sizeof target - 1), 0);
+  EXPECT_STREQ(target, "real/pic.png");
+  RgbImage read;
+  ASSERT_TRUE(readPng(at("real/pic.png"), read));
+  EXPECT_EQ(read.rgb, pixels);
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"link.png", "real"}));
+  EXPECT_EQ(directoryEntries(at("real")), std::vector<std::string>{"pic.png"});
+}
 
 TEST_F(PngFile, ChecksAWritablePlaceWithoutLeavingAnything) {
-  EXPECT_TRUE(checkWritable(at("new.png").c_str(), error, sizeof error)) << error;
+  EXPECT_TRUE(checkWritable(at("new.png"), error)) << error;
   EXPECT_TRUE(directoryEntries(dir.path()).empty());
 }
 
@@ -130,9 +155,9 @@ TEST_F(PngFile, ChecksAWritablePlaceWithoutLeavingAnything) {
   signal(SIGXFSZ, SIG_IGN);
   const rlimit cap{limit, limit};
   setrlimit(RLIMIT_FSIZE, &cap);
-  char message[512];
-  const bool written = writePngFile(path.c_str(), image, message, sizeof message);
-  std::fprintf(stderr, "%s\n", message);
+  std::string message;
+  const bool written = writePngFile(path, image, message);
+  std::fprintf(stderr, "%s\n", message.c_str());
   _exit(written ? 1 : 0);
 }
 

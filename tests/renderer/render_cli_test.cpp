@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"adir"}, 1, "cannot open collection file adir: it is a directory"},
                     Refusal{{"good.txt", "--out", "nowhere/x.png"},
                             1,
-                            "cannot write nowhere/x.png: No such file or directory"},
+                            "cannot write in directory nowhere: No such file or directory"},
                     Refusal{
                         {"good.txt", "--out", "adir"}, 1, "cannot write adir: it is a directory"},
                     Refusal{{"--frames", "--keys", "r", "--out", "nowhere/a.png"},
                             1,
-                            "cannot write nowhere/a-001.png: No such file or directory"}));
+                            "cannot write in directory nowhere: No such file or directory"}));
 
 // The output cannot be written after the frame was drawn (the disk is full):
 // the report was given, the failure is one line, the older picture stays.

@@ -23,9 +23,17 @@ constexpr double kTimeoutSeconds = 60.0;
 
 RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,
                       long fileSizeLimit) {
+  RunSettings settings;
+  settings.fileSizeLimit = fileSizeLimit;
+  return runRenderer(args, workDir, settings);
+}
+
+RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,
+                      const RunSettings& settings) {
   RenderRun run;
   TempDir capture("quadrivue-render-run");
-  const std::string stdoutPath = capture.path() + "/stdout";
+  const std::string stdoutPath =
+      settings.stdoutPath.empty() ? capture.path() + "/stdout" : settings.stdoutPath;
   const std::string stderrPath = capture.path() + "/stderr";
 
   std::vector<std::string> words = {QUADRIVUE_RENDER_BINARY};
@@ -51,9 +59,10 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
     // and fail the exit status. Our own code's leaks show in the in-process
     // tests, which keep the check.
     setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-    if (fileSizeLimit > 0) {
+    if (settings.fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      const rlim_t bytes = static_cast<rlim_t>(settings.fileSizeLimit);
+      const rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     execv(argv[0], argv.data());
@@ -63,17 +72,23 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeoutSeconds);
   int status = 0;
+  bool signalSent = settings.signal == 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       return run;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!signalSent && settings.signalWhen()) {
+      kill(pid, settings.signal);
+      signalSent = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(signalSent ? 5 : 1));
   }
-  run.ran = WIFEXITED(status);
+  run.ran = WIFEXITED(status) || WIFSIGNALED(status);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = readFile(stdoutPath);
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (settings.stdoutPath.empty()) run.out = readFile(stdoutPath);
   run.err = readFile(stderrPath);
   return run;
 }

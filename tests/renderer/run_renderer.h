@@ -3,18 +3,32 @@
 // error captured, to the end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 struct RenderRun {
   bool ran = false;  // false: it could not be started, or it hung
   int exitCode = -1;
+  int signal = 0;  // the signal that ended it; 0 when it exited
   std::string out;
   std::string err;
 };
 
-// `fileSizeLimit` > 0 caps the size of any file the run writes (RLIMIT_FSIZE,
-// with SIGXFSZ ignored so that a write simply fails).
+struct RunSettings {
+  // > 0 caps the size of any file the run writes (RLIMIT_FSIZE, with SIGXFSZ
+  // ignored so that a write simply fails).
+  long fileSizeLimit = 0;
+  // Standard output goes here instead of being captured (out stays empty).
+  std::string stdoutPath;
+  // `signal` is sent once `signalWhen`, asked every millisecond while the
+  // run lasts, returns true.
+  int signal = 0;
+  std::function<bool()> signalWhen;
+};
+
+RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,
+                      const RunSettings& settings);
 RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,
                       long fileSizeLimit = 0);
 

@@ -3,7 +3,6 @@
 // before the swap and written as PNG. The viewer's window is the same 800 x
 // 600 double-buffered GLUT window, so the pictures are its pixels.
 #include <GL/freeglut.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -50,20 +49,29 @@ FrameImage lastFrame() {
   return image;
 }
 
-int report(const char* message, int status) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message);
+int report(const std::string& message, int status) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return status;
 }
 
-bool checkCollection(const char* path, char* error, std::size_t size) {
+// The console report is a documented output: when it was lost (standard
+// output on a full disk, say) the run has failed, whatever else went well.
+int withConsoleChecked(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return report("cannot write the console report to standard output", kFailure);
+  }
+  return status;
+}
+
+bool checkCollection(const std::string& path, std::string& error) {
   struct stat status;
-  if (stat(path, &status) == 0 && S_ISDIR(status.st_mode)) {
-    std::snprintf(error, size, "cannot open collection file %s: it is a directory", path);
+  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    error = "cannot open collection file " + path + ": it is a directory";
     return false;
   }
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
-    std::snprintf(error, size, "cannot open collection file %s: %s", path, std::strerror(errno));
+    error = "cannot open collection file " + path + ": " + std::strerror(errno);
     return false;
   }
   std::fclose(file);
@@ -73,19 +81,24 @@ bool checkCollection(const char* path, char* error, std::size_t size) {
 struct FrameOutput {
   const RenderOptions* options;
   int frameCount;
-  char error[PATH_MAX + 200];
+  std::string error;
 };
 
 bool writeNumberedFrame(int number, void* context) {
   auto* output = static_cast<FrameOutput*>(context);
   const std::string path = numberedFramePath(output->options->outPath, number, output->frameCount);
-  return writePngFile(path.c_str(), lastFrame(), output->error, sizeof output->error);
+  return writePngFile(path, lastFrame(), output->error);
 }
 
-bool checkOutput(const RenderOptions& options, int frameCount, char* error, std::size_t size) {
-  if (!options.frames) return checkWritable(options.outPath.c_str(), error, size);
-  const std::string path = numberedFramePath(options.outPath, frameCount, frameCount);
-  return checkWritable(path.c_str(), error, size);
+// Every name a picture will take, so that a refused one stops the run
+// before anything is drawn.
+bool checkOutput(const RenderOptions& options, std::string& error) {
+  if (!options.frames) return checkWritable(options.outPath, error);
+  const int frameCount = options.scriptFrameCount();
+  for (int frame = 0; frame <= frameCount; ++frame) {
+    if (!checkWritable(numberedFramePath(options.outPath, frame, frameCount), error)) return false;
+  }
+  return true;
 }
 
 double now() {
@@ -110,8 +123,7 @@ bool waitForFirstFrame(double timeoutSeconds) {
 }
 
 int render(const RenderOptions& options, PrivateDisplay& display) {
-  char error[PATH_MAX + 200];
-  setenv("DISPLAY", display.name(), 1);
+  setenv("DISPLAY", display.name().c_str(), 1);
   // Mesa's llvmpipe gives the same pixels on every run.
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
 
@@ -144,8 +156,8 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
   } else {
     playRenderScript(
         options, [](int, void*) { return true; }, nullptr);
-    if (!writePngFile(options.outPath.c_str(), lastFrame(), error, sizeof error)) {
-      status = report(error, kFailure);
+    if (!writePngFile(options.outPath, lastFrame(), output.error)) {
+      status = report(output.error, kFailure);
     }
   }
 
@@ -161,30 +173,26 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
 
 int main(int argc, char** argv) {
   RenderOptions options;
-  std::string parseError;
-  switch (parseRenderArguments(argc, argv, options, parseError)) {
+  std::string error;
+  switch (parseRenderArguments(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       std::fputs(renderUsage().c_str(), stdout);
-      return 0;
+      return withConsoleChecked(0);
     case ParseOutcome::kVersion:
       std::printf("%s\n", renderVersion().c_str());
-      return 0;
+      return withConsoleChecked(0);
     case ParseOutcome::kError:
-      return report(parseError.c_str(), kBadArguments);
+      return report(error, kBadArguments);
     case ParseOutcome::kRender:
       break;
   }
-  char error[PATH_MAX + 200];
   // Everything that can be found wrong is found before anything is drawn,
   // so a failed run writes no console report and no file.
-  if (options.collectionPath &&
-      !checkCollection(options.collectionPath->c_str(), error, sizeof error)) {
+  if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
     return report(error, kFailure);
   }
-  if (!checkOutput(options, options.scriptFrameCount(), error, sizeof error)) {
-    return report(error, kFailure);
-  }
+  if (!checkOutput(options, error)) return report(error, kFailure);
   PrivateDisplay display;
-  if (!display.start(error, sizeof error)) return report(error, kFailure);
-  return render(options, display);
+  if (!display.start(error)) return report(error, kFailure);
+  return withConsoleChecked(render(options, display));
 }

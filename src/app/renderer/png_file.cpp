@@ -1,7 +1,6 @@
 #include "app/renderer/png_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,23 +10,118 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "app/renderer/exit_cleanup.h"
 
 namespace {
 
-// The temporary file sits beside the target (a rename across file systems
-// would not be atomic) and is hidden by a leading dot.
-bool temporaryTemplate(const char* path, char* buffer, std::size_t size) {
-  const char* slash = std::strrchr(path, '/');
-  const int dirLength = slash == nullptr ? 0 : static_cast<int>(slash - path + 1);
-  const char* base = slash == nullptr ? path : slash + 1;
-  const int written = std::snprintf(buffer, size, "%.*s.%s.XXXXXX", dirLength, path, base);
-  return written >= 0 && static_cast<std::size_t>(written) < size;
-}
-
-bool failWith(char* error, std::size_t size, const char* path, const char* reason) {
-  std::snprintf(error, size, "cannot write %s: %s", path, reason);
+bool failWith(std::string& error, const std::string& path, const std::string& reason) {
+  error = "cannot write " + path + ": " + reason;
   return false;
 }
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// The file the picture for `path` replaces or creates (see the header).
+bool targetOf(const std::string& path, std::string& target, std::string& error) {
+  struct stat entry;
+  if (lstat(path.c_str(), &entry) != 0) {
+    if (errno != ENOENT) return failWith(error, path, std::strerror(errno));
+    target = path;
+    return true;
+  }
+  if (S_ISREG(entry.st_mode)) {
+    target = path;
+    return true;
+  }
+  if (!S_ISLNK(entry.st_mode))
+    return failWith(error, path, std::string("it is ") + kindOf(entry.st_mode));
+  struct stat named;
+  if (stat(path.c_str(), &named) != 0) {
+    // Like cp, nothing is created through a link that names nothing.
+    if (errno == ENOENT) return failWith(error, path, "it is a symbolic link to a missing file");
+    return failWith(error, path, std::strerror(errno));
+  }
+  if (!S_ISREG(named.st_mode)) {
+    return failWith(error, path, std::string("it is a symbolic link to ") + kindOf(named.st_mode));
+  }
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return failWith(error, path, std::strerror(errno));
+  target = resolved;
+  std::free(resolved);
+  return true;
+}
+
+std::string directoryOf(const std::string& target) {
+  const std::size_t slash = target.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// The hidden file beside the target that the picture is written to before
+// it takes the target's name; beside it, since a rename across file systems
+// would not be atomic. The exit cleanup knows it from its creation to its
+// rename or removal.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { remove(); }
+
+  // The descriptor, or -1 with the reason in error.
+  int create(const std::string& path, const std::string& target, std::string& error) {
+    const std::size_t slash = target.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    CleanupSignalsHeld held;
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0) {
+      const int reason = errno;
+      // The hidden name is a little longer than the target's own.
+      if (reason == ENAMETOOLONG)
+        failWith(error, path, std::strerror(reason));
+      else
+        error = "cannot write in directory " + directoryOf(target) + ": " + std::strerror(reason);
+      return -1;
+    }
+    path_ = buffer.data();
+    removeOnExit(path_.c_str());
+    return fd;
+  }
+
+  bool renameTo(const std::string& target) {
+    CleanupSignalsHeld held;
+    if (std::rename(path_.c_str(), target.c_str()) != 0) return false;
+    forget();
+    return true;
+  }
+
+  void remove() {
+    if (path_.empty()) return;
+    CleanupSignalsHeld held;
+    unlink(path_.c_str());
+    forget();
+  }
+
+ private:
+  void forget() {
+    removeOnExit(nullptr);
+    path_.clear();
+  }
+
+  std::string path_;
+};
 
 struct PngErrorContext {
   std::jmp_buf jump;
@@ -72,58 +166,38 @@ bool encode(std::FILE* file, const FrameImage& image, PngErrorContext& context) 
 }
 
 // mkstemp makes the file 0600; the picture gets the usual umask mode.
-int publicMode() {
+mode_t publicMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
 }
 
-bool isDirectory(const char* path) {
-  struct stat status;
-  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Creates the hidden temporary file beside path that a picture is written to
-// before it takes path's name; -1 with the reason in error when it cannot be.
-int createTemporaryBeside(const char* path, char (&temporary)[PATH_MAX], char* error,
-                          std::size_t errorSize) {
-  if (isDirectory(path)) {
-    failWith(error, errorSize, path, "it is a directory");
-    return -1;
-  }
-  if (!temporaryTemplate(path, temporary, sizeof temporary)) {
-    failWith(error, errorSize, path, "the name is too long");
-    return -1;
-  }
-  const int fd = mkstemp(temporary);
-  if (fd < 0) failWith(error, errorSize, path, std::strerror(errno));
-  return fd;
-}
-
 }  // namespace
 
-bool checkWritable(const char* path, char* error, std::size_t errorSize) {
-  char temporary[PATH_MAX];
-  const int fd = createTemporaryBeside(path, temporary, error, errorSize);
+bool checkWritable(const std::string& path, std::string& error) {
+  std::string target;
+  if (!targetOf(path, target, error)) return false;
+  TemporaryFile temporary;
+  const int fd = temporary.create(path, target, error);
   if (fd < 0) return false;
   close(fd);
-  unlink(temporary);
   return true;
 }
 
-bool writePngFile(const char* path, const FrameImage& image, char* error, std::size_t errorSize) {
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error) {
   if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
-    return failWith(error, errorSize, path, "the image is empty");
+    return failWith(error, path, "the image is empty");
   }
-  char temporary[PATH_MAX];
-  const int fd = createTemporaryBeside(path, temporary, error, errorSize);
+  std::string target;
+  if (!targetOf(path, target, error)) return false;
+  TemporaryFile temporary;
+  const int fd = temporary.create(path, target, error);
   if (fd < 0) return false;
   std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
     const int reason = errno;
     close(fd);
-    unlink(temporary);
-    return failWith(error, errorSize, path, std::strerror(reason));
+    return failWith(error, path, std::strerror(reason));
   }
 
   PngErrorContext context;
@@ -135,7 +209,7 @@ bool writePngFile(const char* path, const FrameImage& image, char* error, std::s
     ok = false;
     reason = errno;
   }
-  if (ok && fchmod(fd, static_cast<mode_t>(publicMode())) != 0) {
+  if (ok && fchmod(fd, publicMode()) != 0) {
     ok = false;
     reason = errno;
   }
@@ -143,14 +217,13 @@ bool writePngFile(const char* path, const FrameImage& image, char* error, std::s
     ok = false;
     reason = errno;
   }
-  if (ok && std::rename(temporary, path) != 0) {
+  if (ok && !temporary.renameTo(target)) {
     ok = false;
     reason = errno;
   }
   if (ok) return true;
 
-  unlink(temporary);
   // libpng's own message says little ("Write Error"); errno names the cause.
-  if (reason != 0) return failWith(error, errorSize, path, std::strerror(reason));
-  return failWith(error, errorSize, path, context.message[0] ? context.message : "write failed");
+  if (reason != 0) return failWith(error, path, std::strerror(reason));
+  return failWith(error, path, context.message[0] ? context.message : "write failed");
 }

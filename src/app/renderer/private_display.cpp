@@ -12,31 +12,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
+
+#include "app/renderer/exit_cleanup.h"
 
 namespace {
 
-// The running server, for the exit and signal paths.
-volatile pid_t runningServer = -1;
-bool handlersInstalled = false;
-
-void killRunningServer() {
-  const pid_t pid = runningServer;
-  if (pid > 0) kill(pid, SIGTERM);
-}
-
-void onFatalSignal(int signalNumber) {
-  killRunningServer();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void installHandlers() {
-  if (handlersInstalled) return;
-  handlersInstalled = true;
-  std::atexit(killRunningServer);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) signal(signalNumber, onFatalSignal);
-}
+// Only one server runs at a time: the exit cleanup ends one.
+pid_t runningServer = -1;
 
 double now() {
   timespec t;
@@ -70,8 +52,8 @@ double now() {
   _exit(127);
 }
 
-bool fail(char* error, std::size_t size, const char* reason) {
-  std::snprintf(error, size, "cannot start the private X server (Xvfb): %s", reason);
+bool fail(std::string& error, const char* reason) {
+  error = std::string("cannot start the private X server (Xvfb): ") + reason;
   return false;
 }
 
@@ -79,18 +61,18 @@ bool fail(char* error, std::size_t size, const char* reason) {
 
 PrivateDisplay::~PrivateDisplay() { stop(); }
 
-bool PrivateDisplay::start(char* error, std::size_t errorSize, double timeoutSeconds) {
-  if (pid_ > 0 || runningServer > 0) return fail(error, errorSize, "one is already running");
-  installHandlers();
+bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
+  if (pid_ > 0 || runningServer > 0) return fail(error, "one is already running");
+  installExitCleanup();
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return fail(error, errorSize, std::strerror(errno));
+  if (pipe2(fds, O_CLOEXEC) != 0) return fail(error, std::strerror(errno));
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
     const int reason = errno;
     close(fds[0]);
     close(fds[1]);
-    return fail(error, errorSize, std::strerror(reason));
+    return fail(error, std::strerror(reason));
   }
   if (child == 0) {
     close(fds[0]);
@@ -101,6 +83,7 @@ bool PrivateDisplay::start(char* error, std::size_t errorSize, double timeoutSec
   close(fds[1]);
   pid_ = child;
   runningServer = child;
+  endServerOnExit(child);
 
   // Xvfb writes "N\n" once it accepts connections, and closes the pipe when
   // it fails or cannot be run.
@@ -132,15 +115,16 @@ bool PrivateDisplay::start(char* error, std::size_t errorSize, double timeoutSec
     if (ended) {
       pid_ = -1;
       runningServer = -1;
+      endServerOnExit(-1);
     } else {
       stop();
     }
     if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-      return fail(error, errorSize, "it could not be run (Debian package xvfb)");
+      return fail(error, "it could not be run (Debian package xvfb)");
     }
-    return fail(error, errorSize, ended ? "it ended at once" : "it did not become ready");
+    return fail(error, ended ? "it ended at once" : "it did not become ready");
   }
-  std::snprintf(name_, sizeof name_, ":%ld", number);
+  name_ = ":" + std::to_string(number);
   return true;
 }
 
@@ -160,4 +144,5 @@ void PrivateDisplay::stop() {
     usleep(2000);
   }
   runningServer = -1;
+  endServerOnExit(-1);
 }

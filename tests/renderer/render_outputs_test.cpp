@@ -1,0 +1,277 @@
+// The real quadrivue-render against outputs that are not plain files in a
+// writable directory, against signals in the middle of an animation, and
+// with its console report lost to a full disk.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "run_renderer.h"
+#include "x_session.h"
+
+namespace {
+
+const std::string kRule = "==============================";
+const std::string kStartLine = "           Start Draw           ";
+
+// Every entry of a directory with its kind, and a link's target or a
+// regular file's content: what a refused run must leave exactly as it was.
+std::vector<std::string> snapshot(const std::string& dir) {
+  std::vector<std::string> entries;
+  for (const std::string& name : directoryEntries(dir)) {
+    const std::string path = dir + "/" + name;
+    struct stat entry;
+    if (lstat(path.c_str(), &entry) != 0) {
+      entries.push_back(name + " (gone)");
+    } else if (S_ISLNK(entry.st_mode)) {
+      char target[256] = "";
+      const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
+      entries.push_back(name + " -> " + std::string(target, length > 0 ? length : 0));
+    } else if (S_ISREG(entry.st_mode)) {
+      entries.push_back(name + " = " + readFile(path));
+    } else if (S_ISDIR(entry.st_mode)) {
+      entries.push_back(name + "/");
+      for (const std::string& inner : snapshot(path)) entries.push_back(name + "/" + inner);
+    } else if (S_ISCHR(entry.st_mode)) {
+      entries.push_back(name + " (character device " + std::to_string(major(entry.st_rdev)) + ":" +
+                        std::to_string(minor(entry.st_rdev)) + ")");
+    } else if (S_ISFIFO(entry.st_mode)) {
+      entries.push_back(name + " (FIFO)");
+    } else if (S_ISSOCK(entry.st_mode)) {
+      entries.push_back(name + " (socket)");
+    } else {
+      entries.push_back(name + " (other)");
+    }
+  }
+  return entries;
+}
+
+bool makeCharDevice(const std::string& path) {
+  // The null device's numbers: what replacing /dev/null would have hit.
+  return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool makeFifo(const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }
+
+bool makeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::strcpy(address.sun_path, path.c_str());
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+bool makeLink(const std::string& target, const std::string& path) {
+  return symlink(target.c_str(), path.c_str()) == 0;
+}
+
+class RenderOutputs : public testing::Test {
+ protected:
+  TempDir dir{"quadrivue-render-outputs"};
+
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+};
+
+// An output that is neither a regular file nor a link to one: one line, status
+// 1, nothing on standard output, and the directory exactly as it was. With
+// --frames every frame's name is checked before anything is drawn.
+struct SpecialOutput {
+  const char* what;
+  bool needsRoot;  // mknod
+  bool (*make)(const std::string& dir);
+  std::vector<std::string> args;
+  std::string message;  // after "quadrivue-render: "
+};
+
+class SpecialOutputs : public RenderOutputs, public testing::WithParamInterface<SpecialOutput> {};
+
+TEST_P(SpecialOutputs, AreRefusedAndLeftAsTheyAre) {
+  const SpecialOutput& c = GetParam();
+  if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "making a device needs root";
+  ASSERT_TRUE(c.make(dir.path())) << c.what << ": " << std::strerror(errno);
+  const std::vector<std::string> before = snapshot(dir.path());
+
+  const RenderRun r = runRenderer(c.args, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadrivue-render: " + c.message + "\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpecialOutputs,
+    testing::Values(
+        SpecialOutput{"character device",
+                      true,
+                      [](const std::string& d) { return makeCharDevice(d + "/null"); },
+                      {"--out", "null"},
+                      "cannot write null: it is a character device"},
+        SpecialOutput{"FIFO",
+                      false,
+                      [](const std::string& d) { return makeFifo(d + "/pipe.png"); },
+                      {"--out", "pipe.png"},
+                      "cannot write pipe.png: it is a FIFO"},
+        SpecialOutput{"socket",
+                      false,
+                      [](const std::string& d) { return makeSocket(d + "/sock.png"); },
+                      {"--out", "sock.png"},
+                      "cannot write sock.png: it is a socket"},
+        // Nothing is created through a link that names nothing, as cp does.
+        SpecialOutput{"dangling link",
+                      false,
+                      [](const std::string& d) { return makeLink("missing.png", d + "/a.png"); },
+                      {"--out", "a.png"},
+                      "cannot write a.png: it is a symbolic link to a missing file"},
+        SpecialOutput{"link to a character device",
+                      true,
+                      [](const std::string& d) {
+                        return makeCharDevice(d + "/null") && makeLink("null", d + "/a.png");
+                      },
+                      {"--out", "a.png"},
+                      "cannot write a.png: it is a symbolic link to a character device"},
+        SpecialOutput{"link to a directory",
+                      false,
+                      [](const std::string& d) {
+                        return mkdir((d + "/sub").c_str(), 0755) == 0 &&
+                               makeLink("sub", d + "/a.png");
+                      },
+                      {"--out", "a.png"},
+                      "cannot write a.png: it is a symbolic link to a directory"},
+        SpecialOutput{"a later frame's name",
+                      false,
+                      [](const std::string& d) { return makeFifo(d + "/anim-002.png"); },
+                      {"--keys", "rrr", "--frames", "--out", "anim.png"},
+                      "cannot write anim-002.png: it is a FIFO"}));
+
+// The link stays, the file it names gets the picture, and the temporary file
+// was made beside that file: no hidden file is left in either directory.
+TEST_F(RenderOutputs, ALinkToARegularFileIsFollowed) {
+  ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
+  ASSERT_TRUE(dir.write("real/pic.png", "the old picture"));
+  ASSERT_TRUE(makeLink("real/pic.png", at("view.png")));
+
+  const RenderRun r = runRenderer({"--out", "view.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(linesOf(r.out).back(), kRule);
+  const std::vector<std::string> left = snapshot(dir.path());
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0], "real/");
+  EXPECT_EQ(left[1].rfind("real/pic.png = \x89PNG", 0), 0u);
+  EXPECT_EQ(left[2], "view.png -> real/pic.png");
+  RgbImage image;
+  ASSERT_TRUE(readPng(at("real/pic.png"), image));
+  EXPECT_EQ(image.width, 800);
+}
+
+// The directory is named, not the file that was to be made in it.
+TEST_F(RenderOutputs, ADirectoryThatCannotBeWrittenIsNamed) {
+  // Not even root may create a file in /sys; the probe gives the reason.
+  const std::string probe = "/sys/.quadrivue-probe";
+  const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd >= 0) {
+    close(fd);
+    unlink(probe.c_str());
+    GTEST_SKIP() << "/sys can be written here";
+  }
+  const std::string reason = std::strerror(errno);
+
+  const RenderRun r = runRenderer({"--out", "/sys/quadrivue.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write in directory /sys: " + reason + "\n");
+  EXPECT_TRUE(directoryEntries(dir.path()).empty());
+}
+
+// A signal while a frame is being written: the renderer ends by that signal
+// as before, and of the animation only the finished frames are left, each a
+// whole picture; the frame being written leaves no temporary file.
+class InterruptedFrames : public RenderOutputs, public testing::WithParamInterface<int> {};
+
+TEST_P(InterruptedFrames, LeaveOnlyTheFinishedFrames) {
+  RunSettings settings;
+  settings.signal = GetParam();
+  const std::string path = dir.path();
+  // Sent while a temporary file exists, with two frames finished before it.
+  settings.signalWhen = [path] {
+    bool writing = false;
+    bool twoDone = false;
+    for (const std::string& name : directoryEntries(path)) {
+      writing = writing || name[0] == '.';
+      twoDone = twoDone || name == "anim-001.png";
+    }
+    return writing && twoDone;
+  };
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(200, 'x'), "--frames", "--out", "anim.png"}, path, settings);
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(r.signal, GetParam());
+  EXPECT_EQ(r.err, "");
+
+  const std::vector<std::string> left = directoryEntries(path);
+  ASSERT_GE(left.size(), 2u);
+  ASSERT_LT(left.size(), 201u) << "the signal came too late";
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "anim-%03zu.png", i);
+    EXPECT_EQ(left[i], name);
+    RgbImage image;
+    EXPECT_TRUE(readPng(path + "/" + left[i], image)) << left[i];
+  }
+  // Every finished frame was reported, and perhaps the one being written.
+  int reported = 0;
+  for (const std::string& line : linesOf(r.out)) reported += line == kStartLine ? 1 : 0;
+  EXPECT_GE(reported, static_cast<int>(left.size()));
+  EXPECT_LE(reported, static_cast<int>(left.size()) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+// The console report is a documented output: lost to a full disk, it fails
+// the run with one line, while the picture is still written.
+struct LostReport {
+  std::vector<std::string> args;
+  std::vector<std::string> files;
+};
+
+class LostReports : public RenderOutputs, public testing::WithParamInterface<LostReport> {};
+
+TEST_P(LostReports, FailTheRun) {
+  RunSettings settings;
+  settings.stdoutPath = "/dev/full";
+  const RenderRun r = runRenderer(GetParam().args, dir.path(), settings);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write the console report to standard output\n");
+  EXPECT_EQ(directoryEntries(dir.path()), GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostReports,
+                         testing::Values(LostReport{{}, {"quadrivue.png"}},
+                                         LostReport{{"--keys", "r", "--frames"},
+                                                    {"quadrivue-000.png", "quadrivue-001.png"}},
+                                         LostReport{{"--help"}, {}},
+                                         LostReport{{"--version"}, {}}));
+
+}  // namespace
