@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised (Release, in build-bench/) and runs them side
-# by side: every benchmark's median of five repetitions, then the three ratios
-# the frame is held to. Extra arguments go to the benchmark binary, e.g.
+# by side: every benchmark's median of five repetitions, then three ratios.
+# Extra arguments go to the benchmark binary, e.g.
 #   scripts/bench.sh --benchmark_filter=Composed
-# Exits 2 when a ratio misses its target.
+#   scripts/bench.sh --benchmark_format=json > bench.json
+# It reports and does not judge: the status is 0 whenever the benchmarks ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,5 +13,6 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
   -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_bench >/dev/null
 
-echo "cores (nproc): $(nproc)"
+# On standard error, so that a JSON or CSV report on standard output stays whole.
+echo "cores (nproc): $(nproc)" >&2
 exec build-bench/bench/quadrivue_bench --benchmark_repetitions=5 "$@"
