@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev
+  # Manual pages, icons, the desktop entry and the Debian package.
+  help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
 )
 
 missing=()

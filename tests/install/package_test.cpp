@@ -1,0 +1,127 @@
+// The Debian package, built with CPack from this tree into a temporary
+// directory (never installed): its name, its files and its control fields.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "install_set.h"
+#include "installed_tree.h"
+#include "x_session.h"
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(" \n");
+  const std::size_t end = text.find_last_not_of(" \n");
+  return start == std::string::npos ? "" : text.substr(start, end - start + 1);
+}
+
+// The package names of a Depends field, without versions or alternatives' bars.
+std::set<std::string> dependedNames(const std::string& depends) {
+  std::set<std::string> names;
+  std::string word;
+  std::istringstream in(depends);
+  bool inVersion = false;
+  char c;
+  auto flush = [&] {
+    if (!word.empty()) names.insert(word);
+    word.clear();
+  };
+  while (in.get(c)) {
+    if (c == '(') inVersion = true;
+    if (inVersion) {
+      if (c == ')') inVersion = false;
+      continue;
+    }
+    if (c == ',' || c == '|' || c == ' ' || c == '\n') {
+      flush();
+    } else {
+      word += c;
+    }
+  }
+  flush();
+  return names;
+}
+
+class PackageTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir("quadrivue-package");
+    const CommandRun arch = runCommand({"dpkg", "--print-architecture"});
+    ASSERT_TRUE(arch.ran && arch.exitCode == 0) << describe(arch);
+    deb_ = dir_->path() + "/quadrivue_" + QUADRIVUE_VERSION + "_" + trimmed(arch.out) + ".deb";
+    const CommandRun cpack =
+        runCommand({QUADRIVUE_CPACK, "--config",
+                    std::string(QUADRIVUE_BUILD_DIR) + "/CPackConfig.cmake", "-B", dir_->path()},
+                   "", {}, 300.0);
+    ASSERT_TRUE(cpack.ran && cpack.exitCode == 0) << describe(cpack);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  static std::string field(const std::string& name) {
+    const CommandRun run = runCommand({"dpkg-deb", "--field", deb_, name});
+    return run.ran && run.exitCode == 0 ? trimmed(run.out) : "";
+  }
+
+  static TempDir* dir_;
+  static std::string deb_;
+};
+
+TempDir* PackageTest::dir_ = nullptr;
+std::string PackageTest::deb_;
+
+TEST_F(PackageTest, HoldsExactlyTheInstallSet) {
+  const CommandRun list = runCommand({"dpkg-deb", "--contents", deb_});
+  ASSERT_TRUE(list.ran && list.exitCode == 0) << describe(list);
+  // Lines as "-rwxr-xr-x root/root 64056 2026-12-22 09:16 ./usr/bin/quadrivue".
+  std::vector<InstalledFile> files;
+  std::istringstream lines(list.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == 'd') continue;
+    const std::size_t name = line.find(" ./");
+    ASSERT_NE(name, std::string::npos) << line;
+    files.push_back({line.substr(name + 3), line[3] == 'x'});
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<InstalledFile> expected = expectedInstallSet();
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(files, expected) << list.out;
+}
+
+TEST_F(PackageTest, ControlFieldsNameThePackageAndItsRunTimeLibraries) {
+  EXPECT_EQ(field("Package"), "quadrivue");
+  EXPECT_EQ(field("Version"), QUADRIVUE_VERSION);
+  EXPECT_NE(field("Maintainer").find('<'), std::string::npos) << field("Maintainer");
+  EXPECT_NE(field("Description"), "");
+
+  const std::string depends = field("Depends");
+  const std::set<std::string> names = dependedNames(depends);
+  // Computed from the binaries: the toolkit, GLU, GL, libpng and the C++
+  // run time; and the renderer's X server, which no binary links.
+  for (const char* library :
+       {"libglut3.12", "libglu1-mesa", "libpng16-16", "libstdc++6", "libc6", "xvfb"}) {
+    EXPECT_EQ(names.count(library), 1u) << library << " in " << depends;
+  }
+  EXPECT_TRUE(names.count("libgl1") + names.count("libopengl0") + names.count("libglx0") > 0)
+      << depends;
+}
+
+TEST_F(PackageTest, DesktopEntryNamesThePackagesExamples) {
+  const CommandRun extract = runCommand(
+      {"sh", "-c",
+       "dpkg-deb --fsys-tarfile \"$0\" | tar -xO ./usr/share/applications/quadrivue.desktop",
+       deb_});
+  ASSERT_TRUE(extract.ran && extract.exitCode == 0) << describe(extract);
+  EXPECT_EQ(desktopEntryValue(extract.out, "Path"), "/usr/share/quadrivue/examples");
+}
+
+}  // namespace
