@@ -1,5 +1,6 @@
-# Makes quadrivue-render(1) from the renderer's own --help, with the sections
-# --help does not hold taken from INCLUDE, and gzips it as Debian wants.
+# Makes quadrivue-render(1) from the renderer's own --help and --version,
+# with the sections --help does not hold taken from INCLUDE, and gzips it as
+# Debian wants.
 #   cmake -DHELP2MAN=... -DGZIP=... -DRENDERER=... -DINCLUDE=... -DVERSION=... -DOUT=page.1 -P make_manpage.cmake
 foreach(name HELP2MAN GZIP RENDERER INCLUDE VERSION OUT)
   if(NOT DEFINED ${name})
@@ -9,7 +10,7 @@ endforeach()
 
 execute_process(
   COMMAND "${HELP2MAN}" --no-info --section=1 "--source=Quadrivue ${VERSION}"
-          "--manual=User Commands" "--include=${INCLUDE}" "--version-string=${VERSION}"
+          "--manual=User Commands" "--include=${INCLUDE}"
           "--output=${OUT}.tmp" "${RENDERER}"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

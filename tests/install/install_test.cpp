@@ -66,6 +66,15 @@ TEST_F(InstallTest, InstalledRendererDrawsTheInstalledDefaultAsTheBuildTreeOne) 
   EXPECT_TRUE(picture == readFile(scratch_.path() + "/built.png"));
 }
 
+TEST_F(InstallTest, InstalledRendererPrintsTheProjectVersion) {
+  const CommandRun run = runCommand({tree_.path("usr/bin/quadrivue-render"), "--version"});
+  ASSERT_TRUE(run.ran) << describe(run);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            std::string("quadrivue-render ") + QUADRIVUE_VERSION);
+  EXPECT_EQ(run.err, "");
+}
+
 // The collection's echo and the first frame, up to the frame's rule line.
 std::string startOf(const std::string& report) {
   const std::size_t rule = report.find(std::string("\n") + kRule + "\n");
@@ -161,7 +170,7 @@ TEST_P(ManualPageTest, HasTheSectionsOfTheManual) {
   if (std::string(GetParam()) == "quadrivue") {
     sections.insert(sections.end(), {"KEYS", "MOUSE"});
   } else {
-    sections.insert(sections.end(), {"\"EXIT STATUS\""});
+    sections.insert(sections.end(), {"OPTIONS", "\"EXIT STATUS\""});
   }
   for (const std::string& section : sections) {
     EXPECT_NE(text.find("\n.SH " + section + "\n"), std::string::npos) << section;
