@@ -1,0 +1,58 @@
+// The viewer in the browser: the desktop start-up and main loop on
+// emscripten's GLUT, with input delivered by the page (page/page.js) to the
+// viewer's own callbacks.
+#include <GL/glut.h>
+#include <emscripten.h>
+
+#include "app/input.h"
+#include "app/startup.h"
+
+namespace {
+
+// Emscripten's GLUT hands a shifted key over unshifted ('>' as '.') and a
+// motion event the pointer's previous position, and listens on the whole
+// window. The page takes the keys and the mouse from the canvas instead, so
+// GLUT delivers none, and its listeners go, or an instance left behind by a
+// restart would stay reachable for ever.
+EM_JS(void, removeToolkitListeners, (), {
+  // Plain ES5: the toolchain's JavaScript optimiser reads no later syntax.
+  var listeners = [
+    [ "keydown", GLUT.onKeydown ], [ "keyup", GLUT.onKeyup ], [ "mousemove", GLUT.onMousemove ],
+    [ "mousedown", GLUT.onMouseButtonDown ], [ "mouseup", GLUT.onMouseButtonUp ],
+    [ "mousewheel", GLUT.onMouseWheel ], [ "DOMMouseScroll", GLUT.onMouseWheel ]
+  ];
+  for (var i = 0; i < listeners.length; ++i) {
+    window.removeEventListener(listeners[i][0], listeners[i][1], true);
+  }
+});
+
+void leaveInputToThePage() {
+  glutKeyboardFunc(nullptr);
+  glutMouseFunc(nullptr);
+  glutMotionFunc(nullptr);
+  removeToolkitListeners();
+}
+
+}  // namespace
+
+extern "C" {
+
+// One key press: the character, as the toolkit's keyboard callback gets it.
+EMSCRIPTEN_KEEPALIVE void quadrivueKey(int key) { onKey(static_cast<unsigned char>(key), 0, 0); }
+
+// A button pressed (state 0) or released (state 1) at window pixel (x, y).
+EMSCRIPTEN_KEEPALIVE void quadrivueMouseButton(int button, int state, int x, int y) {
+  onMouseButton(button, state, x, y);
+}
+
+// The pointer moved to (x, y) with a button held.
+EMSCRIPTEN_KEEPALIVE void quadrivueMouseMotion(int x, int y) { onMouseMotion(x, y); }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  startViewer(&argc, argv);
+  leaveInputToThePage();
+  glutMainLoop();
+  return 0;
+}
