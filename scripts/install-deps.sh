@@ -14,6 +14,8 @@ packages=(
   libx11-dev libxtst-dev
   # Manual pages, icons, the desktop entry and the Debian package.
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
+  # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
+  emscripten chromium
 )
 
 missing=()

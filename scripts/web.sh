@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The viewer in the browser. Installs what is missing, then builds the page
+# with Emscripten into build-web/ (the page is build-web/index.html; the
+# CMake tree is build-emscripten/).
+#   scripts/web.sh              build, then serve build-web/ on 127.0.0.1 at
+#                               a free port and print the URL (Ctrl-C ends it)
+#   scripts/web.sh --build      only build, and print the page's path
+#   scripts/web.sh --shot FILE  build, serve, screenshot the page (PNG) in
+#                               headless Chromium ($CHROMIUM, else chromium
+#                               on PATH) and end the server
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=lib/private_xvfb.sh
+source "$root/scripts/lib/private_xvfb.sh"
+site="$root/build-web"
+tree="$root/build-emscripten"
+
+usage() {
+  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+mode=serve
+shot=
+case "${1:-}" in
+  "") ;;
+  --build) mode=build ;;
+  --shot)
+    [[ $# -eq 2 && -n "$2" ]] || usage
+    mode=shot
+    shot=$(realpath -m "$2")
+    ;;
+  *) usage ;;
+esac
+[[ $mode == shot || $# -le 1 ]] || usage
+
+"$root/scripts/install-deps.sh"
+
+# The toolchain's JavaScript optimiser finds its modules among Debian's.
+export NODE_PATH=/usr/share/nodejs
+mkdir -p "$tree"
+log="$tree/web-build.log"
+emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \
+  >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+
+if [[ $mode == build ]]; then
+  echo "$site/index.html"
+  exit 0
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/quadrivue-web.XXXXXX")
+server_pid=
+stop() {
+  trap '' TERM INT
+  stop_pid "$server_pid"
+  rm -rf "$scratch"
+}
+trap stop EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# Port 0: the system picks a free port, which the server then names.
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" \
+  >"$scratch/server.log" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 500); do
+  port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$scratch/server.log")
+  [[ -n $port ]] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.01
+done
+if [[ -z $port ]]; then
+  echo "web: the server did not start" >&2
+  cat "$scratch/server.log" >&2
+  exit 1
+fi
+url="http://127.0.0.1:$port/"
+
+if [[ $mode == serve ]]; then
+  echo "$url"
+  wait "$server_pid"
+  exit
+fi
+
+chromium=${CHROMIUM:-$(command -v chromium || true)}
+if [[ -z $chromium ]]; then
+  echo "web: no chromium on PATH (or set CHROMIUM)" >&2
+  exit 1
+fi
+flags=(--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --no-first-run
+  --disable-background-networking --disable-component-update --disable-sync
+  --user-data-dir="$scratch/profile" --hide-scrollbars --window-size=1320,1000)
+if [[ $(id -u) -eq 0 ]]; then flags+=(--no-sandbox); fi
+mkdir -p "$(dirname "$shot")"
+# The page's loading and its first frame run in the budget of virtual time.
+timeout 120 "$chromium" "${flags[@]}" --virtual-time-budget=10000 \
+  --screenshot="$scratch/shot.png" "$url" >"$scratch/chromium.log" 2>&1 || true
+if [[ ! -s "$scratch/shot.png" ]]; then
+  echo "web: chromium made no screenshot" >&2
+  tail -n 20 "$scratch/chromium.log" >&2
+  exit 1
+fi
+mv "$scratch/shot.png" "$shot"
+echo "$shot"
