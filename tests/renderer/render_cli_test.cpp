@@ -1,11 +1,15 @@
 // The real quadrivue-render, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/renderer/render_version.h"
@@ -102,6 +106,33 @@ TEST_F(RenderCli, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(version.out, std::string("quadrivue-render ") + kQuadrivueVersion + "\n");
   EXPECT_EQ(version.err, "");
   EXPECT_TRUE(files().empty());
+}
+
+// A FIFO is read once, as a file: the picture is of what its writer wrote.
+TEST_F(RenderCli, ReadsACollectionFromAFifo) {
+  const std::string fifo = dir.path() + "/pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opening for writing waits for the renderer's reader; that is the only
+  // open for reading, so everything written reaches it. A reader that went
+  // away would fail the write, not end the test.
+  const auto pipeHandler = signal(SIGPIPE, SIG_IGN);
+  std::thread writer([fifo] {
+    std::FILE* stream = std::fopen(fifo.c_str(), "w");
+    if (stream == nullptr) return;
+    std::fputs("2 0 0 1 0\n", stream);
+    std::fclose(stream);
+  });
+  const RenderRun r = run({"pipe.txt", "--out", "p.png"});
+  // A renderer that never read it leaves the writer waiting: open it once
+  // for reading so that the thread ends.
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (unblock >= 0) close(unblock);
+  signal(SIGPIPE, pipeHandler);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(linesOf(r.out).at(0), "Start Read Special Files ");
+  EXPECT_EQ(linesOf(r.out).back(), "==============================");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.png", "pipe.txt"}));
 }
 
 // Every refusal: nothing on standard output, one line on standard error,

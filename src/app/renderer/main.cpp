@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/frame.h"
+#include "app/renderer/exit_cleanup.h"
 #include "app/renderer/png_file.h"
 #include "app/renderer/private_display.h"
 #include "app/renderer/render_options.h"
@@ -65,10 +66,14 @@ int withConsoleChecked(int status) {
 
 bool checkCollection(const std::string& path, std::string& error) {
   struct stat status;
-  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  const bool known = stat(path.c_str(), &status) == 0;
+  if (known && S_ISDIR(status.st_mode)) {
     error = "cannot open collection file " + path + ": it is a directory";
     return false;
   }
+  // Opening a FIFO here would wait for its writer and take what it writes
+  // from the reader; the reader says that it waits, and reads it.
+  if (known && S_ISFIFO(status.st_mode)) return true;
   std::FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) {
     error = "cannot open collection file " + path + ": " + std::strerror(errno);
@@ -186,6 +191,8 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  // From here on a signal leaves no temporary file, even of the output check.
+  installExitCleanup();
   // Everything that can be found wrong is found before anything is drawn,
   // so a failed run writes no console report and no file.
   if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
