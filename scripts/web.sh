@@ -12,6 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/private_xvfb.sh
 source "$root/scripts/lib/private_xvfb.sh"
+# shellcheck source=lib/web_server.sh
+source "$root/scripts/lib/web_server.sh"
 site="$root/build-web"
 tree="$root/build-emscripten"
 
@@ -60,23 +62,8 @@ trap stop EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-# Port 0: the system picks a free port, which the server then names.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$site" \
-  >"$scratch/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 500); do
-  port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$scratch/server.log")
-  [[ -n $port ]] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.01
-done
-if [[ -z $port ]]; then
-  echo "web: the server did not start" >&2
-  cat "$scratch/server.log" >&2
-  exit 1
-fi
-url="http://127.0.0.1:$port/"
+start_web_server "$site" "$scratch/server.log" || exit 1
+url=$server_url
 
 if [[ $mode == serve ]]; then
   echo "$url"
@@ -84,11 +71,7 @@ if [[ $mode == serve ]]; then
   exit
 fi
 
-chromium=${CHROMIUM:-$(command -v chromium || true)}
-if [[ -z $chromium ]]; then
-  echo "web: no chromium on PATH (or set CHROMIUM)" >&2
-  exit 1
-fi
+find_chromium || exit 1
 flags=(--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --no-first-run
   --disable-background-networking --disable-component-update --disable-sync
   --user-data-dir="$scratch/profile" --hide-scrollbars --window-size=1320,1000)

@@ -16,7 +16,8 @@ from_chars_result from_chars(const char* first, const char* last, float& value,
   const char* body = *start == '-' ? start + 1 : start;
   const bool decimalStart = (*body >= '0' && *body <= '9') || *body == '.';
   const bool word = *body == 'i' || *body == 'I' || *body == 'n' || *body == 'N';
-  if (!(decimalStart || word) || format == chars_format::hex) return {first, errc::invalid_argument};
+  if (!(decimalStart || word) || format == chars_format::hex)
+    return {first, errc::invalid_argument};
 
   // "0x..." is the number 0 followed by other text.
   if (body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {

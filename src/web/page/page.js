@@ -12,8 +12,10 @@
   const kFrameRule = "==============================";
 
   // What tests and scripts wait on: starts so far, and frames drawn since
-  // the current start (counted as the frame's last line is written).
-  const status = { starts: 0, frames: 0, collection: "" };
+  // the current start (counted as the frame's last line is written);
+  // firstFrameTime is when the page's first frame was, in milliseconds from
+  // the navigation (null until then).
+  const status = { starts: 0, frames: 0, collection: "", firstFrameTime: null };
   window.quadrivue = status;
 
   const consoleElement = document.getElementById("console");
@@ -134,6 +136,7 @@
       for (const line of lines) if (line === kFrameRule) ++frames;
       if (frames === 0) return;
       const first = status.frames === 0;
+      if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
       status.frames += frames;
       if (first) afterFirstFrame();
     }
@@ -192,6 +195,28 @@
     return canvas;
   }
 
+  // Listeners that the module adds to the window or the document (its
+  // runtime adds pointer-lock listeners there) would keep an instance alive
+  // after a restart has replaced it. The page's own are added before this is
+  // called; every one added later is an instance's, taken off at the next
+  // start.
+  const instanceListeners = [];
+  function recordInstanceListeners() {
+    for (const target of [window, document]) {
+      const add = target.addEventListener;
+      target.addEventListener = function (type, listener, options) {
+        instanceListeners.push({ target, type, listener, options });
+        return add.call(this, type, listener, options);
+      };
+    }
+  }
+
+  function removeInstanceListeners() {
+    for (const { target, type, listener, options } of instanceListeners.splice(0)) {
+      target.removeEventListener(type, listener, options);
+    }
+  }
+
   // Starts the viewer afresh on `bytes` as its collection file. `link` is
   // what ?collection= would name it by (null for a file of the user's own).
   function start(bytes, link, keys) {
@@ -209,6 +234,7 @@
     updateLink();
     chooser.value = link !== null && examples.includes(link) ? link : "";
 
+    removeInstanceListeners();
     const generation = startGeneration;
     const canvas = freshCanvas();
     canvas.focus();
@@ -473,5 +499,6 @@
     setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
   });
 
+  recordInstanceListeners();
   startFromUrl();
 })();
