@@ -1,8 +1,11 @@
 // quadrivue: the interactive viewer. The process ends inside the toolkit's
-// main loop when the window is closed.
+// main loop when the window is closed, or destroyed by another client.
+#include "app/desktop/standard_streams.h"
+#include "app/desktop/window_destroyed.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
-  runViewer(&argc, argv);
+  openClosedStandardStreams();
+  runViewer(&argc, argv, endWhenWindowIsDestroyed);
   return 0;
 }

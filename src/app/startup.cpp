@@ -70,7 +70,8 @@ void startViewer(int* argc, char** argv, const char* collectionFileName) {
   glViewport(0, 0, windowWidthPixels(), windowHeightPixels());
 }
 
-void runViewer(int* argc, char** argv) {
+void runViewer(int* argc, char** argv, void (*beforeMainLoop)()) {
   startViewer(argc, argv);
+  if (beforeMainLoop != nullptr) beforeMainLoop();
   glutMainLoop();
 }

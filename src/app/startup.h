@@ -21,5 +21,6 @@ void initScene(const char* collectionFileName);
 void startViewer(int* argc, char** argv);
 void startViewer(int* argc, char** argv, const char* collectionFileName);
 
-// startViewer, then the toolkit's main loop, which never returns.
-void runViewer(int* argc, char** argv);
+// startViewer, then beforeMainLoop when given (the desktop's own watch on
+// the window), then the toolkit's main loop, which never returns.
+void runViewer(int* argc, char** argv, void (*beforeMainLoop)() = nullptr);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/desktop/standard_streams.h"
 #include "app/frame.h"
 #include "app/renderer/exit_cleanup.h"
 #include "app/renderer/png_file.h"
@@ -177,6 +178,7 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  openClosedStandardStreams();
   RenderOptions options;
   std::string error;
   switch (parseRenderArguments(argc, argv, options, error)) {

@@ -1,0 +1,12 @@
+// Ending the viewer when another client destroys its window (as
+// `xdotool windowclose` does), as a close from the window manager ends it.
+//
+// freeglut ignores DestroyNotify, so the viewer used to run on with no
+// window. Destroying a mapped window unmaps it first, and freeglut reports
+// the unmap to the window-status callback; there one round trip to the
+// server tells a destroyed window from a hidden one. No frame is drawn and
+// no other event is handled differently.
+#pragma once
+
+// Registers the window-status callback on the current window.
+void endWhenWindowIsDestroyed();
