@@ -1,5 +1,6 @@
 #include "x_session.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <png.h>
@@ -82,9 +83,10 @@ std::string missingMessage(const std::string& tool) {
 
 // The environment of the children: ours with DISPLAY and GALLIUM_DRIVER
 // replaced when a display is given.
-std::vector<std::string> childEnvironment(int display) {
+std::vector<std::string> childEnvironment(int display, bool leakCheckOff) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
+    if (leakCheckOff && std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) continue;
     if (display >= 0 &&
         (std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "GALLIUM_DRIVER=", 15) == 0)) {
       continue;
@@ -95,6 +97,10 @@ std::vector<std::string> childEnvironment(int display) {
     env.push_back("DISPLAY=:" + std::to_string(display));
     env.emplace_back("GALLIUM_DRIVER=llvmpipe");
   }
+  // The Mesa driver keeps a few allocations to the end of the process; in a
+  // sanitizer build the leak check at a normal exit would report them and
+  // turn the exit status into a failure.
+  if (leakCheckOff) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   return env;
 }
 
@@ -114,12 +120,14 @@ struct ChildLaunch {
   std::string stderrPath;         // empty: see stderrFd
   int stdoutFd = -1;              // -1 with no path: /dev/null
   int stderrFd = -1;
-  int keepFd = -1;  // survives exec (Xvfb's -displayfd)
+  int keepFd = -1;        // survives exec (Xvfb's -displayfd)
+  int closedStreams = 0;  // StandardStream bits: closed when the program starts
+  bool leakCheckOff = false;
 };
 
 // fork + execve. Everything the child needs is built before the fork.
 pid_t spawn(ChildLaunch launch) {
-  std::vector<std::string> env = childEnvironment(launch.display);
+  std::vector<std::string> env = childEnvironment(launch.display, launch.leakCheckOff);
   std::vector<char*> envp = pointers(env);
   std::vector<char*> argv = pointers(launch.argv);
   const pid_t parent = getpid();
@@ -151,6 +159,9 @@ pid_t spawn(ChildLaunch launch) {
     err = open(launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(err >= 0 ? err : devNull, 2);
   if (launch.keepFd >= 0) fcntl(launch.keepFd, F_SETFD, 0);
+  for (int fd = 0; fd <= 2; ++fd) {
+    if ((launch.closedStreams & (1 << fd)) != 0) close(fd);
+  }
   execve(launch.path.c_str(), argv.data(), envp.data());
   _exit(127);
 }
@@ -255,7 +266,8 @@ bool XSession::startServer(double timeoutSeconds) {
 }
 
 bool XSession::launch(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& workDir, const std::string& stdoutPath) {
+                      const std::string& workDir, const std::string& stdoutPath,
+                      int closedStreams) {
   if (serverPid_ <= 0) return fail("launch before startServer");
   if (programPid_ > 0) return fail("a program is already running");
   const std::string path = findProgram(program);
@@ -268,6 +280,8 @@ bool XSession::launch(const std::string& program, const std::vector<std::string>
   launch.workDir = workDir;
   launch.stdoutPath = stdoutPath;
   launch.stderrPath = stdoutPath + ".stderr";
+  launch.closedStreams = closedStreams;
+  launch.leakCheckOff = true;
   stdoutPath_ = stdoutPath;
   windowId_.clear();
   programEnded_ = false;
@@ -440,6 +454,41 @@ bool XSession::drag(int xButton, const std::vector<Point>& path) {
   return runTool(argv, nullptr);
 }
 
+bool XSession::destroyWindow() {
+  if (windowId_.empty()) return fail("destroyWindow before findWindow");
+  return runTool({"xdotool", "windowclose", windowId_}, nullptr);
+}
+
+bool XSession::closeWindow() {
+  if (windowId_.empty()) return fail("closeWindow before findWindow");
+  const std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (display == nullptr) return fail("cannot open display " + name);
+  const Window window = std::strtoul(windowId_.c_str(), nullptr, 0);
+  XEvent event;
+  std::memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return sent != 0 || fail("XSendEvent failed");
+}
+
+bool XSession::waitForEnd(int& status, double timeoutSeconds) {
+  const double deadline = now() + timeoutSeconds;
+  while (programRunning()) {
+    if (now() >= deadline) return fail("the program is still running");
+    pause(0.003);
+  }
+  if (programPid_ <= 0) return fail("waitForEnd before launch");
+  status = programStatus_;
+  return true;
+}
+
 bool XSession::screenshot(const std::string& pngPath) {
   if (windowId_.empty()) return fail("screenshot before findWindow");
   const std::string xwdPath = pngPath + ".xwd";
@@ -482,6 +531,39 @@ bool TempDir::write(const std::string& name, const std::string& text) const {
   std::ofstream file(path_ + "/" + name, std::ios::binary);
   file << text;
   return static_cast<bool>(file);
+}
+
+ProgramRun runToEnd(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workDir, int closedStreams, double timeoutSeconds) {
+  ProgramRun run;
+  const std::string path = findProgram(program);
+  if (path.empty()) return run;
+  TempDir capture("quadrivue-run");
+  ChildLaunch launch;
+  launch.path = path;
+  launch.argv.push_back(program);
+  launch.argv.insert(launch.argv.end(), args.begin(), args.end());
+  launch.workDir = workDir;
+  launch.stdoutPath = capture.path() + "/stdout";
+  launch.stderrPath = capture.path() + "/stderr";
+  launch.closedStreams = closedStreams;
+  launch.leakCheckOff = true;
+  const pid_t pid = spawn(launch);
+  if (pid < 0) return run;
+  const double deadline = now() + timeoutSeconds;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (now() >= deadline) {
+      terminate(pid);
+      return run;
+    }
+    pause(0.003);
+  }
+  run.ended = true;
+  run.status = status;
+  run.out = readFile(launch.stdoutPath);
+  run.err = readFile(launch.stderrPath);
+  return run;
 }
 
 std::string readFile(const std::string& path) {

@@ -35,6 +35,13 @@
 #include <string>
 #include <vector>
 
+// Bits naming the standard streams a program is started without.
+enum StandardStream : int {
+  kStandardInput = 1,
+  kStandardOutput = 2,
+  kStandardError = 4,
+};
+
 class XSession {
  public:
   struct Point {
@@ -54,9 +61,11 @@ class XSession {
   // Starts Xvfb (screen 1280x1024x24) and waits until it accepts clients.
   bool startServer(double timeoutSeconds = 10.0);
 
-  // Runs `program` with `args` in `workDir`, standard output to stdoutPath.
+  // Runs `program` with `args` in `workDir`, standard output to stdoutPath,
+  // the StandardStream bits of closedStreams closed instead. Its leak check
+  // is off in a sanitizer build (see runToEnd).
   bool launch(const std::string& program, const std::vector<std::string>& args,
-              const std::string& workDir, const std::string& stdoutPath);
+              const std::string& workDir, const std::string& stdoutPath, int closedStreams = 0);
 
   // Waits until `line` (the whole line, without its newline) has appeared
   // `occurrence` times in the program's standard output. Fails early when
@@ -82,6 +91,13 @@ class XSession {
   // `xButton` (1 left, 2 middle, 3 right), moves through path[1..] (one
   // motion event per point) and releases it at the last point.
   bool drag(int xButton, const std::vector<Point>& path);
+
+  // Destroys the window as another client does (xdotool windowclose).
+  bool destroyWindow();
+  // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+  bool closeWindow();
+  // Waits until the program has ended; status is its wait status.
+  bool waitForEnd(int& status, double timeoutSeconds = 10.0);
 
   // The window's client area as a PNG file. A program that reports a frame
   // before its buffer swap may not show that frame yet when the report
@@ -112,6 +128,21 @@ class XSession {
   std::string windowId_;
   std::string error_;
 };
+
+// A program run to its end with no display of ours, in workDir, with the
+// StandardStream bits of closedStreams closed; ended is false when it could
+// not be started or was still running after timeoutSeconds (then it is
+// killed). The leak check of a sanitizer build is off: the Mesa driver keeps
+// a few allocations to the end of the process.
+struct ProgramRun {
+  bool ended = false;
+  int status = 0;  // the wait status
+  std::string out;
+  std::string err;
+};
+
+ProgramRun runToEnd(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& workDir, int closedStreams, double timeoutSeconds);
 
 // A fresh private directory under $TMPDIR (or /tmp), removed with its
 // contents on destruction.
