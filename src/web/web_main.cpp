@@ -52,6 +52,8 @@ EMSCRIPTEN_KEEPALIVE void quadrivueMouseMotion(int x, int y) { onMouseMotion(x, 
 
 int main(int argc, char** argv) {
   startViewer(&argc, argv);
+  // The page's title stands for the window's, which emscripten's GLUT drops.
+  emscripten_set_window_title(kWindowTitle);
   leaveInputToThePage();
   glutMainLoop();
   return 0;

@@ -238,6 +238,10 @@
     const generation = startGeneration;
     const canvas = freshCanvas();
     canvas.focus();
+    if (typeof createQuadrivue !== "function") {
+      showMessage("The viewer could not be started: quadrivue.js did not load.");
+      return;
+    }
     createQuadrivue({
       canvas,
       arguments: [],
@@ -365,8 +369,14 @@
 
   // ---- Input ---------------------------------------------------------------
 
+  // Input counts from the start's first frame on, as in the desktop window,
+  // which takes none before it is shown.
+  function running() {
+    return viewer !== null && status.frames > 0;
+  }
+
   function pressKey(code) {
-    if (viewer === null) return;
+    if (!running()) return;
     pressedKeys += String.fromCharCode(code);
     viewer._quadrivueKey(code);
     updateLink();
@@ -416,7 +426,7 @@
       // No focus change by the browser, no middle-button autoscroll.
       event.preventDefault();
       canvas.focus();
-      if (viewer === null || event.button > kMaxButton) return;
+      if (!running() || event.button > kMaxButton) return;
       heldButtons |= 1 << event.button;
       dragCanvas = canvas;
       const p = viewPixel(canvas, event);
@@ -432,7 +442,7 @@
     if (heldButtons === 0 || dragCanvas === null) return;
     // Buttons let go of outside the page, unseen.
     heldButtons &= event.buttons === 0 ? 0 : ~0;
-    if (heldButtons === 0 || viewer === null) return;
+    if (heldButtons === 0 || !running()) return;
     const p = viewPixel(dragCanvas, event);
     if (lastMotion !== null && p.x === lastMotion.x && p.y === lastMotion.y) return;
     lastMotion = p;
@@ -444,7 +454,7 @@
   window.addEventListener("mouseup", (event) => {
     if ((heldButtons & (1 << event.button)) === 0 || dragCanvas === null) return;
     heldButtons &= ~(1 << event.button);
-    if (viewer === null) return;
+    if (!running()) return;
     const p = viewPixel(dragCanvas, event);
     lastMotion = p;
     viewer._quadrivueMouseButton(event.button, kReleased, p.x, p.y);
