@@ -30,15 +30,26 @@
   // grows at its end, dropping the oldest whole lines; an unfinished last
   // line counts as one. The text is kept as one text node per append, so
   // neither appending nor dropping rewrites what stays.
+  //
+  // It follows the newest line unless the reader has scrolled up. Reading
+  // the scroll position forces a layout, so it is read only when the reader
+  // scrolls, and the pane is scrolled once per animation frame, not once per
+  // append: a key's frame is on screen sooner.
   class LinePane {
     constructor(element, maxLines) {
       this.element = element;
       this.maxLines = maxLines;
+      this.following = true;
+      this.scrollPending = false;
+      element.addEventListener("scroll", () => {
+        this.following = element.scrollTop + element.clientHeight >= element.scrollHeight - 2;
+      });
       this.clear();
     }
 
     clear() {
       this.element.textContent = "";
+      this.following = true;
       this.chunks = []; // { node, newlines }
       this.newlines = 0;
       this.openLine = false;
@@ -46,8 +57,6 @@
 
     append(text) {
       if (text === "") return;
-      const follow =
-        this.element.scrollTop + this.element.clientHeight >= this.element.scrollHeight - 2;
       const node = document.createTextNode(text);
       const newlines = countNewlines(text);
       this.element.appendChild(node);
@@ -55,7 +64,16 @@
       this.newlines += newlines;
       this.openLine = !text.endsWith("\n");
       this.trim();
-      if (follow) this.element.scrollTop = this.element.scrollHeight;
+      this.scrollToNewest();
+    }
+
+    scrollToNewest() {
+      if (!this.following || this.scrollPending) return;
+      this.scrollPending = true;
+      requestAnimationFrame(() => {
+        this.scrollPending = false;
+        if (this.following) this.element.scrollTop = this.element.scrollHeight;
+      });
     }
 
     trim() {
