@@ -38,8 +38,6 @@ esac
 
 "$root/scripts/install-deps.sh"
 
-# The toolchain's JavaScript optimiser finds its modules among Debian's.
-export NODE_PATH=/usr/share/nodejs
 mkdir -p "$tree"
 log="$tree/web-build.log"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \
