@@ -327,8 +327,12 @@
     if (/^[a-z][a-z0-9+.-]*:/i.test(text) || text.startsWith("//") || text.startsWith("\\")) {
       return null;
     }
-    const url = new URL(text, location.href);
-    return url.origin === location.origin ? url : null;
+    try {
+      const url = new URL(text, location.href);
+      return url.origin === location.origin ? url : null;
+    } catch (error) {
+      return null;
+    }
   }
 
   // The keys of ?keys=: one key press per character, ASCII only, since a
