@@ -16,3 +16,8 @@ scripts/install-deps.sh
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+
+# The page in a real browser, against the renderer built above.
+if [[ "$build_dir" == build ]]; then
+  scripts/web-test.sh
+fi

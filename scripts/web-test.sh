@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The browser tests: builds the page into build-web/ (scripts/web.sh --build),
+# installs the tests' npm packages from their lock file when they are missing
+# or out of date, and runs tests/web with Node's test runner in headless
+# Chromium. They compare the page with build/'s quadrivue-render, so the
+# desktop build must be there first (scripts/test.sh runs this after it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+if [[ ! -x build/src/app/renderer/quadrivue-render ]]; then
+  echo "web-test: build/src/app/renderer/quadrivue-render is missing; run scripts/test.sh" >&2
+  exit 1
+fi
+scripts/web.sh --build
+
+# npm writes node_modules/.package-lock.json at every install, so a lock file
+# newer than it means the packages must be installed again.
+if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]]; then
+  (cd tests/web && npm ci --no-audit --no-fund)
+fi
+
+# A test that hangs fails after the limit instead of stopping the run.
+node --test --test-timeout=180000 tests/web/

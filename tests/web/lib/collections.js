@@ -1,0 +1,42 @@
+'use strict';
+// Where a session's collection comes from: a shipped example (the page
+// loads it by file name), a fixture of the reader's tests, or a file of the
+// tests' own (both served beside the page and loaded by relative URL).
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { REPO } = require('./renderer');
+
+const EXAMPLES = path.join(REPO, 'examples');
+const FIXTURES = path.join(REPO, 'tests', 'affine', 'fixtures');
+
+function example(name) {
+  return { bytes: () => fs.readFileSync(path.join(EXAMPLES, name)), query: name };
+}
+
+function fixture(name) {
+  return { bytes: () => fs.readFileSync(path.join(FIXTURES, name)), query: `fixtures/${name}` };
+}
+
+// Files of the tests' own, written into one scratch folder served at /own/.
+class OwnCollections {
+  constructor() {
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-collections-'));
+  }
+
+  add(name, text) {
+    fs.writeFileSync(path.join(this.dir, name), text);
+    return { bytes: () => Buffer.from(text, 'latin1'), query: `own/${name}` };
+  }
+
+  remove() {
+    fs.rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+// The server's folders for these collections, beside the page at '/'.
+function mounts(webDir, own) {
+  return { '/': webDir, '/fixtures/': FIXTURES, '/own/': own.dir };
+}
+
+module.exports = { example, fixture, OwnCollections, mounts, EXAMPLES, FIXTURES };

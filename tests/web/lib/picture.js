@@ -1,0 +1,94 @@
+'use strict';
+// Geometric agreement of two pictures of the same view drawn by different
+// rasterisers (desktop Mesa with wide lines, WebGL with one-pixel lines):
+// each colour of the scene is a mask, and a mask's pixels count as agreeing
+// when the other picture has a pixel of the same colour within a small
+// distance.
+const { PNG } = require('pngjs');
+
+function decode(png) {
+  const image = PNG.sync.read(png);
+  return { width: image.width, height: image.height, rgba: image.data };
+}
+
+// The scene's colours; anti-aliased edges fall in none of them.
+const COLOURS = {
+  dark: (r, g, b) => r < 96 && g < 96 && b < 96, // the meridian (black), the grid (dark grey)
+  red: (r, g, b) => r >= 160 && g < 96 && b < 96,
+  green: (r, g, b) => g >= 160 && r < 96 && b < 96,
+  blue: (r, g, b) => b >= 160 && r < 96 && g < 96,
+  magenta: (r, g, b) => r >= 160 && b >= 160 && g < 96,
+};
+
+function mask(image, colour) {
+  const test = COLOURS[colour];
+  const out = new Uint8Array(image.width * image.height);
+  let count = 0;
+  for (let i = 0; i < out.length; ++i) {
+    const p = i * 4;
+    if (test(image.rgba[p], image.rgba[p + 1], image.rgba[p + 2])) {
+      out[i] = 1;
+      ++count;
+    }
+  }
+  return { width: image.width, height: image.height, bits: out, count };
+}
+
+// Every pixel within `radius` (in x and in y) of a set pixel.
+function dilate(m, radius) {
+  const { width, height } = m;
+  const across = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      if (!m.bits[y * width + x]) continue;
+      for (let k = Math.max(0, x - radius); k <= Math.min(width - 1, x + radius); ++k) {
+        across[y * width + k] = 1;
+      }
+    }
+  }
+  const out = new Uint8Array(width * height);
+  for (let x = 0; x < width; ++x) {
+    for (let y = 0; y < height; ++y) {
+      if (!across[y * width + x]) continue;
+      for (let k = Math.max(0, y - radius); k <= Math.min(height - 1, y + radius); ++k) {
+        out[k * width + x] = 1;
+      }
+    }
+  }
+  return out;
+}
+
+// Share of m's pixels that lie within the dilated other mask.
+function shareNear(m, near) {
+  if (m.count === 0) return 1;
+  let hits = 0;
+  for (let i = 0; i < m.bits.length; ++i) if (m.bits[i] && near[i]) ++hits;
+  return hits / m.count;
+}
+
+// For each colour: the pixel counts of both pictures and the share of each
+// picture's pixels within `radius` of the other's.
+function agreement(expectedPng, actualPng, radius = 2) {
+  const expected = decode(expectedPng);
+  const actual = decode(actualPng);
+  if (expected.width !== actual.width || expected.height !== actual.height) {
+    throw new Error(
+      `picture sizes differ: ${expected.width}x${expected.height} and ` +
+        `${actual.width}x${actual.height}`,
+    );
+  }
+  const result = {};
+  for (const colour of Object.keys(COLOURS)) {
+    const e = mask(expected, colour);
+    const a = mask(actual, colour);
+    result[colour] = {
+      expected: e.count,
+      actual: a.count,
+      expectedNearActual: shareNear(e, dilate(a, radius)),
+      actualNearExpected: shareNear(a, dilate(e, radius)),
+    };
+  }
+  return result;
+}
+
+module.exports = { agreement, decode, COLOURS };

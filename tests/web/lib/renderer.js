@@ -1,0 +1,60 @@
+'use strict';
+// quadrivue-render from the desktop build, run as a user runs it: in a
+// fresh working folder that holds the collection as tovTrans1A.txt.
+const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const REPO = path.resolve(__dirname, '..', '..', '..');
+
+function rendererPath() {
+  const binary =
+    process.env.QUADRIVUE_RENDER ?? path.join(REPO, 'build', 'src', 'app', 'renderer', 'quadrivue-render');
+  if (!fs.existsSync(binary)) {
+    throw new Error(`${binary} is missing: build the desktop first (scripts/test.sh builds it)`);
+  }
+  return binary;
+}
+
+// Events: { keys: 'rr>' }, { orbit: [dx, dy] }, { pan: [dx, dy] }, { zoom: percent }.
+function renderArgs(events) {
+  const args = [];
+  for (const event of events) {
+    if ('keys' in event) args.push('--keys', event.keys);
+    else if ('orbit' in event) args.push('--orbit', event.orbit.join(','));
+    else if ('pan' in event) args.push('--pan', event.pan.join(','));
+    else if ('zoom' in event) args.push('--zoom', String(event.zoom));
+    else throw new Error(`unknown event ${JSON.stringify(event)}`);
+  }
+  return args;
+}
+
+// Resolves to { stdout, stderr, png } (strings byte for byte as latin1, png a
+// Buffer); rejects when the renderer fails. collection: the file's bytes, or
+// null for no file at all.
+function render(collection, events = []) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
+  if (collection !== null) fs.writeFileSync(path.join(dir, 'tovTrans1A.txt'), collection);
+  const args = [...renderArgs(events), '--out', path.join(dir, 'view.png')];
+  return new Promise((resolve, reject) => {
+    execFile(
+      rendererPath(),
+      args,
+      { cwd: dir, encoding: 'latin1', timeout: 60000, maxBuffer: 64 * 1024 * 1024 },
+      (err, stdout, stderr) => {
+        try {
+          if (err) {
+            reject(new Error(`quadrivue-render ${args.join(' ')} failed: ${err.message}\n${stderr}`));
+            return;
+          }
+          resolve({ stdout, stderr, png: fs.readFileSync(path.join(dir, 'view.png')) });
+        } finally {
+          fs.rmSync(dir, { recursive: true, force: true });
+        }
+      },
+    );
+  });
+}
+
+module.exports = { REPO, render, renderArgs, rendererPath };

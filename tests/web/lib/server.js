@@ -1,0 +1,80 @@
+'use strict';
+// A static file server on 127.0.0.1 at a free port: the built page at the
+// root, and further folders under prefixes of their own (collections that
+// only the tests use), so the page fetches them as same-site relative URLs.
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+};
+
+// mounts: { '/': folder, '/fixtures/': folder, ... }; the longest prefix wins.
+function fileFor(mounts, urlPath) {
+  let pathname;
+  try {
+    pathname = decodeURIComponent(urlPath);
+  } catch {
+    return null;
+  }
+  const prefixes = Object.keys(mounts).sort((a, b) => b.length - a.length);
+  const prefix = prefixes.find((p) => pathname.startsWith(p));
+  if (prefix === undefined) return null;
+  const root = path.resolve(mounts[prefix]);
+  const file = path.resolve(root, '.' + path.posix.sep + pathname.slice(prefix.length));
+  // Nothing outside the mounted folder is served, whatever the URL says.
+  if (file !== root && !file.startsWith(root + path.sep)) return null;
+  try {
+    if (fs.statSync(file).isDirectory()) return path.join(file, 'index.html');
+  } catch {
+    return null;
+  }
+  return file;
+}
+
+// Resolves to { origin, requests, close() }; requests lists every path asked for.
+function startServer(mounts) {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    const urlPath = new URL(req.url, 'http://127.0.0.1').pathname;
+    requests.push(urlPath);
+    const file = fileFor(mounts, urlPath);
+    fs.readFile(file ?? '', (err, body) => {
+      if (file === null || err) {
+        res.writeHead(404, { 'Content-Type': 'text/plain' });
+        res.end('not found\n');
+        return;
+      }
+      const type = TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      resolve({
+        origin: `http://127.0.0.1:${port}`,
+        requests,
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
+      });
+    });
+  });
+}
+
+module.exports = { startServer };

@@ -1,0 +1,156 @@
+'use strict';
+// The page as a user meets it: it loads cleanly with the view focused, a
+// bad URL parameter is one message and leaves the page working, and
+// choosing a collection (the chooser, the file input, a dropped file)
+// starts the viewer afresh on it, exactly as the desktop starts on that file.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const { launchBrowser } = require('./lib/browser');
+const { EXAMPLES, FIXTURES, mounts, OwnCollections } = require('./lib/collections');
+const { ViewerPage, WEB_DIR } = require('./lib/page');
+const { render } = require('./lib/renderer');
+const { startServer } = require('./lib/server');
+
+const own = new OwnCollections();
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer(mounts(WEB_DIR, own));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  own.remove();
+});
+
+async function withPage(query, body) {
+  const page = await ViewerPage.open(browser, server.origin, query);
+  try {
+    await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// The viewer starts afresh on `file`: start number `starts`, its echo and
+// its first frame only, whatever was drawn before.
+async function assertFreshStart(page, starts, file) {
+  const expected = await render(fs.readFileSync(file));
+  await page.waitFor(starts, 1);
+  assert.equal(await page.console(), expected.stdout);
+  assert.equal(await page.text('#diagnostics'), expected.stderr);
+  assert.deepEqual(await page.state(), { starts, frames: 1 });
+}
+
+const SHIPPED = fs
+  .readdirSync(EXAMPLES)
+  .filter((name) => name.endsWith('.txt'))
+  .sort();
+
+describe('loading', () => {
+  test('the page loads without an error and with the view focused', async () => {
+    await withPage('', async (page) => {
+      await assertFreshStart(page, 1, path.join(EXAMPLES, 'tovTrans1A.txt'));
+      assert.equal(await page.page.evaluate(() => document.activeElement?.id), 'view');
+      assert.equal(await page.text('#message'), '');
+      const size = await page.page.$eval('#view', (c) => [c.width, c.height]);
+      assert.deepEqual(size, [800, 600]);
+      const box = await page.canvasBox();
+      assert.deepEqual([box.width, box.height], [800, 600], 'shown at one CSS pixel a pixel');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('the chooser offers every shipped example by file name', async () => {
+    await withPage('', async (page) => {
+      const options = await page.page.$$eval('#collection option', (os) => os.map((o) => o.value));
+      for (const name of SHIPPED) assert.ok(options.includes(name), `${name} in ${options}`);
+    });
+  });
+});
+
+// Each of these is one message on the page, no exception, and a page that
+// still starts on a file the user then chooses.
+const BAD_PARAMETERS = [
+  ['a collection that is not shipped', `?collection=${encodeURIComponent('no_such_example.txt')}`],
+  ['a relative URL that is not there', `?collection=${encodeURIComponent('own/missing.txt')}`],
+  ['a collection on another site', `?collection=${encodeURIComponent('https://example.com/a.txt')}`],
+  ['a scheme-relative URL to another site', `?collection=${encodeURIComponent('//example.com/a.txt')}`],
+  ['a key that is no 8-bit character', `?keys=${encodeURIComponent('r\u20acr')}`],
+];
+
+describe('a bad URL parameter', () => {
+  for (const [name, query] of BAD_PARAMETERS) {
+    test(name, async () => {
+      await withPage(query, async (page) => {
+        await page.page.waitForFunction(
+          () => (document.querySelector('#message')?.textContent ?? '').trim() !== '',
+          { timeout: 30000, polling: 10 },
+        );
+        const message = (await page.text('#message')).trim();
+        assert.ok(!message.includes('\n'), `one message: ${JSON.stringify(message)}`);
+        assert.deepEqual(
+          page.errors.filter((e) => e.startsWith('exception')),
+          [],
+        );
+        assert.ok(!server.requests.some((r) => r.includes('example.com')));
+        const before = (await page.state())?.starts ?? 0;
+        const file = path.join(EXAMPLES, 'rotation_zq.txt');
+        const input = await page.page.$('#file');
+        await input.uploadFile(file);
+        await assertFreshStart(page, before + 1, file);
+      });
+    });
+  }
+});
+
+describe('choosing a collection starts afresh', () => {
+  // Keys, toggles and drags first, so that nothing of them may survive.
+  async function changeEverything(page) {
+    await page.waitFor(1, 1);
+    await page.play([{ keys: 'rrc>>lx' }, { orbit: [50, 20] }, { zoom: 30 }, { pan: [-30, 0] }]);
+  }
+
+  test('with the file input', async () => {
+    await withPage('', async (page) => {
+      await changeEverything(page);
+      const damaged = path.join(FIXTURES, 'letter_in_record.txt');
+      await (await page.page.$('#file')).uploadFile(damaged);
+      await assertFreshStart(page, 2, damaged);
+      const file = path.join(EXAMPLES, 'stepped_scale.txt');
+      await (await page.page.$('#file')).uploadFile(file);
+      await assertFreshStart(page, 3, file);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('with the chooser', async () => {
+    await withPage('', async (page) => {
+      await changeEverything(page);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      await assertFreshStart(page, 2, path.join(EXAMPLES, 'rotation_xq.txt'));
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('with a file dropped on the page', async () => {
+    await withPage('', async (page) => {
+      await changeEverything(page);
+      const file = path.join(FIXTURES, 'octal_and_hex_codes.txt');
+      const box = await page.canvasBox();
+      const at = { x: box.x + 100, y: box.y + 100 };
+      const data = { items: [], files: [file], dragOperationsMask: 1 };
+      const cdp = await page.page.createCDPSession();
+      for (const type of ['dragEnter', 'dragOver', 'drop']) {
+        await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+      }
+      await assertFreshStart(page, 2, file);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});

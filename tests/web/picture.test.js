@@ -1,0 +1,111 @@
+'use strict';
+// The canvas against quadrivue-render's picture of the same state. WebGL
+// draws every line one pixel wide and rasterises differently, so the check
+// is geometric: for each colour of the scene, nearly all pixels of either
+// picture lie within two pixels of the other's.
+const assert = require('node:assert/strict');
+const { after, before, describe, test } = require('node:test');
+const { launchBrowser } = require('./lib/browser');
+const { example, mounts, OwnCollections } = require('./lib/collections');
+const { ViewerPage, WEB_DIR } = require('./lib/page');
+const { agreement } = require('./lib/picture');
+const { render } = require('./lib/renderer');
+const { startServer } = require('./lib/server');
+
+const RADIUS = 2;
+const NEARLY_ALL = 0.97;
+// Below this many pixels in the desktop's picture a colour is not judged.
+const FEW = 30;
+
+const own = new OwnCollections();
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer(mounts(WEB_DIR, own));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  own.remove();
+});
+
+const STATES = [
+  { name: 'the start', collection: example('tovTrans1A.txt'), events: [] },
+  {
+    // The grid and the rays on, the step and the vector moved.
+    name: 'after a key script',
+    collection: example('tovTrans1A.txt'),
+    events: [{ keys: 'X>>rqB' }],
+  },
+  {
+    name: 'the meridian off, the grid on',
+    collection: example('stepped_rotation.txt'),
+    events: [{ keys: 'xbv' }],
+  },
+  {
+    name: 'after drags',
+    collection: example('rotation_xq.txt'),
+    events: [{ orbit: [60, -40] }, { zoom: 30 }, { pan: [-25, 12] }],
+  },
+];
+
+async function canvasAfter(state) {
+  const page = await ViewerPage.open(
+    browser,
+    server.origin,
+    `?collection=${encodeURIComponent(state.collection.query)}`,
+  );
+  try {
+    await page.waitFor(1, 1);
+    await page.play(state.events);
+    const png = await page.canvasPng();
+    assert.deepEqual(page.errors, []);
+    return png;
+  } finally {
+    await page.close();
+  }
+}
+
+function judge(result) {
+  const faults = [];
+  for (const [colour, r] of Object.entries(result)) {
+    if (r.expected < FEW) continue;
+    if (r.expectedNearActual < NEARLY_ALL || r.actualNearExpected < NEARLY_ALL) {
+      faults.push(`${colour}: ${JSON.stringify(r)}`);
+    }
+  }
+  return faults;
+}
+
+describe('the canvas agrees with the desktop picture', () => {
+  const pictures = new Map();
+
+  for (const state of STATES) {
+    test(state.name, async () => {
+      const [expected, canvas] = await Promise.all([
+        render(state.collection.bytes(), state.events),
+        canvasAfter(state),
+      ]);
+      pictures.set(state.name, { expected: expected.png, canvas });
+      const result = agreement(expected.png, canvas, RADIUS);
+      assert.ok(result.dark.expected >= FEW, 'the desktop picture shows lines');
+      assert.deepEqual(judge(result), []);
+    });
+  }
+
+  // The tolerance still tells states apart: each canvas fails against the
+  // desktop picture of every other state.
+  test('a picture of another state does not agree', () => {
+    assert.equal(pictures.size, STATES.length, 'every state was drawn');
+    for (const [name, { canvas }] of pictures) {
+      for (const [other, { expected }] of pictures) {
+        if (other === name) continue;
+        const faults = judge(agreement(expected, canvas, RADIUS));
+        assert.notDeepEqual(faults, [], `${name} against ${other}`);
+      }
+    }
+  });
+});
