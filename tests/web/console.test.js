@@ -158,3 +158,25 @@ describe('keys given in the URL act as the renderer\'s --keys', () => {
     });
   }
 });
+
+describe('a long session', () => {
+  test('the pane keeps the newest 10,000 whole lines', async () => {
+    // 1300 frames of eight lines each and the echo: a little over the bound.
+    const keys = 'rf'.repeat(650);
+    const query = `${collectionQuery(tovTrans)}&keys=${keys}`;
+    const [expected, page] = await Promise.all([
+      render(tovTrans.bytes(), [{ keys }]),
+      ViewerPage.open(browser, server.origin, query),
+    ]);
+    try {
+      await page.waitFor(1, 1 + keys.length);
+      const lines = expected.stdout.split('\n').slice(0, -1);
+      assert.ok(lines.length > 10000, `${lines.length} lines`);
+      const newest = lines.slice(-10000).join('\n') + '\n';
+      assert.equal(await page.console(), newest);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+});
