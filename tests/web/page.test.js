@@ -74,6 +74,26 @@ describe('loading', () => {
   });
 });
 
+describe('keys that are no character', () => {
+  test('arrows, function keys and modifiers alone draw nothing', async () => {
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      for (const key of ['ArrowUp', 'ArrowLeft', 'F2', 'Shift', 'Control', 'Alt', 'PageDown']) {
+        await page.page.keyboard.press(key);
+      }
+      // The next key's frame is the second: nothing came in between.
+      await page.pressKey('r');
+      await page.waitFor(1, 2);
+      const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [
+        { keys: 'r' },
+      ]);
+      assert.equal(await page.console(), expected.stdout);
+      assert.deepEqual(await page.state(), { starts: 1, frames: 2 });
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
 // Each of these is one message on the page, no exception, and a page that
 // still starts on a file the user then chooses.
 const BAD_PARAMETERS = [

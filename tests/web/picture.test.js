@@ -13,7 +13,7 @@ const { render } = require('./lib/renderer');
 const { startServer } = require('./lib/server');
 
 const RADIUS = 2;
-const NEARLY_ALL = 0.97;
+const NEARLY_ALL = 0.99;
 // Below this many pixels in the desktop's picture a colour is not judged.
 const FEW = 30;
 
@@ -43,7 +43,7 @@ const STATES = [
   {
     name: 'the meridian off, the grid on',
     collection: example('stepped_rotation.txt'),
-    events: [{ keys: 'xbv' }],
+    events: [{ keys: 'xbVvV' }],
   },
   {
     name: 'after drags',

@@ -1,22 +1,18 @@
 'use strict';
 // How fast the page answers key presses, measured inside the page: from the
 // key event's time stamp to the moment the console pane ends with the rule
-// line of that key's frame. Also the page's weight and the time from
-// navigation to the first frame of the page as it opens (its default
-// collection).
+// line of that key's frame.
 //   node key_latency.js COLLECTION [key count] [pause in ms]
 // COLLECTION is served beside the page and loaded by relative URL. The
 // global step is first set to 3 (not timed), then 'r' and 'f' are pressed
 // in turn, one key in flight at a time, each `pause` ms after the last
 // report. A measurement, not a test: nothing here passes or fails on time.
-const fs = require('node:fs');
 const path = require('node:path');
 const { launchBrowser } = require('../lib/browser');
 const { ViewerPage, WEB_DIR } = require('../lib/page');
 const { startServer } = require('../lib/server');
 
 const RULE = '==============================\n';
-const LOADS = 5;
 
 function percentile(sorted, p) {
   // The nearest-rank percentile.
@@ -26,43 +22,6 @@ function percentile(sorted, p) {
 
 function ms(value) {
   return `${value.toFixed(2)} ms`;
-}
-
-function pageWeight() {
-  const byKind = {};
-  const walk = (dir) => {
-    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
-      const file = path.join(dir, entry.name);
-      if (entry.isDirectory()) walk(file);
-      else {
-        const kind = path.extname(entry.name).slice(1) || 'other';
-        byKind[kind] = (byKind[kind] ?? 0) + fs.statSync(file).size;
-      }
-    }
-  };
-  walk(WEB_DIR);
-  return byKind;
-}
-
-// Milliseconds from navigation to the first frame's rule line in the pane.
-async function firstFrameTime(browser, origin, query) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 1100 });
-  await page.evaluateOnNewDocument((rule) => {
-    const observer = new MutationObserver(() => {
-      const pane = document.getElementById('console');
-      if (pane !== null && pane.textContent.endsWith(rule)) {
-        window.firstFrameAt = performance.now();
-        observer.disconnect();
-      }
-    });
-    observer.observe(document, { childList: true, characterData: true, subtree: true });
-  }, RULE);
-  await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.firstFrameAt !== undefined, { timeout: 60000 });
-  const at = await page.evaluate(() => window.firstFrameAt);
-  await page.close();
-  return at;
 }
 
 async function main() {
@@ -109,10 +68,6 @@ async function main() {
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
     await viewer.close();
 
-    const loads = [];
-    for (let i = 0; i < LOADS; ++i) loads.push(await firstFrameTime(browser, server.origin, ''));
-    loads.sort((a, b) => a - b);
-
     console.log(`cores (nproc): ${require('node:os').availableParallelism()}`);
     console.log(
       `key presses: ${times.length} (r and f in turn, ${pauseMs} ms apart; ` +
@@ -123,9 +78,6 @@ async function main() {
         `95th percentile ${ms(percentile(times, 95))}, min ${ms(times[0])}, ` +
         `max ${ms(times[times.length - 1])}`,
     );
-    console.log(`navigation to first frame, median of ${LOADS} loads: ${ms(percentile(loads, 50))}`);
-    const weight = pageWeight();
-    for (const kind of Object.keys(weight).sort()) console.log(`bytes of ${kind}: ${weight[kind]}`);
   } finally {
     await browser.close();
     await server.close();
