@@ -35,15 +35,20 @@ after(async () => {
 const STATES = [
   { name: 'the start', collection: example('tovTrans1A.txt'), events: [] },
   {
-    // The grid and the rays on, the step and the vector moved.
+    // The grid on, the step and the vector moved.
     name: 'after a key script',
     collection: example('tovTrans1A.txt'),
-    events: [{ keys: 'X>>rqB' }],
+    events: [{ keys: 'X>>rq' }],
+  },
+  {
+    name: 'the coordinate rays on',
+    collection: example('tovTrans1A.txt'),
+    events: [{ keys: 'bBbqw' }],
   },
   {
     name: 'the meridian off, the grid on',
     collection: example('stepped_rotation.txt'),
-    events: [{ keys: 'xbVvV' }],
+    events: [{ keys: 'xVvV' }],
   },
   {
     name: 'after drags',
@@ -72,7 +77,7 @@ async function canvasAfter(state) {
 function judge(result) {
   const faults = [];
   for (const [colour, r] of Object.entries(result)) {
-    if (r.expected < FEW) continue;
+    if (r.expectedClear < FEW) continue;
     if (r.expectedNearActual < NEARLY_ALL || r.actualNearExpected < NEARLY_ALL) {
       faults.push(`${colour}: ${JSON.stringify(r)}`);
     }

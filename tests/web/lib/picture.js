@@ -66,8 +66,27 @@ function shareNear(m, near) {
   return hits / m.count;
 }
 
+// m without the pixels that `other` sets.
+function without(m, other) {
+  const bits = new Uint8Array(m.bits.length);
+  let count = 0;
+  for (let i = 0; i < bits.length; ++i) {
+    if (m.bits[i] && !other[i]) {
+      bits[i] = 1;
+      ++count;
+    }
+  }
+  return { width: m.width, height: m.height, bits, count };
+}
+
 // For each colour: the pixel counts of both pictures and the share of each
 // picture's pixels within `radius` of the other's.
+//
+// A wide coloured line of the desktop that runs along a dark one of equal
+// depth (an axis on its grid line) keeps the dark line at its centre and
+// shows its colour only beside it; a one-pixel line shows the dark line
+// alone. So the desktop's coloured pixels next to its dark ones are not
+// asked of the other picture (`expectedClear` counts the rest).
 function agreement(expectedPng, actualPng, radius = 2) {
   const expected = decode(expectedPng);
   const actual = decode(actualPng);
@@ -78,13 +97,16 @@ function agreement(expectedPng, actualPng, radius = 2) {
     );
   }
   const result = {};
+  const nextToDark = dilate(mask(expected, 'dark'), 1);
   for (const colour of Object.keys(COLOURS)) {
     const e = mask(expected, colour);
     const a = mask(actual, colour);
+    const clear = colour === 'dark' ? e : without(e, nextToDark);
     result[colour] = {
       expected: e.count,
+      expectedClear: clear.count,
       actual: a.count,
-      expectedNearActual: shareNear(e, dilate(a, radius)),
+      expectedNearActual: shareNear(clear, dilate(a, radius)),
       actualNearExpected: shareNear(a, dilate(e, radius)),
     };
   }
