@@ -20,7 +20,11 @@ const EVERY_KEY = 'qQaAwWsSeEdDrRfFoOlL>.<,vVbBcCxXcz1 ';
 
 const SESSIONS = [
   { name: 'the default example at start', collection: tovTrans, events: [] },
-  { name: 'every key of the table, upper and lower case', collection: tovTrans, events: [{ keys: EVERY_KEY }] },
+  {
+    name: 'every key of the table, upper and lower case',
+    collection: tovTrans,
+    events: [{ keys: EVERY_KEY }],
+  },
   { name: 'the shifted step keys alone', collection: tovTrans, events: [{ keys: '>>><' }] },
   { name: 'Escape has no action', collection: tovTrans, events: [{ keys: '\x1br\x1b' }] },
   {
@@ -33,7 +37,11 @@ const SESSIONS = [
     collection: own.add('q_tenth.txt', '0 0 0 0.1\n0\n'),
     events: [{ keys: 'frf' }],
   },
-  { name: 'q = 0 in the file', collection: own.add('q_zero.txt', '1 0 0 0\n0\n'), events: [{ keys: 'e' }] },
+  {
+    name: 'q = 0 in the file',
+    collection: own.add('q_zero.txt', '1 0 0 0\n0\n'),
+    events: [{ keys: 'e' }],
+  },
   {
     name: 'ten steps down from q = 1 stop short of 0',
     collection: fixture('example.txt'),
@@ -49,16 +57,34 @@ const SESSIONS = [
   { name: 'a letter for the count', collection: fixture('letter_in_count.txt'), events: [] },
   { name: 'an empty file', collection: fixture('empty.txt'), events: [] },
   { name: 'a file that ends in the vector', collection: fixture('ends_in_vector.txt'), events: [] },
-  { name: 'a file that ends in the multipliers', collection: fixture('ends_in_multipliers.txt'), events: [{ keys: '>' }] },
-  { name: 'numbers beyond the float range', collection: fixture('beyond_float_range.txt'), events: [] },
+  {
+    name: 'a file that ends in the multipliers',
+    collection: fixture('ends_in_multipliers.txt'),
+    events: [{ keys: '>' }],
+  },
+  {
+    name: 'numbers beyond the float range',
+    collection: fixture('beyond_float_range.txt'),
+    events: [],
+  },
   { name: 'octal and hex codes', collection: fixture('octal_and_hex_codes.txt'), events: [] },
   { name: 'a negative count', collection: fixture('negative_count.txt'), events: [] },
   { name: 'CRLF line ends', collection: fixture('example_crlf.txt'), events: [] },
-  { name: 'more than 90 records', collection: fixture('hundred_records.txt'), events: [{ keys: '.' }] },
+  {
+    name: 'more than 90 records',
+    collection: fixture('hundred_records.txt'),
+    events: [{ keys: '.' }],
+  },
   {
     name: 'orbit, with the pitch clamped, and pan in whole tens only',
     collection: example('rotation_xq.txt'),
-    events: [{ orbit: [40, -30] }, { orbit: [0, -400] }, { pan: [9, -9] }, { pan: [-25, 10] }, { pan: [30, 19] }],
+    events: [
+      { orbit: [40, -30] },
+      { orbit: [0, -400] },
+      { pan: [9, -9] },
+      { pan: [-25, 10] },
+      { pan: [30, 19] },
+    ],
   },
   {
     name: 'zoom at the near bound',
@@ -69,13 +95,27 @@ const SESSIONS = [
   {
     name: 'zoom at the far bound',
     collection: example('stepped_scale.txt'),
-    events: [{ zoom: -250 }, { zoom: -250 }, { zoom: -250 }, { zoom: -129 }, { zoom: -128 }, { zoom: -1 }],
+    events: [
+      { zoom: -250 },
+      { zoom: -250 },
+      { zoom: -250 },
+      { zoom: -129 },
+      { zoom: -128 },
+      { zoom: -1 },
+    ],
     refused: [3, 5],
   },
   {
     name: 'keys and drags mixed',
     collection: example('rotation_zq.txt'),
-    events: [{ keys: 'rr>' }, { orbit: [-60, 20] }, { keys: 'x' }, { zoom: 20 }, { pan: [-40, 0] }, { keys: 'Cqo' }],
+    events: [
+      { keys: 'rr>' },
+      { orbit: [-60, 20] },
+      { keys: 'x' },
+      { zoom: 20 },
+      { pan: [-40, 0] },
+      { keys: 'Cqo' },
+    ],
   },
 ];
 
@@ -118,7 +158,8 @@ describe('the console pane equals the desktop report', () => {
         if (session.refused) {
           // The session does reach the bound: the eye stays where it was.
           const eyes = eyeLines(expected.stdout);
-          for (const i of session.refused) assert.equal(eyes[i + 1], eyes[i], `drag ${i} is refused`);
+          for (const i of session.refused)
+            assert.equal(eyes[i + 1], eyes[i], `drag ${i} is refused`);
           assert.notEqual(eyes[session.refused[0] + 2], eyes[session.refused[0] + 1]);
         }
         await page.waitFor(1, 1);
@@ -134,7 +175,7 @@ describe('the console pane equals the desktop report', () => {
   }
 });
 
-describe('keys given in the URL act as the renderer\'s --keys', () => {
+describe("keys given in the URL act as the renderer's --keys", () => {
   // A URL carries printable keys; Escape is left to the keyboard.
   const keyed = SESSIONS.filter(
     (s) => s.events.length === 1 && 'keys' in s.events[0] && /^[ -~]+$/.test(s.events[0].keys),

@@ -99,8 +99,14 @@ describe('keys that are no character', () => {
 const BAD_PARAMETERS = [
   ['a collection that is not shipped', `?collection=${encodeURIComponent('no_such_example.txt')}`],
   ['a relative URL that is not there', `?collection=${encodeURIComponent('own/missing.txt')}`],
-  ['a collection on another site', `?collection=${encodeURIComponent('https://example.com/a.txt')}`],
-  ['a scheme-relative URL to another site', `?collection=${encodeURIComponent('//example.com/a.txt')}`],
+  [
+    'a collection on another site',
+    `?collection=${encodeURIComponent('https://example.com/a.txt')}`,
+  ],
+  [
+    'a scheme-relative URL to another site',
+    `?collection=${encodeURIComponent('//example.com/a.txt')}`,
+  ],
   ['a key that is no 8-bit character', `?keys=${encodeURIComponent('r\u20acr')}`],
 ];
 

@@ -32,7 +32,10 @@ async function main() {
     console.error('usage: node key_latency.js COLLECTION [key count] [pause in ms]');
     process.exit(2);
   }
-  const server = await startServer({ '/': WEB_DIR, '/bench/': path.dirname(path.resolve(collection)) });
+  const server = await startServer({
+    '/': WEB_DIR,
+    '/bench/': path.dirname(path.resolve(collection)),
+  });
   const browser = await launchBrowser();
   try {
     const query = `?collection=${encodeURIComponent(`bench/${path.basename(collection)}`)}`;
@@ -62,7 +65,11 @@ async function main() {
     for (let i = 0; i < keys; ++i) {
       if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
       await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
-      await viewer.page.waitForFunction((n) => window.latency.times.length >= n, { polling: 1 }, i + 1);
+      await viewer.page.waitForFunction(
+        (n) => window.latency.times.length >= n,
+        { polling: 1 },
+        i + 1,
+      );
     }
     const times = (await viewer.page.evaluate(() => window.latency.times)).sort((a, b) => a - b);
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);

@@ -10,7 +10,8 @@ const REPO = path.resolve(__dirname, '..', '..', '..');
 
 function rendererPath() {
   const binary =
-    process.env.QUADRIVUE_RENDER ?? path.join(REPO, 'build', 'src', 'app', 'renderer', 'quadrivue-render');
+    process.env.QUADRIVUE_RENDER ??
+    path.join(REPO, 'build', 'src', 'app', 'renderer', 'quadrivue-render');
   if (!fs.existsSync(binary)) {
     throw new Error(`${binary} is missing: build the desktop first (scripts/test.sh builds it)`);
   }
@@ -45,7 +46,9 @@ function render(collection, events = []) {
       (err, stdout, stderr) => {
         try {
           if (err) {
-            reject(new Error(`quadrivue-render ${args.join(' ')} failed: ${err.message}\n${stderr}`));
+            reject(
+              new Error(`quadrivue-render ${args.join(' ')} failed: ${err.message}\n${stderr}`),
+            );
             return;
           }
           resolve({ stdout, stderr, png: fs.readFileSync(path.join(dir, 'view.png')) });
