@@ -106,6 +106,12 @@ const SESSIONS = [
     refused: [3, 5],
   },
   {
+    // The pointer leaves the view to the right and below while held.
+    name: 'drags that end outside the view',
+    collection: tovTrans,
+    events: [{ orbit: [450, 20] }, { pan: [-30, 340] }, { zoom: -320 }],
+  },
+  {
     name: 'keys and drags mixed',
     collection: example('rotation_zq.txt'),
     events: [

@@ -5,6 +5,7 @@
 // starts the viewer afresh on it, exactly as the desktop starts on that file.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { launchBrowser } = require('./lib/browser');
@@ -92,6 +93,119 @@ describe('keys that are no character', () => {
       assert.deepEqual(page.errors, []);
     });
   });
+});
+
+describe('the view keeps the mouse and the keys', () => {
+  test("the browser's own uses of the buttons are kept off the view", async () => {
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      // Seen after the page's own handlers: whether the browser may act.
+      await page.page.evaluate(() => {
+        window.defaults = [];
+        for (const type of ['mousedown', 'contextmenu', 'auxclick']) {
+          window.addEventListener(type, (e) => {
+            if (e.target.id === 'view') window.defaults.push([type, e.button, e.defaultPrevented]);
+          });
+        }
+      });
+      await page.drag('right', 0, -10);
+      await page.drag('middle', 0, 0);
+      const seen = await page.page.evaluate(() => window.defaults);
+      assert.ok(
+        seen.some(([type]) => type === 'contextmenu'),
+        `a context menu was asked for: ${JSON.stringify(seen)}`,
+      );
+      assert.ok(seen.some(([type, button]) => type === 'mousedown' && button === 1));
+      for (const [type, button, prevented] of seen) {
+        assert.ok(prevented, `${type} of button ${button} is left to the browser`);
+      }
+    });
+  });
+
+  test('a click on the view gives it the keys back', async () => {
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      await page.page.focus('#collection');
+      const box = await page.canvasBox();
+      // A click without motion draws no frame.
+      await page.page.mouse.click(box.x + 200, box.y + 150);
+      await page.pressKey('r');
+      await page.waitFor(1, 2);
+      const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [
+        { keys: 'r' },
+      ]);
+      assert.equal(await page.console(), expected.stdout);
+      assert.deepEqual(await page.state(), { starts: 1, frames: 2 });
+    });
+  });
+});
+
+describe('what the console holds can be taken away', () => {
+  test('the download is the console text', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-download-'));
+    try {
+      await withPage('?keys=rc', async (page) => {
+        await page.waitFor(1, 3);
+        const cdp = await page.page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+        await page.page.click('#download');
+        const deadline = Date.now() + 30000;
+        let names = [];
+        while (Date.now() < deadline) {
+          names = fs.readdirSync(dir).filter((n) => !n.endsWith('.crdownload'));
+          if (names.length > 0) break;
+          await new Promise((done) => setTimeout(done, 20));
+        }
+        assert.equal(names.length, 1, 'one file downloaded');
+        const text = fs.readFileSync(path.join(dir, names[0]), 'latin1');
+        assert.equal(text, await page.console());
+      });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  async function clipboardText() {
+    const reader = await browser.newPage();
+    try {
+      await reader.goto(`${server.origin}/index.html`, { waitUntil: 'load' });
+      return await reader.evaluate(() => navigator.clipboard.readText());
+    } finally {
+      await reader.close();
+    }
+  }
+
+  // Without the clipboard API (a page served over plain HTTP from another
+  // host has none) the page copies a selection of the pane instead.
+  for (const api of [true, false]) {
+    // A known fault of the page, reported and not yet mended.
+    const todo = api ? undefined : "the selection's copy loses the pane's last newline";
+    const name = `the copy is the console text${api ? '' : ', without the clipboard API'}`;
+    test(name, { todo }, async () => {
+      const context = browser.defaultBrowserContext();
+      await context.overridePermissions(server.origin, [
+        'clipboard-read',
+        'clipboard-write',
+        'clipboard-sanitized-write',
+      ]);
+      const page = await browser.newPage();
+      try {
+        if (!api) {
+          await page.evaluateOnNewDocument(() =>
+            Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined }),
+          );
+        }
+        await page.setViewport({ width: 1400, height: 1100 });
+        await page.goto(`${server.origin}/index.html?keys=lx`, { waitUntil: 'load' });
+        const viewer = new ViewerPage(page);
+        await viewer.waitFor(1, 3);
+        await page.click('#copy');
+        assert.equal(await clipboardText(), await viewer.console());
+      } finally {
+        await page.close();
+      }
+    });
+  }
 });
 
 // Each of these is one message on the page, no exception, and a page that
