@@ -176,12 +176,10 @@ describe('what the console holds can be taken away', () => {
   }
 
   // Without the clipboard API (a page served over plain HTTP from another
-  // host has none) the page copies a selection of the pane instead.
+  // host has none) the page copies the text another way.
   for (const api of [true, false]) {
-    // A known fault of the page, reported and not yet mended.
-    const todo = api ? undefined : "the selection's copy loses the pane's last newline";
     const name = `the copy is the console text${api ? '' : ', without the clipboard API'}`;
-    test(name, { todo }, async () => {
+    test(name, async () => {
       const context = browser.defaultBrowserContext();
       await context.overridePermissions(server.origin, [
         'clipboard-read',

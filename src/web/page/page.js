@@ -506,17 +506,29 @@
     startFile(event.dataTransfer.files[0]);
   });
 
+  // Where the clipboard API is missing (a page served over plain HTTP from
+  // another host), the text is copied from a hidden text area: a selection of
+  // the pane itself would lose its last newline.
+  function copyThroughTextArea(text) {
+    const area = document.createElement("textarea");
+    area.value = text;
+    area.readOnly = true;
+    area.style.position = "fixed";
+    area.style.left = "-10000px";
+    const focused = document.activeElement;
+    document.body.appendChild(area);
+    area.select();
+    document.execCommand("copy");
+    area.remove();
+    if (focused instanceof HTMLElement) focused.focus();
+  }
+
   document.getElementById("copy").addEventListener("click", async () => {
+    const text = consolePane.text();
     try {
-      await navigator.clipboard.writeText(consolePane.text());
+      await navigator.clipboard.writeText(text);
     } catch (error) {
-      const range = document.createRange();
-      range.selectNodeContents(consoleElement);
-      const selection = window.getSelection();
-      selection.removeAllRanges();
-      selection.addRange(range);
-      document.execCommand("copy");
-      selection.removeAllRanges();
+      copyThroughTextArea(text);
     }
   });
 
