@@ -140,6 +140,38 @@ describe('the view keeps the mouse and the keys', () => {
   });
 });
 
+describe('the console pane', () => {
+  const atNewest = (page) =>
+    page.page.$eval('#console', (e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 2);
+  const nextFrame = (page) =>
+    page.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+
+  test('follows the newest line, and stays where the reader scrolled to', async () => {
+    await withPage(`?keys=${'rf'.repeat(50)}`, async (page) => {
+      await page.waitFor(1, 101);
+      await nextFrame(page);
+      assert.ok(await page.page.$eval('#console', (e) => e.scrollHeight > e.clientHeight));
+      assert.ok(await atNewest(page), 'at the newest line');
+      await page.page.$eval('#console', (e) => {
+        e.scrollTop = 0;
+      });
+      await nextFrame(page);
+      await page.pressKey('r');
+      await page.waitFor(1, 102);
+      await nextFrame(page);
+      assert.equal(await page.page.$eval('#console', (e) => e.scrollTop), 0);
+      await page.page.$eval('#console', (e) => {
+        e.scrollTop = e.scrollHeight;
+      });
+      await nextFrame(page);
+      await page.pressKey('f');
+      await page.waitFor(1, 103);
+      await nextFrame(page);
+      assert.ok(await atNewest(page), 'following again');
+    });
+  });
+});
+
 describe('what the console holds can be taken away', () => {
   test('the download is the console text', async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-download-'));
