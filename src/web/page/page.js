@@ -245,6 +245,10 @@
     status.starts += 1;
     status.collection = link === null ? "" : link;
     viewer = null;
+    // A drag on the old view ends with it.
+    heldButtons = 0;
+    dragCanvas = null;
+    lastMotion = null;
     keysAfterStart = keys;
     pressedKeys = "";
     dragged = false;
