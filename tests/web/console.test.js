@@ -4,14 +4,13 @@
 // byte the report the desktop writes for the same file and the same events,
 // and the diagnostics pane holds what the desktop writes to standard error.
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
-const { launchBrowser } = require('./lib/browser');
-const { example, fixture, mounts, OwnCollections } = require('./lib/collections');
-const { ViewerPage, WEB_DIR } = require('./lib/page');
+const { describe, test } = require('node:test');
+const { example, fixture } = require('./lib/collections');
 const { render } = require('./lib/renderer');
-const { startServer } = require('./lib/server');
+const { servedPage } = require('./lib/served_page');
 
-const own = new OwnCollections();
+const served = servedPage();
+const { own } = served;
 const tovTrans = example('tovTrans1A.txt');
 
 // Every key of the viewer's table in both cases (both characters of each
@@ -135,20 +134,6 @@ function eyeLines(report) {
   return report.split('\n').filter((line) => line.startsWith('Eye (x,y,z)'));
 }
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer(mounts(WEB_DIR, own));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  own.remove();
-});
-
 function collectionQuery(collection) {
   return `?collection=${encodeURIComponent(collection.query)}`;
 }
@@ -158,7 +143,7 @@ describe('the console pane equals the desktop report', () => {
     test(session.name, async () => {
       const [expected, page] = await Promise.all([
         render(session.collection.bytes(), session.events),
-        ViewerPage.open(browser, server.origin, collectionQuery(session.collection)),
+        served.open(collectionQuery(session.collection)),
       ]);
       try {
         if (session.refused) {
@@ -192,7 +177,7 @@ describe("keys given in the URL act as the renderer's --keys", () => {
       const query = `${collectionQuery(session.collection)}&keys=${encodeURIComponent(keys)}`;
       const [expected, page] = await Promise.all([
         render(session.collection.bytes(), session.events),
-        ViewerPage.open(browser, server.origin, query),
+        served.open(query),
       ]);
       try {
         await page.waitFor(1, 1 + keys.length);
@@ -213,7 +198,7 @@ describe('a long session', () => {
     const query = `${collectionQuery(tovTrans)}&keys=${keys}`;
     const [expected, page] = await Promise.all([
       render(tovTrans.bytes(), [{ keys }]),
-      ViewerPage.open(browser, server.origin, query),
+      served.open(query),
     ]);
     try {
       await page.waitFor(1, 1 + keys.length);

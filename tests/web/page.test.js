@@ -7,30 +7,16 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
-const { launchBrowser } = require('./lib/browser');
-const { EXAMPLES, FIXTURES, mounts, OwnCollections } = require('./lib/collections');
-const { ViewerPage, WEB_DIR } = require('./lib/page');
+const { describe, test } = require('node:test');
+const { EXAMPLES, FIXTURES } = require('./lib/collections');
+const { ViewerPage } = require('./lib/page');
 const { render } = require('./lib/renderer');
-const { startServer } = require('./lib/server');
+const { servedPage } = require('./lib/served_page');
 
-const own = new OwnCollections();
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer(mounts(WEB_DIR, own));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  own.remove();
-});
+const served = servedPage();
 
 async function withPage(query, body) {
-  const page = await ViewerPage.open(browser, server.origin, query);
+  const page = await served.open(query);
   try {
     await body(page);
   } finally {
@@ -198,9 +184,9 @@ describe('what the console holds can be taken away', () => {
   });
 
   async function clipboardText() {
-    const reader = await browser.newPage();
+    const reader = await served.browser.newPage();
     try {
-      await reader.goto(`${server.origin}/index.html`, { waitUntil: 'load' });
+      await reader.goto(`${served.server.origin}/index.html`, { waitUntil: 'load' });
       return await reader.evaluate(() => navigator.clipboard.readText());
     } finally {
       await reader.close();
@@ -212,13 +198,13 @@ describe('what the console holds can be taken away', () => {
   for (const api of [true, false]) {
     const name = `the copy is the console text${api ? '' : ', without the clipboard API'}`;
     test(name, async () => {
-      const context = browser.defaultBrowserContext();
-      await context.overridePermissions(server.origin, [
+      const context = served.browser.defaultBrowserContext();
+      await context.overridePermissions(served.server.origin, [
         'clipboard-read',
         'clipboard-write',
         'clipboard-sanitized-write',
       ]);
-      const page = await browser.newPage();
+      const page = await served.browser.newPage();
       try {
         if (!api) {
           await page.evaluateOnNewDocument(() =>
@@ -226,7 +212,7 @@ describe('what the console holds can be taken away', () => {
           );
         }
         await page.setViewport({ width: 1400, height: 1100 });
-        await page.goto(`${server.origin}/index.html?keys=lx`, { waitUntil: 'load' });
+        await page.goto(`${served.server.origin}/index.html?keys=lx`, { waitUntil: 'load' });
         const viewer = new ViewerPage(page);
         await viewer.waitFor(1, 3);
         await page.click('#copy');
@@ -268,7 +254,7 @@ describe('a bad URL parameter', () => {
           page.errors.filter((e) => e.startsWith('exception')),
           [],
         );
-        assert.ok(!server.requests.some((r) => r.includes('example.com')));
+        assert.ok(!served.server.requests.some((r) => r.includes('example.com')));
         const before = (await page.state())?.starts ?? 0;
         const file = path.join(EXAMPLES, 'rotation_zq.txt');
         const input = await page.page.$('#file');

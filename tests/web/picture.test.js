@@ -4,33 +4,18 @@
 // is geometric: for each colour of the scene, nearly all pixels of either
 // picture lie within two pixels of the other's.
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
-const { launchBrowser } = require('./lib/browser');
-const { example, mounts, OwnCollections } = require('./lib/collections');
-const { ViewerPage, WEB_DIR } = require('./lib/page');
+const { describe, test } = require('node:test');
+const { example } = require('./lib/collections');
 const { agreement } = require('./lib/picture');
 const { render } = require('./lib/renderer');
-const { startServer } = require('./lib/server');
+const { servedPage } = require('./lib/served_page');
 
 const RADIUS = 2;
 const NEARLY_ALL = 0.99;
 // Below this many pixels in the desktop's picture a colour is not judged.
 const FEW = 30;
 
-const own = new OwnCollections();
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer(mounts(WEB_DIR, own));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  own.remove();
-});
+const served = servedPage();
 
 const STATES = [
   { name: 'the start', collection: example('tovTrans1A.txt'), events: [] },
@@ -58,11 +43,7 @@ const STATES = [
 ];
 
 async function canvasAfter(state) {
-  const page = await ViewerPage.open(
-    browser,
-    server.origin,
-    `?collection=${encodeURIComponent(state.collection.query)}`,
-  );
+  const page = await served.open(`?collection=${encodeURIComponent(state.collection.query)}`);
   try {
     await page.waitFor(1, 1);
     await page.play(state.events);

@@ -1,0 +1,33 @@
+'use strict';
+// What every browser test file starts with: the page served with the
+// collections beside it and one headless Chromium, up before the file's first
+// test and ended after its last.
+const { after, before } = require('node:test');
+const { launchBrowser } = require('./browser');
+const { mounts, OwnCollections } = require('./collections');
+const { ViewerPage, WEB_DIR } = require('./page');
+const { startServer } = require('./server');
+
+// Registers the hooks; the object's own collections are there at once,
+// its server and browser (and open(query), a new page of the viewer) from
+// the first test on.
+function servedPage() {
+  const served = {
+    own: new OwnCollections(),
+    server: undefined,
+    browser: undefined,
+    open: (query) => ViewerPage.open(served.browser, served.server.origin, query),
+  };
+  before(async () => {
+    served.server = await startServer(mounts(WEB_DIR, served.own));
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    await served.server?.close();
+    served.own.remove();
+  });
+  return served;
+}
+
+module.exports = { servedPage };
