@@ -34,6 +34,18 @@ async function assertFreshStart(page, starts, file) {
   assert.deepEqual(await page.state(), { starts, frames: 1 });
 }
 
+// Presses r on the default example's start: its frame is the second, the
+// renderer's for that key alone, so nothing before it drew a frame.
+async function assertROnTheStartFrame(page) {
+  await page.pressKey('r');
+  await page.waitFor(1, 2);
+  const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [
+    { keys: 'r' },
+  ]);
+  assert.equal(await page.console(), expected.stdout);
+  assert.deepEqual(await page.state(), { starts: 1, frames: 2 });
+}
+
 const SHIPPED = fs
   .readdirSync(EXAMPLES)
   .filter((name) => name.endsWith('.txt'))
@@ -68,14 +80,7 @@ describe('keys that are no character', () => {
       for (const key of ['ArrowUp', 'ArrowLeft', 'F2', 'Shift', 'Control', 'Alt', 'PageDown']) {
         await page.page.keyboard.press(key);
       }
-      // The next key's frame is the second: nothing came in between.
-      await page.pressKey('r');
-      await page.waitFor(1, 2);
-      const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [
-        { keys: 'r' },
-      ]);
-      assert.equal(await page.console(), expected.stdout);
-      assert.deepEqual(await page.state(), { starts: 1, frames: 2 });
+      await assertROnTheStartFrame(page);
       assert.deepEqual(page.errors, []);
     });
   });
@@ -115,13 +120,7 @@ describe('the view keeps the mouse and the keys', () => {
       const box = await page.canvasBox();
       // A click without motion draws no frame.
       await page.page.mouse.click(box.x + 200, box.y + 150);
-      await page.pressKey('r');
-      await page.waitFor(1, 2);
-      const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [
-        { keys: 'r' },
-      ]);
-      assert.equal(await page.console(), expected.stdout);
-      assert.deepEqual(await page.state(), { starts: 1, frames: 2 });
+      await assertROnTheStartFrame(page);
     });
   });
 });
