@@ -15,17 +15,6 @@ site=$("$root/scripts/web.sh" --build)
 site=$(dirname "$site")
 find_chromium || exit 1
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quadrivue-web-load.XXXXXX")
-server_pid=
-stop() {
-  trap '' TERM INT
-  stop_pid "$server_pid"
-  rm -rf "$scratch"
-}
-trap stop EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-start_web_server "$site" "$scratch/server.log" || exit 1
+serve_from_scratch quadrivue-web-load "$site" || exit 1
 echo "cores (nproc): $(nproc)" >&2
 node "$root/bench/web/page_load.mjs" "$site" "$server_url" "$chromium" "$loads"

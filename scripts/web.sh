@@ -49,18 +49,7 @@ if [[ $mode == build ]]; then
   exit 0
 fi
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/quadrivue-web.XXXXXX")
-server_pid=
-stop() {
-  trap '' TERM INT
-  stop_pid "$server_pid"
-  rm -rf "$scratch"
-}
-trap stop EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-start_web_server "$site" "$scratch/server.log" || exit 1
+serve_from_scratch quadrivue-web "$site" || exit 1
 url=$server_url
 
 if [[ $mode == serve ]]; then

@@ -21,6 +21,26 @@ start_web_server() {
   server_url="http://127.0.0.1:$port/"
 }
 
+# Makes a scratch folder (mktemp, named after NAME) and serves DIR as
+# start_web_server does, with the server's log in the folder; when the script
+# ends (on TERM and INT too) the server is ended and the folder removed. Sets
+# scratch, server_pid and server_url.
+serve_from_scratch() {
+  local name=$1 dir=$2
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX") || return 1
+  server_pid=
+  trap stop_web_server EXIT
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
+  start_web_server "$dir" "$scratch/server.log"
+}
+
+stop_web_server() {
+  trap '' TERM INT
+  stop_pid "$server_pid"
+  rm -rf "$scratch"
+}
+
 # The browser: $CHROMIUM, else chromium on PATH. Sets chromium.
 find_chromium() {
   chromium=${CHROMIUM:-$(command -v chromium || true)}
