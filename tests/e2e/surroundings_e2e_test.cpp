@@ -3,19 +3,18 @@
 // directory or a FIFO in place of the collection file, and the viewer with
 // its window destroyed by another client. The faults found here were hangs,
 // so every run has a time limit.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "directory_entries.h"
 #include "viewer_fixture.h"
 #include "x_session.h"
 
@@ -42,19 +41,6 @@ const char kMissingEcho[] =
     "PROBLEM WITH AFFINE FILE!!! tovTrans1A.txt\n";
 
 bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
-std::vector<std::string> entries(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -175,7 +161,7 @@ void viewerAfterKey(int closed, const RgbImage* expected, ViewerPicture& picture
   ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
   picture.report = session.output();
   picture.errors = session.errorOutput();
-  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{kCollection});
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
 }
 
 TEST(ClosedStandardStreams, TheViewerDrawsAndEndsWithAnyOfThemClosed) {
@@ -212,7 +198,7 @@ TEST(ClosedStandardStreams, TheRendererWritesItsPictureWithAnyOfThemClosed) {
     EXPECT_EQ(run.out, (c.closed & kStandardOutput) != 0 ? "" : normal.out);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(readFile(dir.path() + "/view.png"), picture);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{kCollection, "view.png"}));
+    EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{kCollection, "view.png"}));
   }
 }
 
@@ -282,7 +268,7 @@ TEST(RunawayRecordCount, TheViewerEchoesNinetyRecordsAndDraws) {
     EXPECT_TRUE(startsWith(report, c.echo + kStartLine + "\n")) << report.substr(0, 400);
     EXPECT_EQ(session.errorOutput(), c.errors);
     ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{kCollection});
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
   }
 }
 
@@ -296,7 +282,8 @@ TEST(RunawayRecordCount, TheRendererEchoesNinetyRecordsAndWritesItsPicture) {
     EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
     EXPECT_TRUE(startsWith(run.out, c.echo + kStartLine + "\n")) << run.out.substr(0, 400);
     EXPECT_EQ(run.err, c.errors);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"quadrivue.png", kCollection}));
+    EXPECT_EQ(directoryEntries(dir.path()),
+              (std::vector<std::string>{"quadrivue.png", kCollection}));
   }
 }
 
@@ -315,7 +302,7 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
         << session.output();
     EXPECT_EQ(session.errorOutput(), "");
     ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{kCollection});
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
   }
   {
     SCOPED_TRACE("the renderer on its default collection");
@@ -324,7 +311,8 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
     EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
     EXPECT_TRUE(startsWith(run.out, std::string(kMissingEcho) + kStartLine + "\n")) << run.out;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"quadrivue.png", kCollection}));
+    EXPECT_EQ(directoryEntries(dir.path()),
+              (std::vector<std::string>{"quadrivue.png", kCollection}));
   }
 }
 
@@ -349,7 +337,7 @@ TEST(SpecialCollectionFile, AFifoIsReadOnceAProgramWritesToIt) {
         << session.output();
     EXPECT_EQ(session.errorOutput(), waiting);
     ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{kCollection});
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
   }
   const std::vector<std::vector<std::string>> rendererArgs = {{}, {kCollection}};
   for (const std::vector<std::string>& args : rendererArgs) {
@@ -367,7 +355,8 @@ TEST(SpecialCollectionFile, AFifoIsReadOnceAProgramWritesToIt) {
     EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
     EXPECT_TRUE(startsWith(run.out, std::string(kExampleEcho) + kStartLine + "\n")) << run.out;
     EXPECT_EQ(run.err, waiting);
-    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"quadrivue.png", kCollection}));
+    EXPECT_EQ(directoryEntries(dir.path()),
+              (std::vector<std::string>{"quadrivue.png", kCollection}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "directory_entries.h"
 #include "run_renderer.h"
 #include "x_session.h"
 

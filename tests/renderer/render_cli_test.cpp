@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/renderer/render_version.h"
+#include "directory_entries.h"
 #include "run_renderer.h"
 #include "x_session.h"
 

@@ -34,6 +34,3 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
 
 // The lines of a text, without their newlines.
 std::vector<std::string> linesOf(const std::string& text);
-
-// The names in a directory, sorted, without "." and "..".
-std::vector<std::string> directoryEntries(const std::string& path);
