@@ -155,6 +155,7 @@ class Parser {
   ParseOutcome parse(int argc, const char* const* argv, std::string& error) {
     std::vector<std::string> words;
     if (!prepareWords(argc, argv, words, error)) return ParseOutcome::kError;
+    // CLI11 takes a vector of words last first, as it pops them off the back.
     std::reverse(words.begin(), words.end());
     try {
       app_.parse(words);
