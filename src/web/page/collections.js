@@ -10,9 +10,10 @@ const fileInput = document.getElementById("file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
 // Starts the viewer afresh on `bytes` as its collection file. `link` is what
-// ?collection= would name it by (null for a file of the user's own).
-export function start(bytes, link, keys) {
-  startInstance(bytes, link === null ? "" : link, keys);
+// ?collection= would name it by (null for a file of the user's own), `label`
+// what the page calls it.
+export function start(bytes, link, keys, label = link) {
+  startInstance(bytes, link === null ? "" : link, keys, label);
   resetLink(link);
   chooser.value = link !== null && examples.includes(link) ? link : "";
 }
@@ -37,7 +38,7 @@ export async function startExample(name, keys) {
 
 async function startFile(file) {
   try {
-    start(new Uint8Array(await file.arrayBuffer()), null, "");
+    start(new Uint8Array(await file.arrayBuffer()), null, "", file.name);
     showMessage("");
     showInAddress(null);
   } catch (error) {

@@ -1,30 +1,58 @@
-// A <pre> that keeps the newest `maxLines` lines of a text that only grows
-// at its end, dropping the oldest whole lines; an unfinished last line counts
-// as one. The text is kept as one text node per append, so neither appending
-// nor dropping rewrites what stays.
+// A <pre> that keeps the newest part of a text that only grows at its end:
+// at most `maxLines` lines (an unfinished last line counts as one) and at
+// most `maxChars` characters. The oldest whole lines go first; a line longer
+// than `maxChars` on its own keeps its newest part, and a mark before it,
+// outside the text, says that its start was cut. The text is kept as one
+// text node per append, so neither appending nor dropping rewrites what
+// stays: the browser lays the pane out afresh at each change, so the bounds
+// are what keep a change cheap.
 //
 // It follows the newest line unless the reader has scrolled up. Reading the
-// scroll position forces a layout, so it is read only when the reader
+// scroll position forces a layout, so it is read only when the pane
 // scrolls, and the pane is scrolled once per animation frame, not once per
-// append: a key's frame is on screen sooner.
+// append: a key's frame is on screen sooner. The pane's own scroll is told
+// apart from the reader's by where it went: its event comes later, when
+// more text may have come (keys pressed in slices), and is no sign that the
+// reader has scrolled up.
 export class LinePane {
-  constructor(element, maxLines) {
+  // `onDropped(dropped)` is told whenever the pane starts or stops holding
+  // less than everything since it was cleared.
+  constructor(element, maxLines, maxChars, onDropped = null) {
     this.element = element;
     this.maxLines = maxLines;
+    this.maxChars = maxChars;
+    this.onDropped = onDropped;
     this.following = true;
     this.scrollPending = false;
+    this.ownScrollTop = null;
+    // Its words are generated content (page.css), so that they are neither
+    // in the pane's text nor copied with a selection of it.
+    this.mark = document.createElement("span");
+    this.mark.className = "cut";
+    this.mark.dataset.note = "[the start of this line is cut]";
     element.addEventListener("scroll", () => {
+      if (element.scrollTop === this.ownScrollTop) return;
+      this.ownScrollTop = null;
       this.following = element.scrollTop + element.clientHeight >= element.scrollHeight - 2;
     });
+    this.dropped = null;
     this.clear();
   }
 
   clear() {
     this.element.textContent = "";
     this.following = true;
+    this.empty();
+    this.setDropped(false);
+  }
+
+  empty() {
+    for (const chunk of this.chunks ?? []) chunk.node.remove();
     this.chunks = []; // { node, newlines }
     this.newlines = 0;
+    this.chars = 0;
     this.openLine = false;
+    this.firstLineCut = false;
   }
 
   append(text) {
@@ -34,9 +62,28 @@ export class LinePane {
     this.element.appendChild(node);
     this.chunks.push({ node, newlines });
     this.newlines += newlines;
+    this.chars += text.length;
     this.openLine = !text.endsWith("\n");
-    this.trim();
+    this.trimLines();
+    this.trimChars();
+    this.showMark();
     this.scrollToNewest();
+  }
+
+  // `text` follows more than the pane keeps, unseen: what the pane holds
+  // goes, and `text` starts afresh, its first line cut at its start when
+  // `cut`.
+  restart(text, cut) {
+    this.empty();
+    this.firstLineCut = cut;
+    this.setDropped(true);
+    this.append(text);
+  }
+
+  setDropped(dropped) {
+    if (dropped === this.dropped) return;
+    this.dropped = dropped;
+    if (this.onDropped !== null) this.onDropped(dropped);
   }
 
   scrollToNewest() {
@@ -44,34 +91,124 @@ export class LinePane {
     this.scrollPending = true;
     requestAnimationFrame(() => {
       this.scrollPending = false;
-      if (this.following) this.element.scrollTop = this.element.scrollHeight;
+      if (!this.following) return;
+      this.element.scrollTop = this.element.scrollHeight;
+      this.ownScrollTop = this.element.scrollTop;
     });
   }
 
-  trim() {
+  trimLines() {
     let excess = this.newlines + (this.openLine ? 1 : 0) - this.maxLines;
-    while (excess > 0) {
-      const first = this.chunks[0];
-      if (first.newlines <= excess) {
-        // A chunk without a newline is the start of a line being dropped.
-        first.node.remove();
-        this.chunks.shift();
-        excess -= first.newlines;
-        this.newlines -= first.newlines;
+    if (excess <= 0) return;
+    let cut = 0;
+    for (const { node, newlines } of this.chunks) {
+      if (newlines < excess) {
+        cut += node.length;
+        excess -= newlines;
         continue;
       }
-      const text = first.node.data;
-      let cut = -1;
-      for (let k = 0; k < excess; ++k) cut = text.indexOf("\n", cut + 1);
-      first.node.data = text.slice(cut + 1);
-      first.newlines -= excess;
-      this.newlines -= excess;
-      excess = 0;
+      // A chunk without a newline is the start of a line being dropped.
+      let at = -1;
+      for (let k = 0; k < excess; ++k) at = node.data.indexOf("\n", at + 1);
+      cut += at + 1;
+      break;
+    }
+    this.cutAt(cut, false);
+  }
+
+  trimChars() {
+    const excess = this.chars - this.maxChars;
+    if (excess <= 0) return;
+    const start = this.lineStartBefore(excess);
+    if (start === excess) {
+      this.cutAt(excess, false);
+      return;
+    }
+    // A line already cut was longer than the pane when it was cut.
+    const longer = start === 0 && this.firstLineCut;
+    const end = this.lineEndFrom(excess);
+    if (!longer && end - start <= this.maxChars) {
+      this.cutAt(end, false);
+      return;
+    }
+    // The second half of a character outside the basic plane is no
+    // character of its own.
+    const { chunk, offset } = this.locate(excess);
+    const code = chunk.node.data.charCodeAt(offset);
+    this.cutAt(code >= 0xdc00 && code <= 0xdfff ? excess + 1 : excess, true);
+  }
+
+  // The chunk that holds the character at `position`, and where in it.
+  locate(position) {
+    let index = 0;
+    let offset = position;
+    while (offset >= this.chunks[index].node.length) offset -= this.chunks[index++].node.length;
+    return { index, chunk: this.chunks[index], offset };
+  }
+
+  // Where the line holding the character at `position` starts.
+  lineStartBefore(position) {
+    let { index, offset } = this.locate(position);
+    let base = position - offset;
+    for (;;) {
+      const at = offset > 0 ? this.chunks[index].node.data.lastIndexOf("\n", offset - 1) : -1;
+      if (at !== -1) return base + at + 1;
+      if (index === 0) return 0;
+      --index;
+      offset = this.chunks[index].node.length;
+      base -= offset;
+    }
+  }
+
+  // Where the line holding the character at `position` ends, its newline
+  // included.
+  lineEndFrom(position) {
+    let { index, offset } = this.locate(position);
+    let base = position - offset;
+    while (index < this.chunks.length) {
+      const { node } = this.chunks[index];
+      const at = node.data.indexOf("\n", offset);
+      if (at !== -1) return base + at + 1;
+      base += node.length;
+      offset = 0;
+      ++index;
+    }
+    return this.chars;
+  }
+
+  // Drops the first `count` characters; `midLine` when the first line kept
+  // loses its start.
+  cutAt(count, midLine) {
+    if (count <= 0) return;
+    let left = count;
+    while (left > 0 && left >= this.chunks[0].node.length) {
+      const first = this.chunks.shift();
+      first.node.remove();
+      left -= first.node.length;
+      this.newlines -= first.newlines;
+    }
+    if (left > 0) {
+      const first = this.chunks[0];
+      const gone = countNewlines(first.node.data.slice(0, left));
+      first.node.data = first.node.data.slice(left);
+      first.newlines -= gone;
+      this.newlines -= gone;
+    }
+    this.chars -= count;
+    this.firstLineCut = midLine;
+    this.setDropped(true);
+  }
+
+  showMark() {
+    if (!this.firstLineCut || this.chunks.length === 0) {
+      this.mark.remove();
+    } else if (this.element.firstChild !== this.mark) {
+      this.element.insertBefore(this.mark, this.element.firstChild);
     }
   }
 
   text() {
-    return this.element.textContent;
+    return this.chunks.map((chunk) => chunk.node.data).join("");
   }
 }
 
@@ -81,11 +218,26 @@ function countNewlines(text) {
   return count;
 }
 
-const kMaxConsoleLines = 10000;
+export const kMaxConsoleLines = 10000;
+// Far more than 10,000 lines of frame reports take (a third of this); the
+// time to lay the pane out grows with it.
+export const kMaxConsoleChars = 500000;
+
+// Says, under the console's buttons, that the console holds only its
+// newest part, and that Copy and Download give that part.
+function showConsoleCut(dropped) {
+  document.getElementById("console-cut").hidden = !dropped;
+}
 
 // The program's standard output, byte for byte, and its standard error apart.
-export const consolePane = new LinePane(document.getElementById("console"), kMaxConsoleLines);
+export const consolePane = new LinePane(
+  document.getElementById("console"),
+  kMaxConsoleLines,
+  kMaxConsoleChars,
+  showConsoleCut,
+);
 export const diagnosticsPane = new LinePane(
   document.getElementById("diagnostics"),
   kMaxConsoleLines,
+  kMaxConsoleChars,
 );

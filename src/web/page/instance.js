@@ -1,11 +1,20 @@
 // The viewer's instance: a fresh instance of the WebAssembly module
 // (quadrivue.js) for every start, on a fresh canvas, with the program's
 // standard output and standard error shown byte for byte.
-import { consolePane, diagnosticsPane } from "./console_pane.js";
+import { consolePane, diagnosticsPane, kMaxConsoleChars } from "./console_pane.js";
 import { showMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
+import { afterPaint, megabytes, showProgress } from "./progress_note.js";
+import { pressInSlices } from "./sliced_presses.js";
+import { openStandardStreams } from "./standard_streams.js";
 
 const kCollectionFileName = "tovTrans1A.txt";
+// A collection this large takes the reader a noticeable time, said before
+// it starts.
+const kLargeCollection = 1e6;
+// Bytes enough for the panes' characters, however the text is encoded (at
+// most three bytes of UTF-8 to a character of JavaScript's).
+const kKeepBytes = 3 * kMaxConsoleChars;
 
 // What tests and scripts wait on: starts so far, and frames drawn since the
 // current start (counted as the frame's last line is written);
@@ -15,11 +24,20 @@ export const status = { starts: 0, frames: 0, collection: "", firstFrameTime: nu
 window.quadrivue = status;
 
 let generation = 0;
+// Aborted when the next start replaces this one.
+let startAbort = new AbortController();
 let viewer = null;
 let keysAfterStart = "";
 let frameCounter = new FrameCounter();
-const stdoutStream = new ByteStream(consolePane, (text) => countFrames(text));
-const stderrStream = new ByteStream(diagnosticsPane);
+// Frames written but not yet shown in the pane.
+let framesWritten = 0;
+const stdoutStream = new ByteStream(consolePane, kKeepBytes, {
+  onBytes: (bytes) => {
+    framesWritten += frameCounter.count(bytes);
+  },
+  onShown: () => showFrames(),
+});
+const stderrStream = new ByteStream(diagnosticsPane, kKeepBytes);
 
 const canvasHooks = [];
 const keyHooks = [];
@@ -40,8 +58,10 @@ export function onMotion(hook) {
   motionHooks.push(hook);
 }
 
-function countFrames(text) {
-  const frames = frameCounter.count(text);
+// The frame count moves with what the pane shows.
+function showFrames() {
+  const frames = framesWritten;
+  framesWritten = 0;
   if (frames === 0) return;
   const first = status.frames === 0;
   if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
@@ -50,9 +70,20 @@ function countFrames(text) {
 }
 
 function afterFirstFrame() {
-  const keys = keysAfterStart;
+  showProgress("");
+  const keys = Array.from(keysAfterStart, (key) => key.charCodeAt(0));
   keysAfterStart = "";
-  for (const key of keys) pressKey(key.charCodeAt(0));
+  if (keys.length === 0) return;
+  pressInSlices(keys, pressKey, {
+    signal: startAbort.signal,
+    onProgress: (done, total) => {
+      showProgress(done < total ? `Pressing the keys of the link: ${count(done)} of ${count(total)}...` : "");
+    },
+  });
+}
+
+function count(n) {
+  return n.toLocaleString("en-US");
 }
 
 // A fresh canvas for every start: a new instance must not inherit the old
@@ -98,12 +129,16 @@ function removeInstanceListeners() {
 }
 
 // Starts the viewer afresh on `bytes` as its collection file; `keys` are
-// pressed after its first frame. `name` is what the status reports.
-export function startInstance(bytes, name, keys) {
+// pressed after its first frame. `name` is what the status reports, `label`
+// what the page calls the file.
+export async function startInstance(bytes, name, keys, label = name) {
   ++generation;
+  startAbort.abort();
+  startAbort = new AbortController();
   stdoutStream.reset(generation);
   stderrStream.reset(generation);
   frameCounter = new FrameCounter();
+  framesWritten = 0;
   status.frames = 0;
   status.starts += 1;
   status.collection = name;
@@ -115,19 +150,31 @@ export function startInstance(bytes, name, keys) {
   const canvas = freshCanvas();
   canvas.focus();
   if (typeof createQuadrivue !== "function") {
+    showProgress("");
     showMessage("The viewer could not be started: quadrivue.js did not load.");
     return;
+  }
+  // The reader holds the page until the first frame: the note is on screen
+  // before it starts.
+  if (bytes.length >= kLargeCollection) {
+    showProgress(`Reading ${label} (${megabytes(bytes.length)})...`);
+    await afterPaint();
+    if (started !== generation) return;
+  } else {
+    showProgress("");
   }
   createQuadrivue({
     canvas,
     arguments: [],
+    // The standard streams are this page's own (openStandardStreams).
+    noFSInit: true,
     preRun: [
       (module) => {
         module.FS.writeFile(kCollectionFileName, bytes);
-        module.FS.init(
-          null,
-          (byte) => stdoutStream.put(started, byte),
-          (byte) => stderrStream.put(started, byte),
+        openStandardStreams(
+          module.FS,
+          (written) => stdoutStream.put(started, written),
+          (written) => stderrStream.put(started, written),
         );
       },
     ],
@@ -136,7 +183,9 @@ export function startInstance(bytes, name, keys) {
       if (started === generation) viewer = module;
     },
     (error) => {
-      if (started === generation) showMessage(`The viewer could not be started: ${error}.`);
+      if (started !== generation) return;
+      showProgress("");
+      showMessage(`The viewer could not be started: ${error}.`);
     },
   );
 }

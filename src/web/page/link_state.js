@@ -11,10 +11,19 @@ let linkCollection = null;
 let pressedKeys = "";
 let dragged = false;
 
+// The most keys a link presses: some forty seconds of pressing, in a URL
+// that servers take (many refuse one of 64 KB).
+export const kMaxLinkKeys = 20000;
+
 function updateLink() {
   if (linkCollection === null) {
     linkElement.removeAttribute("href");
     linkElement.textContent = "A file of your own has no link";
+    return;
+  }
+  if (pressedKeys.length > kMaxLinkKeys) {
+    linkElement.removeAttribute("href");
+    linkElement.textContent = `No link: more than ${kMaxLinkKeys.toLocaleString("en-US")} keys were pressed since the start`;
     return;
   }
   const query = new URLSearchParams();

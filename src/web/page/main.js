@@ -5,7 +5,7 @@ import { examples, fetchBytes, start, startExample, installCollectionChoice } fr
 import { installConsoleControls } from "./console_controls.js";
 import { installInput } from "./input.js";
 import { recordInstanceListeners } from "./instance.js";
-import { badKey, installLinkState, relativeUrl } from "./link_state.js";
+import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { showMessage } from "./message.js";
 
 const kDefaultExample = "tovTrans1A.txt";
@@ -19,6 +19,11 @@ async function startFromUrl() {
     const code = bad.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
     messages.push(
       `The keys parameter may hold only ASCII characters, and "${bad}" (U+${code}) is not one, so no keys were pressed.`,
+    );
+    keys = "";
+  } else if (keys.length > kMaxLinkKeys) {
+    messages.push(
+      `The keys parameter holds ${keys.length.toLocaleString("en-US")} keys, more than the ${kMaxLinkKeys.toLocaleString("en-US")} a link may press, so no keys were pressed.`,
     );
     keys = "";
   }

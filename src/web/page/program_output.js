@@ -1,54 +1,117 @@
-// One byte stream of the program (standard output or standard error). The
-// module hands it over a byte at a time; the bytes gathered during one event
-// are shown together once the event is over.
+// One byte stream of the program (standard output or standard error), handed
+// over a write at a time. The writes gathered during one event are shown
+// together once the event is over. Only their newest `keepBytes` are kept
+// until then, in a ring: the pane shows no more than that, and a
+// collection of millions of records echoes a hundred megabytes in millions
+// of writes, in one event.
 export class ByteStream {
-  // `onText(text)` is told of each piece of text as it is shown.
-  constructor(pane, onText = null) {
+  // `onBytes(bytes)` is told of every write as it comes, kept or not;
+  // `onShown()` after each piece of text has gone to the pane.
+  constructor(pane, keepBytes, { onBytes = null, onShown = null } = {}) {
     this.pane = pane;
-    this.onText = onText;
+    this.keepBytes = keepBytes;
+    this.onBytes = onBytes;
+    this.onShown = onShown;
+    // One byte more than is kept: the byte before the kept ones says
+    // whether they start a line.
+    this.ring = null;
     this.reset(0);
   }
 
   // Starts over for the instance started as `generation`.
   reset(generation) {
     this.pane.clear();
-    this.pending = [];
+    this.written = 0; // since the last flush; the ring fills from 0 after it
     this.decoder = new TextDecoder("utf-8");
     this.generation = generation;
   }
 
-  // A byte of the instance started as `generation`; a stale instance's
-  // bytes are dropped.
-  put(generation, byte) {
-    if (generation !== this.generation) return;
-    if (this.pending.length === 0) queueMicrotask(() => this.flush());
-    this.pending.push(byte);
+  // A write of the instance started as `generation` (a view that is only
+  // good during the call); a stale instance's writes are dropped.
+  put(generation, bytes) {
+    if (generation !== this.generation || bytes.length === 0) return;
+    if (this.onBytes !== null) this.onBytes(bytes);
+    if (this.written === 0) queueMicrotask(() => this.flush());
+    this.ring ??= new Uint8Array(this.keepBytes + 1);
+    const size = this.ring.length;
+    const newest = bytes.length > size ? bytes.subarray(bytes.length - size) : bytes;
+    const at = (this.written + bytes.length - newest.length) % size;
+    const before = Math.min(newest.length, size - at);
+    this.ring.set(newest.subarray(0, before), at);
+    this.ring.set(newest.subarray(before), 0);
+    this.written += bytes.length;
   }
 
   flush() {
-    const bytes = Uint8Array.from(this.pending);
-    this.pending = [];
-    const text = this.decoder.decode(bytes, { stream: true });
-    this.pane.append(text);
-    if (this.onText !== null) this.onText(text);
+    const written = this.written;
+    this.written = 0;
+    const size = this.ring.length;
+    if (written < size) {
+      this.pane.append(this.decoder.decode(this.ring.subarray(0, written), { stream: true }));
+    } else {
+      // More was written than is kept: the ring holds the newest `size`
+      // bytes, the oldest of them where the next would have gone.
+      const at = written % size;
+      const newest = new Uint8Array(size);
+      newest.set(this.ring.subarray(at));
+      newest.set(this.ring.subarray(0, at), size - at);
+      const startsLine = newest[0] === 0x0a;
+      // What is left of a character cut in two is no text of its own.
+      const kept = newest.subarray(1 + leadingContinuationBytes(newest.subarray(1)));
+      this.decoder = new TextDecoder("utf-8");
+      this.pane.restart(this.decoder.decode(kept, { stream: true }), !startsLine);
+    }
+    if (this.onShown !== null) this.onShown();
   }
 }
 
-// A frame's report ends with this line.
-const kFrameRule = "==============================";
+function leadingContinuationBytes(bytes) {
+  let n = 0;
+  while (n < bytes.length && n < 3 && (bytes[n] & 0xc0) === 0x80) ++n;
+  return n;
+}
 
-// Counts the frames in a report given piece by piece.
+// A frame's report ends with this line.
+const kFrameRule = new TextEncoder().encode("==============================");
+const kNewline = 0x0a;
+
+// Counts the frames in a report given write by write, on its bytes: the
+// line that ends a frame is plain ASCII, and a report's line may be hundreds
+// of megabytes long.
 export class FrameCounter {
   constructor() {
-    this.lineSoFar = "";
+    // How much of the current line matches the rule so far, or -1 once it
+    // cannot be the rule.
+    this.matched = 0;
   }
 
-  // The number of frames that `text` ends.
-  count(text) {
-    const lines = (this.lineSoFar + text).split("\n");
-    this.lineSoFar = lines.pop();
+  // The number of frames that `bytes` ends.
+  count(bytes) {
     let frames = 0;
-    for (const line of lines) if (line === kFrameRule) ++frames;
-    return frames;
+    let start = 0;
+    for (;;) {
+      const newline = bytes.indexOf(kNewline, start);
+      const end = newline === -1 ? bytes.length : newline;
+      this.match(bytes, start, end);
+      if (newline === -1) return frames;
+      if (this.matched === kFrameRule.length) ++frames;
+      this.matched = 0;
+      start = newline + 1;
+    }
+  }
+
+  match(bytes, start, end) {
+    if (this.matched === -1) return;
+    if (this.matched + end - start > kFrameRule.length) {
+      this.matched = -1;
+      return;
+    }
+    for (let i = start; i < end; ++i) {
+      if (bytes[i] !== kFrameRule[this.matched]) {
+        this.matched = -1;
+        return;
+      }
+      ++this.matched;
+    }
   }
 }

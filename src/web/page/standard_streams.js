@@ -6,7 +6,9 @@
 // Made in the module's preRun, with the module started with noFSInit, in
 // place of that set-up: standard input reads as empty (the viewer never
 // reads it), standard output and standard error go to `onStdout(bytes)` and
-// `onStderr(bytes)`, each a Uint8Array the callee may keep.
+// `onStderr(bytes)`: each write as a Uint8Array view of the module's memory,
+// good only during the call (the program reuses its buffers), so that the
+// callee copies only what it keeps.
 
 // Device numbers from the range that Linux leaves to local use, clear of
 // the runtime's own devices.
@@ -21,9 +23,8 @@ function makeWriter(FS, path, number, sink) {
       stream.seekable = false;
     },
     close() {},
-    // `buffer` is a view of the module's memory, which the program reuses.
     write(stream, buffer, offset, length) {
-      sink(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice());
+      sink(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
       return length;
     },
   });

@@ -42,7 +42,8 @@ function render(collection, events = []) {
     execFile(
       rendererPath(),
       args,
-      { cwd: dir, encoding: 'latin1', timeout: 60000, maxBuffer: 64 * 1024 * 1024 },
+      // A collection of a million records echoes a hundred megabytes.
+      { cwd: dir, encoding: 'latin1', timeout: 60000, maxBuffer: 256 * 1024 * 1024 },
       (err, stdout, stderr) => {
         try {
           if (err) {

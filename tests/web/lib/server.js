@@ -45,7 +45,9 @@ function fileFor(mounts, urlPath) {
 // Resolves to { origin, requests, close() }; requests lists every path asked for.
 function startServer(mounts) {
   const requests = [];
-  const server = http.createServer((req, res) => {
+  // Room for the longest link the page takes (?keys= of 20,000 keys, each
+  // up to three bytes once URL-encoded): Node's default is 16 KB.
+  const server = http.createServer({ maxHeaderSize: 128 * 1024 }, (req, res) => {
     const urlPath = new URL(req.url, 'http://127.0.0.1').pathname;
     requests.push(urlPath);
     const file = fileFor(mounts, urlPath);

@@ -1,0 +1,239 @@
+'use strict';
+// The page under what a careless user or a hostile link brings: a collection
+// whose echo is one line of tens of megabytes, a link of tens of thousands of
+// keys, a large file of valid records. The tab lives and keeps answering,
+// and the console keeps the newest part of the report within its bounds,
+// byte for byte the desktop's.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { describe, test } = require('node:test');
+const { example } = require('./lib/collections');
+const { render } = require('./lib/renderer');
+const { servedPage } = require('./lib/served_page');
+
+const served = servedPage();
+const { own } = served;
+const tovTrans = example('tovTrans1A.txt');
+
+const MAX_LINES = 10000;
+const MAX_CHARS = 500000;
+const MAX_LINK_KEYS = 20000;
+const CUT_NOTE = '[the start of this line is cut]';
+
+// Records of code 0 alone: each echoes "----- Affine#N Type 0" and leaves
+// the line open, so that the whole echo is one line.
+function codeOnly(count) {
+  return `0 0 0 1\n${count}\n${'0 '.repeat(count)}`;
+}
+
+// The newest `length` characters of the echo of codeOnly(count) up to its
+// last record, made from its end (the whole is hundreds of megabytes).
+function codeOnlyEchoTail(count, length) {
+  const pieces = [];
+  let total = 0;
+  for (let n = count; n >= 1 && total < length; --n) {
+    const piece = `----- Affine#${n} Type 0`;
+    pieces.push(piece);
+    total += piece.length;
+  }
+  return pieces.reverse().join('').slice(-length);
+}
+
+async function withPage(query, body) {
+  const page = await served.open(query);
+  try {
+    await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// What the pane shows for a line it cut: the mark's words (not in the text)
+// and whether the mark stands before the pane's first text.
+function cutMark(page) {
+  return page.page.$eval('#console', (pane) => {
+    const mark = pane.querySelector('.cut');
+    return mark === null
+      ? null
+      : {
+          words: getComputedStyle(mark, '::before').content,
+          first: pane.firstChild === mark,
+          noteShown: !document.getElementById('console-cut').hidden,
+        };
+  });
+}
+
+async function fileInput(page, file) {
+  await (await page.page.$('#file')).uploadFile(file);
+}
+
+describe('a collection whose echo is one huge line', () => {
+  test('5 MB by ?collection=: the tab lives and the pane holds the newest part, cut', async () => {
+    const collection = own.add('code_only_5mb.txt', codeOnly(2500000));
+    const bytes = collection.bytes();
+    assert.ok(bytes.length >= 5e6, `${bytes.length} bytes`);
+    const [expected, withKey] = await Promise.all([
+      render(bytes),
+      render(bytes, [{ keys: 'r' }]),
+    ]);
+    assert.ok(expected.stdout.length > 60e6, 'the desktop echoes one line of 60 MB and more');
+    await withPage(`?collection=${collection.query}`, async (page) => {
+      await page.waitFor(1, 1, 120000);
+      assert.equal(await page.console(), expected.stdout.slice(-MAX_CHARS));
+      assert.equal(await page.text('#diagnostics'), expected.stderr);
+      assert.deepEqual(await cutMark(page), {
+        words: JSON.stringify(`${CUT_NOTE} `),
+        first: true,
+        noteShown: true,
+      });
+      // The next frame cuts the same line further.
+      await page.pressKey('r');
+      await page.waitFor(1, 2);
+      assert.equal(await page.console(), withKey.stdout.slice(-MAX_CHARS));
+      assert.equal((await cutMark(page))?.first, true);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('20 MB by the file input: the tab lives and the pane holds the newest part', async () => {
+    const count = 10000000;
+    own.add('code_only_20mb.txt', codeOnly(count));
+    // The echo after the records is the same for every count.
+    const small = await render(Buffer.from(codeOnly(3)));
+    const afterRecords = small.stdout.slice(small.stdout.indexOf('Finish Read Special Files'));
+    const expected =
+      codeOnlyEchoTail(count, MAX_CHARS - afterRecords.length) + afterRecords;
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      await fileInput(page, path.join(own.dir, 'code_only_20mb.txt'));
+      await page.waitFor(2, 1, 120000);
+      assert.equal(await page.console(), expected);
+      assert.equal(
+        await page.text('#diagnostics'),
+        `tovTrans1A.txt: ${count} records, only the first 90 are used\n`,
+      );
+      assert.equal((await cutMark(page))?.first, true);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('an ordinary start shows no mark and no note', async () => {
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      assert.equal(await cutMark(page), null);
+      assert.equal(await page.page.$eval('#console-cut', (note) => note.hidden), true);
+    });
+  });
+});
+
+describe('a large file of valid records', () => {
+  test('"Reading NAME (20 MB)..." is on screen before the start, and gone after it', async () => {
+    const records = 1666666;
+    const name = 'valid_20mb.txt';
+    own.add(name, `2 0 0 1\n${records}\n${'1 2 1 1 1 1\n'.repeat(records)}`);
+    const file = path.join(own.dir, name);
+    const expected = await render(fs.readFileSync(file));
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      // Each text the note takes, with the start and frame it came at, and
+      // what it said at the next animation frame (painted just after).
+      await page.page.evaluate(() => {
+        const note = document.getElementById('progress');
+        window.notes = [];
+        new MutationObserver(() => {
+          const seen = { text: note.textContent, starts: window.quadrivue.starts };
+          seen.frames = window.quadrivue.frames;
+          window.notes.push(seen);
+          requestAnimationFrame(() => {
+            seen.atNextPaint = note.textContent;
+          });
+        }).observe(note, { childList: true, characterData: true, subtree: true });
+      });
+      await fileInput(page, file);
+      await page.waitFor(2, 1, 120000);
+      const notes = await page.page.evaluate(() => window.notes);
+      const reading = `Reading ${name} (20 MB)...`;
+      assert.deepEqual(notes[0], { text: reading, starts: 2, frames: 0, atNextPaint: reading });
+      assert.equal(await page.text('#progress'), '');
+      const lines = expected.stdout.split('\n').slice(0, -1);
+      assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
+// One key press per character of ?keys=, on the default example.
+function keysQuery(keys) {
+  return `?collection=${tovTrans.query}&keys=${keys}`;
+}
+
+describe('a link with many keys', () => {
+  test(`${MAX_LINK_KEYS} keys are pressed while the page answers, with a progress note`, async () => {
+    const keys = 'rf'.repeat(MAX_LINK_KEYS / 2);
+    // The desktop takes as long: both at once.
+    const rendered = render(tovTrans.bytes(), [{ keys }]);
+    await withPage(keysQuery(keys), async (page) => {
+      await page.waitFor(1, 1);
+      const answers = [];
+      const notes = new Set();
+      for (;;) {
+        const asked = Date.now();
+        const { frames, note } = await page.page.evaluate(() => ({
+          frames: window.quadrivue.frames,
+          note: document.getElementById('progress').textContent,
+        }));
+        if (frames === 1 + keys.length) break;
+        answers.push(Date.now() - asked);
+        notes.add(note);
+        await new Promise((done) => setTimeout(done, 250));
+      }
+      assert.ok(answers.length >= 10, `asked ${answers.length} times while pressing`);
+      assert.ok(Math.max(...answers) < 1000, `answers in ms: ${answers}`);
+      const progress = [...notes].filter((n) => n !== '');
+      assert.ok(progress.length >= 2, `notes: ${[...notes]}`);
+      for (const note of progress) {
+        assert.match(note, /^Pressing the keys of the link: \d{1,3}(,\d{3})? of 20,000\.\.\.$/);
+      }
+      const lines = (await rendered).stdout.split('\n').slice(0, -1);
+      assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
+      assert.equal(await page.text('#progress'), '');
+      const link = new URL(await page.page.$eval('#link', (a) => a.href));
+      assert.equal(link.searchParams.get('keys'), keys);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  for (const count of [MAX_LINK_KEYS + 1, 100000]) {
+    test(`${count} keys: one sentence says why none is pressed`, async () => {
+      const expected = await render(tovTrans.bytes());
+      await withPage(keysQuery('r'.repeat(count)), async (page) => {
+        await page.waitFor(1, 1);
+        await new Promise((done) => setTimeout(done, 300));
+        assert.equal(
+          await page.text('#message'),
+          `The keys parameter holds ${count.toLocaleString('en-US')} keys, more than the ` +
+            '20,000 a link may press, so no keys were pressed.',
+        );
+        assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
+        assert.equal(await page.console(), expected.stdout);
+        assert.deepEqual(page.errors, []);
+      });
+    });
+  }
+
+  test('a new start stops the keys of the last one', async () => {
+    const next = example('rotation_xq.txt');
+    const expected = await render(next.bytes());
+    await withPage(keysQuery('r'.repeat(MAX_LINK_KEYS)), async (page) => {
+      await page.waitFor(1, 100);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      await page.waitFor(2, 1);
+      await new Promise((done) => setTimeout(done, 500));
+      assert.deepEqual(await page.state(), { starts: 2, frames: 1 });
+      assert.equal(await page.console(), expected.stdout);
+      assert.equal(await page.text('#progress'), '');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
