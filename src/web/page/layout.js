@@ -7,11 +7,12 @@
 const kMaxWidth = 3200;
 const kMaxHeight = 2400;
 
-// The drawing buffer for the canvas as it is laid out: its device pixels,
-// whole, at least 1 x 1, and within the bound (scaled down at 4:3).
-function bufferSizeFor(cssWidth, cssHeight, deviceWidth, deviceHeight) {
-  let width = deviceWidth ?? Math.round(cssWidth * window.devicePixelRatio);
-  let height = deviceHeight ?? Math.round(cssHeight * window.devicePixelRatio);
+// The drawing buffer for a canvas laid out at cssWidth x cssHeight: its
+// device pixels, whole, at least 1 x 1, and within the bound (scaled down at
+// 4:3).
+function bufferSizeFor(cssWidth, cssHeight) {
+  let width = Math.round(cssWidth * window.devicePixelRatio);
+  let height = Math.round(cssHeight * window.devicePixelRatio);
   if (width > kMaxWidth || height > kMaxHeight) {
     const scale = Math.min(kMaxWidth / width, kMaxHeight / height);
     width = Math.floor(width * scale);
@@ -20,19 +21,8 @@ function bufferSizeFor(cssWidth, cssHeight, deviceWidth, deviceHeight) {
   return [Math.max(1, width), Math.max(1, height)];
 }
 
-function currentSize(canvas) {
-  const rect = canvas.getBoundingClientRect();
-  return bufferSizeFor(rect.width, rect.height);
-}
-
-function resizeBuffer(canvas, [width, height]) {
-  if (canvas.width === width && canvas.height === height) return false;
-  canvas.width = width;
-  canvas.height = height;
-  return true;
-}
-
 let observer = null;
+let densityQuery = null;
 let wanted = [800, 600];
 
 // The drawing buffer that the layout asks for now, as [width, height].
@@ -42,28 +32,35 @@ export function wantedSize() {
 
 // Gives `canvas` the drawing buffer its layout asks for now, and from then
 // on whenever its size on screen or the pixel density changes (a phone
-// turned, a window resized, a page zoomed), calling `resized(width,
+// turned, a window resized, the page zoomed), calling `resized(width,
 // height)` after each change. A canvas watched before is no longer.
 export function fitCanvas(canvas, resized) {
+  const refit = () => {
+    const rect = canvas.getBoundingClientRect();
+    wanted = bufferSizeFor(rect.width, rect.height);
+    if (canvas.width === wanted[0] && canvas.height === wanted[1]) return false;
+    [canvas.width, canvas.height] = wanted;
+    return true;
+  };
+  const onChange = () => {
+    if (refit()) resized(canvas.width, canvas.height);
+  };
   observer?.disconnect();
-  wanted = currentSize(canvas);
-  resizeBuffer(canvas, wanted);
-  observer = new ResizeObserver((entries) => {
-    const entry = entries[entries.length - 1];
-    const device = entry.devicePixelContentBoxSize?.[0];
-    const size = bufferSizeFor(
-      entry.contentRect.width,
-      entry.contentRect.height,
-      device?.inlineSize,
-      device?.blockSize,
-    );
-    wanted = size;
-    if (resizeBuffer(canvas, size)) resized(canvas.width, canvas.height);
-  });
-  try {
-    observer.observe(canvas, { box: "device-pixel-content-box" });
-  } catch (error) {
-    // A browser without device-pixel boxes measures CSS pixels.
-    observer.observe(canvas);
-  }
+  refit();
+  observer = new ResizeObserver(onChange);
+  observer.observe(canvas);
+  watchDensity(onChange);
+}
+
+// A change of devicePixelRatio (the page zoomed, the window moved to another
+// screen) leaves the CSS size as it was.
+function watchDensity(onChange) {
+  densityQuery?.query.removeEventListener("change", densityQuery.listener);
+  const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+  const listener = () => {
+    onChange();
+    watchDensity(onChange);
+  };
+  query.addEventListener("change", listener);
+  densityQuery = { query, listener };
 }
