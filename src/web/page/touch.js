@@ -3,7 +3,9 @@
 // by the growth of their distance, so spreading them zooms in) or the middle
 // button when they move together (pan, with their midpoint). What a
 // two-finger gesture is, is settled once, by which changed more first, and
-// holds until a finger lifts. Positions are window pixels.
+// holds until a finger lifts. Positions are window pixels. The fingers'
+// moves are gathered over an animation frame and passed on as at most one
+// motion (one frame drawn), so two fingers moved at once are one movement.
 import {
   kLeftButton,
   kMiddleButton,
@@ -82,6 +84,17 @@ function moveTwoFingers() {
   }
 }
 
+let moved = false;
+
+// Passes on where the fingers have gone since the last motion.
+function applyMoves() {
+  if (!moved) return;
+  moved = false;
+  if (gesture === null || !running()) return;
+  if (!gesture.two) moveDrag(gesture.drag, pixel(gesture.finger()));
+  else if (fingers.size === 2) moveTwoFingers();
+}
+
 function endGesture() {
   if (gesture !== null) endDrag(gesture.drag);
   gesture = null;
@@ -94,10 +107,16 @@ function onDown(canvas, event) {
   event.preventDefault();
   canvas.focus();
   canvas.setPointerCapture(event.pointerId);
-  fingers.set(event.pointerId, windowPoint(canvas, event.clientX, event.clientY));
+  applyMoves();
+  const id = event.pointerId;
+  fingers.set(id, windowPoint(canvas, event.clientX, event.clientY));
   if (!running() || spent) return;
   if (fingers.size === 1) {
-    gesture = { two: false, drag: beginDrag(kLeftButton, pixel(fingers.get(event.pointerId))) };
+    gesture = {
+      two: false,
+      drag: beginDrag(kLeftButton, pixel(fingers.get(id))),
+      finger: () => fingers.get(id),
+    };
   } else if (fingers.size === 2) {
     endGesture();
     gesture = { two: true, start: twoFingers(), drag: null, pinch: false };
@@ -107,13 +126,15 @@ function onDown(canvas, event) {
 function onMove(canvas, event) {
   if (!fingers.has(event.pointerId)) return;
   fingers.set(event.pointerId, windowPoint(canvas, event.clientX, event.clientY));
-  if (gesture === null || !running()) return;
-  if (!gesture.two) moveDrag(gesture.drag, pixel(fingers.get(event.pointerId)));
-  else if (fingers.size === 2) moveTwoFingers();
+  if (moved) return;
+  moved = true;
+  requestAnimationFrame(applyMoves);
 }
 
 function onUp(event) {
-  if (!fingers.delete(event.pointerId)) return;
+  if (!fingers.has(event.pointerId)) return;
+  applyMoves();
+  fingers.delete(event.pointerId);
   if (gesture !== null && running()) endGesture();
   gesture = null;
   spent = fingers.size > 0;
@@ -123,6 +144,7 @@ export function attachTouch(canvas) {
   fingers.clear();
   gesture = null;
   spent = false;
+  moved = false;
   canvas.addEventListener("pointerdown", (event) => onDown(canvas, event));
   canvas.addEventListener("pointermove", (event) => onMove(canvas, event));
   canvas.addEventListener("pointerup", onUp);
