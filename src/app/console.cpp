@@ -3,9 +3,23 @@
 namespace {
 
 std::FILE* redirected = nullptr;
+void (*lostHandler)() = nullptr;
+bool lostTold = false;
 
 }  // namespace
 
 std::FILE* consoleStream() { return redirected != nullptr ? redirected : stdout; }
 
 void setConsoleStream(std::FILE* stream) { redirected = stream; }
+
+void noteConsoleWritten() {
+  // Only a flag is read; a frame costs no more for being watched.
+  if (lostTold || lostHandler == nullptr || std::ferror(consoleStream()) == 0) return;
+  lostTold = true;
+  lostHandler();
+}
+
+void setConsoleLostHandler(void (*handler)()) {
+  lostHandler = handler;
+  lostTold = false;
+}

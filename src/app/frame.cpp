@@ -58,6 +58,7 @@ void drawFrame() {
   applyViewingTransform(camera);
   drawScene(out);
   writeFrameEnd(out);
+  noteConsoleWritten();
   glFlush();
   if (beforeSwap != nullptr) beforeSwap();
   glutSwapBuffers();

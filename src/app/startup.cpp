@@ -55,6 +55,7 @@ void initScene(const char* collectionFileName) {
   setPerspective();
   readAffineCollection(collectionFileName, affineCollection, viewState.projectionVector,
                        consoleStream(), stderr);
+  noteConsoleWritten();
 }
 
 void startViewer(int* argc, char** argv) { startViewer(argc, argv, kCollectionFileName); }

@@ -1,5 +1,5 @@
 // The viewer in the browser: the desktop start-up and main loop on
-// emscripten's GLUT, with input delivered by the page (page/page.js) to the
+// emscripten's GLUT, with input delivered by the page (page/input.js) to the
 // viewer's own callbacks.
 #include <GL/glut.h>
 #include <emscripten.h>

@@ -53,8 +53,7 @@ TEST_P(ExitCleanup, LeavesAFileNoLongerRegistered) {
   EXPECT_EXIT(
       {
         installExitCleanup();
-        removeOnExit(path.c_str());
-        removeOnExit(nullptr);
+        keepOnExit(removeOnExit(path.c_str()));
         raise(GetParam());
         _exit(0);
       },

@@ -105,7 +105,7 @@ TEST_P(UnwritablePath, IsReportedAndLeavesNothing) {
   std::string expected = GetParam().message;
   expected.replace(expected.find('@'), 1, dir.path());
 
-  EXPECT_FALSE(checkWritable(path, error));
+  EXPECT_FALSE(checkOutputFile(path, error));
   EXPECT_EQ(error, expected);
   EXPECT_FALSE(writePngFile(path, imageOf(pixels, false), error));
   EXPECT_EQ(error, expected);
@@ -145,7 +145,7 @@ TEST_F(PngFile, FollowsALinkToARegularFile) {
 }
 
 TEST_F(PngFile, ChecksAWritablePlaceWithoutLeavingAnything) {
-  EXPECT_TRUE(checkWritable(at("new.png"), error)) << error;
+  EXPECT_TRUE(checkOutputFile(at("new.png"), error)) << error;
   EXPECT_TRUE(directoryEntries(dir.path()).empty());
 }
 

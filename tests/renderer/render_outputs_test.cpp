@@ -249,11 +249,13 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
-// The console report is a documented output: lost to a full disk, it fails
-// the run with one line, while the picture is still written.
+// The console report, the help and the version are documented outputs:
+// lost to a full disk, each fails the run with one line naming it, while the
+// picture is still written.
 struct LostReport {
   std::vector<std::string> args;
   std::vector<std::string> files;
+  std::string lost;
 };
 
 class LostReports : public RenderOutputs, public testing::WithParamInterface<LostReport> {};
@@ -264,15 +266,16 @@ TEST_P(LostReports, FailTheRun) {
   const RenderRun r = runRenderer(GetParam().args, dir.path(), settings);
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "quadrivue-render: cannot write the console report to standard output\n");
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write " + GetParam().lost + " to standard output\n");
   EXPECT_EQ(directoryEntries(dir.path()), GetParam().files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LostReports,
-                         testing::Values(LostReport{{}, {"quadrivue.png"}},
+                         testing::Values(LostReport{{}, {"quadrivue.png"}, "the console report"},
                                          LostReport{{"--keys", "r", "--frames"},
-                                                    {"quadrivue-000.png", "quadrivue-001.png"}},
-                                         LostReport{{"--help"}, {}},
-                                         LostReport{{"--version"}, {}}));
+                                                    {"quadrivue-000.png", "quadrivue-001.png"},
+                                                    "the console report"},
+                                         LostReport{{"--help"}, {}, "the help text"},
+                                         LostReport{{"--version"}, {}, "the version"}));
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include "app/desktop/lost_report.h"
+
 namespace {
 
 Window watchedWindow = None;
@@ -23,7 +25,7 @@ int ignoreError(Display*, XErrorEvent*) { return 0; }
   // request can only fail, and must not turn the end into an X error.
   XSetErrorHandler(ignoreError);
   // The status a close from the window manager ends with.
-  std::exit(0);
+  std::exit(reportExitStatus());
 }
 
 // Requests already on their way when another client destroyed the window
@@ -34,7 +36,9 @@ int ignoreError(Display*, XErrorEvent*) { return 0; }
 int onXError(Display* display, XErrorEvent* error) {
   const bool missing = error->error_code == BadWindow || error->error_code == BadDrawable ||
                        (glxErrorBase >= 0 && error->error_code == glxErrorBase + kGlxBadDrawable);
-  if (watchedWindow != None && error->resourceid == watchedWindow && missing) _exit(0);
+  if (watchedWindow != None && error->resourceid == watchedWindow && missing) {
+    _exit(reportExitStatus());
+  }
   return toolkitHandler != nullptr ? toolkitHandler(display, error) : 0;
 }
 

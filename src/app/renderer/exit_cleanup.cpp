@@ -12,14 +12,16 @@ namespace {
 constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile pid_t serverToEnd = -1;
-char fileToRemove[PATH_MAX];
-volatile sig_atomic_t haveFileToRemove = 0;
+char filesToRemove[kMaxFilesToRemove][PATH_MAX];
+volatile sig_atomic_t haveFileToRemove[kMaxFilesToRemove] = {};
 bool installed = false;
 
 void cleanUp() {
   const pid_t pid = serverToEnd;
   if (pid > 0) kill(pid, SIGTERM);
-  if (haveFileToRemove != 0) unlink(fileToRemove);
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0) unlink(filesToRemove[slot]);
+  }
 }
 
 void onFatalSignal(int signalNumber) {
@@ -35,24 +37,37 @@ sigset_t caughtSignals() {
   return set;
 }
 
+bool ignoredAtStart(int signalNumber) {
+  struct sigaction current;
+  return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void installExitCleanup() {
   if (installed) return;
   installed = true;
   std::atexit(cleanUp);
-  for (int signalNumber : kCaughtSignals) signal(signalNumber, onFatalSignal);
+  for (int signalNumber : kCaughtSignals) {
+    if (!ignoredAtStart(signalNumber)) signal(signalNumber, onFatalSignal);
+  }
 }
 
 void endServerOnExit(pid_t pid) { serverToEnd = pid; }
 
-void removeOnExit(const char* path) {
-  haveFileToRemove = 0;
-  if (path == nullptr) return;
-  // A path that does not fit cannot have been made by mkstemp either.
-  if (std::strlen(path) >= sizeof fileToRemove) return;
-  std::strcpy(fileToRemove, path);
-  haveFileToRemove = 1;
+int removeOnExit(const char* path) {
+  if (std::strlen(path) >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0) continue;
+    std::strcpy(filesToRemove[slot], path);
+    haveFileToRemove[slot] = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void keepOnExit(int slot) {
+  if (slot >= 0 && slot < kMaxFilesToRemove) haveFileToRemove[slot] = 0;
 }
 
 CleanupSignalsHeld::CleanupSignalsHeld() {

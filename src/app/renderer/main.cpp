@@ -15,6 +15,7 @@
 #include "app/desktop/standard_streams.h"
 #include "app/frame.h"
 #include "app/renderer/exit_cleanup.h"
+#include "app/renderer/output_file.h"
 #include "app/renderer/png_file.h"
 #include "app/renderer/private_display.h"
 #include "app/renderer/render_options.h"
@@ -56,11 +57,12 @@ int report(const std::string& message, int status) {
   return status;
 }
 
-// The console report is a documented output: when it was lost (standard
-// output on a full disk, say) the run has failed, whatever else went well.
-int withConsoleChecked(int status) {
+// What was written to standard output is a documented output: when it was
+// lost (standard output on a full disk, say) the run has failed, whatever
+// else went well. `what` names it.
+int withStandardOutputChecked(const char* what, int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    return report("cannot write the console report to standard output", kFailure);
+    return report(std::string("cannot write ") + what + " to standard output", kFailure);
   }
   return status;
 }
@@ -96,13 +98,16 @@ bool writeNumberedFrame(int number, void* context) {
   return writePngFile(path, lastFrame(), output->error);
 }
 
-// Every name a picture will take, so that a refused one stops the run
-// before anything is drawn.
-bool checkOutput(const RenderOptions& options, std::string& error) {
-  if (!options.frames) return checkWritable(options.outPath, error);
+// Every name a picture will take is tried before anything is drawn, so that
+// a refused one stops the run with nothing on standard output; a single
+// picture's temporary file is made here and written when the frame is.
+bool prepareOutput(const RenderOptions& options, OutputFile& picture, std::string& error) {
+  if (!options.frames) return picture.open(options.outPath, error);
   const int frameCount = options.scriptFrameCount();
   for (int frame = 0; frame <= frameCount; ++frame) {
-    if (!checkWritable(numberedFramePath(options.outPath, frame, frameCount), error)) return false;
+    if (!checkOutputFile(numberedFramePath(options.outPath, frame, frameCount), error)) {
+      return false;
+    }
   }
   return true;
 }
@@ -128,7 +133,7 @@ bool waitForFirstFrame(double timeoutSeconds) {
   return true;
 }
 
-int render(const RenderOptions& options, PrivateDisplay& display) {
+int render(const RenderOptions& options, OutputFile& picture, PrivateDisplay& display) {
   setenv("DISPLAY", display.name().c_str(), 1);
   // Mesa's llvmpipe gives the same pixels on every run.
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
@@ -162,7 +167,7 @@ int render(const RenderOptions& options, PrivateDisplay& display) {
   } else {
     playRenderScript(
         options, [](int, void*) { return true; }, nullptr);
-    if (!writePngFile(options.outPath, lastFrame(), output.error)) {
+    if (!writePng(picture, lastFrame(), output.error)) {
       status = report(output.error, kFailure);
     }
   }
@@ -184,10 +189,10 @@ int main(int argc, char** argv) {
   switch (parseRenderArguments(argc, argv, options, error)) {
     case ParseOutcome::kHelp:
       std::fputs(renderUsage().c_str(), stdout);
-      return withConsoleChecked(0);
+      return withStandardOutputChecked("the help text", 0);
     case ParseOutcome::kVersion:
       std::printf("%s\n", renderVersion().c_str());
-      return withConsoleChecked(0);
+      return withStandardOutputChecked("the version", 0);
     case ParseOutcome::kError:
       return report(error, kBadArguments);
     case ParseOutcome::kRender:
@@ -200,8 +205,10 @@ int main(int argc, char** argv) {
   if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
     return report(error, kFailure);
   }
-  if (!checkOutput(options, error)) return report(error, kFailure);
+  keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
+  OutputFile picture;
+  if (!prepareOutput(options, picture, error)) return report(error, kFailure);
   PrivateDisplay display;
   if (!display.start(error)) return report(error, kFailure);
-  return withConsoleChecked(render(options, display));
+  return withStandardOutputChecked("the console report", render(options, picture, display));
 }

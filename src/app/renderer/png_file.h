@@ -1,19 +1,12 @@
-// Writing a frame as a PNG file that appears whole or not at all: the image
-// goes to a temporary file beside the target and is renamed over the target
-// only when everything was written, so a failure leaves neither a partial
-// file nor damage to a file already there. While it exists the exit cleanup
-// removes the temporary file if the renderer is ended by a signal.
-//
-// The target is the path itself when nothing or a regular file is there, and
-// the regular file that a symbolic link there names (the link stays, the file
-// is replaced whole, the temporary file is made beside it). Anything else at
-// the path (a directory, a device, a FIFO, a socket, a link to one of those
-// or to nothing) is refused and left as it is.
+// A frame written as a PNG file, with the target rules and the whole-or-
+// nothing replacement of OutputFile.
 //
 // Pixels are 8-bit RGB, three bytes each, rows packed without padding.
 #pragma once
 
 #include <string>
+
+#include "app/renderer/output_file.h"
 
 struct FrameImage {
   int width = 0;
@@ -23,10 +16,9 @@ struct FrameImage {
   bool bottomUp = false;
 };
 
-// False with a one-line reason in `error` on failure: it names the path, or
-// the directory when no file can be made there.
-bool writePngFile(const std::string& path, const FrameImage& image, std::string& error);
+// Encodes `image` into `file` (opened) and commits it; on failure the file
+// is discarded. False with a one-line reason in `error`.
+bool writePng(OutputFile& file, const FrameImage& image, std::string& error);
 
-// Whether writePngFile could write `path`: its target is acceptable and a
-// temporary file can be made beside it (and is removed at once).
-bool checkWritable(const std::string& path, std::string& error);
+// OutputFile::open on `path`, then writePng.
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error);

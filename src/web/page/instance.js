@@ -1,0 +1,172 @@
+// The viewer's instance: a fresh instance of the WebAssembly module
+// (quadrivue.js) for every start, on a fresh canvas, with the program's
+// standard output and standard error shown byte for byte.
+import { consolePane, diagnosticsPane } from "./console_pane.js";
+import { showMessage } from "./message.js";
+import { ByteStream, FrameCounter } from "./program_output.js";
+
+const kCollectionFileName = "tovTrans1A.txt";
+
+// What tests and scripts wait on: starts so far, and frames drawn since the
+// current start (counted as the frame's last line is written);
+// firstFrameTime is when the page's first frame was, in milliseconds from
+// the navigation (null until then).
+export const status = { starts: 0, frames: 0, collection: "", firstFrameTime: null };
+window.quadrivue = status;
+
+let generation = 0;
+let viewer = null;
+let keysAfterStart = "";
+let frameCounter = new FrameCounter();
+const stdoutStream = new ByteStream(consolePane, (text) => countFrames(text));
+const stderrStream = new ByteStream(diagnosticsPane);
+
+const canvasHooks = [];
+const keyHooks = [];
+const motionHooks = [];
+
+// `hook(canvas)` is called with each start's fresh canvas.
+export function onFreshCanvas(hook) {
+  canvasHooks.push(hook);
+}
+
+// `hook(code)` is called with each key that reaches the viewer.
+export function onKeyPressed(hook) {
+  keyHooks.push(hook);
+}
+
+// `hook()` is called after each motion that reaches the viewer.
+export function onMotion(hook) {
+  motionHooks.push(hook);
+}
+
+function countFrames(text) {
+  const frames = frameCounter.count(text);
+  if (frames === 0) return;
+  const first = status.frames === 0;
+  if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
+  status.frames += frames;
+  if (first) afterFirstFrame();
+}
+
+function afterFirstFrame() {
+  const keys = keysAfterStart;
+  keysAfterStart = "";
+  for (const key of keys) pressKey(key.charCodeAt(0));
+}
+
+// A fresh canvas for every start: a new instance must not inherit the old
+// one's GL context or listeners.
+function freshCanvas() {
+  const old = document.getElementById("view");
+  const canvas = old.cloneNode(false);
+  old.replaceWith(canvas);
+  // The canvas stays readable after a frame (tests read it back): the
+  // context is made here with preserveDrawingBuffer before emscripten asks
+  // for one, and getContext then returns this one. The other attributes are
+  // those emscripten's GLUT asks for with the viewer's display mode.
+  canvas.getContext("webgl", {
+    alpha: false,
+    depth: true,
+    stencil: false,
+    antialias: false,
+    preserveDrawingBuffer: true,
+  });
+  for (const hook of canvasHooks) hook(canvas);
+  return canvas;
+}
+
+// Listeners that the module adds to the window or the document (its runtime
+// adds pointer-lock listeners there) would keep an instance alive after a
+// restart has replaced it. The page's own are added before this is called;
+// every one added later is an instance's, taken off at the next start.
+const instanceListeners = [];
+export function recordInstanceListeners() {
+  for (const target of [window, document]) {
+    const add = target.addEventListener;
+    target.addEventListener = function (type, listener, options) {
+      instanceListeners.push({ target, type, listener, options });
+      return add.call(this, type, listener, options);
+    };
+  }
+}
+
+function removeInstanceListeners() {
+  for (const { target, type, listener, options } of instanceListeners.splice(0)) {
+    target.removeEventListener(type, listener, options);
+  }
+}
+
+// Starts the viewer afresh on `bytes` as its collection file; `keys` are
+// pressed after its first frame. `name` is what the status reports.
+export function startInstance(bytes, name, keys) {
+  ++generation;
+  stdoutStream.reset(generation);
+  stderrStream.reset(generation);
+  frameCounter = new FrameCounter();
+  status.frames = 0;
+  status.starts += 1;
+  status.collection = name;
+  viewer = null;
+  keysAfterStart = keys;
+
+  removeInstanceListeners();
+  const started = generation;
+  const canvas = freshCanvas();
+  canvas.focus();
+  if (typeof createQuadrivue !== "function") {
+    showMessage("The viewer could not be started: quadrivue.js did not load.");
+    return;
+  }
+  createQuadrivue({
+    canvas,
+    arguments: [],
+    preRun: [
+      (module) => {
+        module.FS.writeFile(kCollectionFileName, bytes);
+        module.FS.init(
+          null,
+          (byte) => stdoutStream.put(started, byte),
+          (byte) => stderrStream.put(started, byte),
+        );
+      },
+    ],
+  }).then(
+    (module) => {
+      if (started === generation) viewer = module;
+    },
+    (error) => {
+      if (started === generation) showMessage(`The viewer could not be started: ${error}.`);
+    },
+  );
+}
+
+// Input counts from the start's first frame on, as in the desktop window,
+// which takes none before it is shown.
+export function running() {
+  return viewer !== null && status.frames > 0;
+}
+
+// One key press, one frame.
+export function pressKey(code) {
+  if (!running()) return;
+  viewer._quadrivueKey(code);
+  for (const hook of keyHooks) hook(code);
+}
+
+// The toolkit's buttons: 0 left, 1 middle, 2 right, as the browser's.
+export const kMaxButton = 2;
+export const kPressed = 0;
+export const kReleased = 1;
+
+// A button pressed or released at window pixel (x, y).
+export function mouseButton(button, state, x, y) {
+  if (running()) viewer._quadrivueMouseButton(button, state, x, y);
+}
+
+// The pointer moved to window pixel (x, y) with a button held.
+export function mouseMotion(x, y) {
+  if (!running()) return;
+  viewer._quadrivueMouseMotion(x, y);
+  for (const hook of motionHooks) hook();
+}
