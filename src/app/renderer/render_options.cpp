@@ -63,8 +63,10 @@ class RenderHelpFormatter : public CLI::Formatter {
     return "Usage: quadrivue-render [OPTIONS] [COLLECTION]\n";
   }
 
+  // A value's name alone: no "Needs:" and the like after it.
   std::string make_option_opts(const CLI::Option* option) const override {
-    return option->get_positional() ? std::string() : CLI::Formatter::make_option_opts(option);
+    if (option->get_positional() || option->get_type_size() == 0) return std::string();
+    return " " + option->get_type_name();
   }
 
   std::string make_help(const CLI::App* app, std::string name,
@@ -92,7 +94,6 @@ class Parser {
  public:
   explicit Parser(RenderOptions& options) : options_(options) {
     app_.formatter(std::make_shared<RenderHelpFormatter>());
-    app_.set_help_flag("-h,--help", "this text");
     app_.allow_extras();
     app_.description(
         "Renders the viewer's 800 x 600 view of a collection file to PNG, SVG, PDF,\n"
@@ -135,6 +136,7 @@ class Parser {
     value("--fps", "N", "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
           [this](const std::string& text) { setFps(text); })
         ->needs(video);
+    app_.set_help_flag("-h,--help", "this text");
     app_.add_flag("--version", version_, "the version number");
   }
 
