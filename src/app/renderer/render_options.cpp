@@ -100,9 +100,7 @@ class Parser {
         "EPS or video, with the viewer's drawing, in a private X server of its own.\n"
         "The console report goes to standard output exactly as the viewer writes it\n"
         "for the same events.");
-    app_.footer(
-        "--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.\n"
-        "The PNG is written when --out or --frames is given, or when no other output is.");
+    app_.footer("--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.");
 
     app_.add_option("COLLECTION", collections_,
                     "collection file (default tovTrans1A.txt in the working\n"
@@ -118,7 +116,9 @@ class Parser {
           "right-button drag upward: PERCENT of the way to the\n"
           "target (negative moves away)",
           [this](const std::string& text) { addZoom(text); });
-    value("--out", "FILE", "the PNG to write (default quadrivue.png)",
+    value("--out", "FILE",
+          "the PNG to write (default quadrivue.png, which is\n"
+          "written when no other output is asked for)",
           [this](const std::string& text) { setOut(text); });
     app_.add_flag("--frames", options_.frames,
                   "write FILE-000.png for the start and one numbered PNG\n"
