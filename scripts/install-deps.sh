@@ -16,6 +16,8 @@ packages=(
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
+  # The page's tests: ffprobe reads back a recording of the view.
+  ffmpeg
 )
 
 missing=()

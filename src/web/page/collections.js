@@ -3,18 +3,26 @@
 // on this site.
 import { startInstance } from "./instance.js";
 import { resetLink, showInAddress } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage, showMessage } from "./message.js";
 
 const chooser = document.getElementById("collection");
 const fileInput = document.getElementById("file");
+const ownFile = document.getElementById("own-file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
+// What the chooser shows: the example running, or "" (a file of the user's
+// own, or nothing yet).
+let shownExample = "";
+
 // Starts the viewer afresh on `bytes` as its collection file. `link` is what
-// ?collection= would name it by (null for a file of the user's own).
-export function start(bytes, link, keys) {
+// ?collection= would name it by (null for a file of the user's own, named
+// `fileName`).
+export function start(bytes, link, keys, fileName = "") {
   startInstance(bytes, link === null ? "" : link, keys);
   resetLink(link);
-  chooser.value = link !== null && examples.includes(link) ? link : "";
+  shownExample = link !== null && examples.includes(link) ? link : "";
+  chooser.value = shownExample;
+  ownFile.textContent = link === null ? `Your file: ${fileName}` : "";
 }
 
 export async function fetchBytes(url) {
@@ -27,31 +35,41 @@ function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
+// Starts the shipped example `name`. Resolves to null once started, or to
+// why it could not be had; the chooser then goes on showing what runs.
 export async function startExample(name, keys) {
+  let bytes;
   try {
-    start(await fetchBytes(exampleUrl(name)), name, keys);
+    bytes = await fetchBytes(exampleUrl(name));
   } catch (error) {
-    showMessage(`The example ${name} could not be loaded (${error.message}).`);
+    chooser.value = shownExample;
+    return error.message;
   }
+  start(bytes, name, keys);
+  return null;
 }
 
 async function startFile(file) {
+  let bytes;
   try {
-    start(new Uint8Array(await file.arrayBuffer()), null, "");
-    showMessage("");
-    showInAddress(null);
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
     showMessage(`The file ${file.name} could not be read (${error.message}).`);
+    return;
   }
+  showMessage("");
+  start(bytes, null, "", file.name);
+  showInAddress(null);
 }
 
 export function installCollectionChoice() {
-  chooser.addEventListener("change", () => {
+  chooser.addEventListener("change", async () => {
     const name = chooser.value;
     if (name === "") return;
     showMessage("");
-    showInAddress(name);
-    startExample(name, "");
+    const failure = await startExample(name, "");
+    if (failure === null) showInAddress(name);
+    else addMessage(`The example ${name} could not be loaded (${failure}).`);
   });
 
   fileInput.addEventListener("change", () => {

@@ -1,12 +1,16 @@
 // The page around the viewer, started from its address: the collection and
 // keys that ?collection= and ?keys= name, with one sentence under the view
 // for a parameter that cannot be followed.
-import { examples, fetchBytes, start, startExample, installCollectionChoice } from "./collections.js";
+import { examples, fetchBytes, installCollectionChoice, start, startExample } from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
+import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { recordInstanceListeners } from "./instance.js";
+import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, relativeUrl } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage } from "./message.js";
+import { installPicture } from "./picture.js";
+import { installPlay } from "./play.js";
 
 const kDefaultExample = "tovTrans1A.txt";
 
@@ -22,16 +26,24 @@ async function startFromUrl() {
     );
     keys = "";
   }
-  const fallBack = (reason) => {
-    messages.push(`${reason}, so the viewer shows ${kDefaultExample}.`);
-    return startExample(kDefaultExample, keys);
+  const fallBack = async (reason) => {
+    const failure = await startExample(kDefaultExample, keys);
+    messages.push(
+      failure === null
+        ? `${reason}, so the viewer shows ${kDefaultExample}.`
+        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
+    );
+  };
+  const startNamed = async (name) => {
+    const failure = await startExample(name, keys);
+    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
   };
   if (!query.has("collection")) {
-    await startExample(kDefaultExample, keys);
+    await startNamed(kDefaultExample);
   } else {
     const name = query.get("collection");
     if (examples.includes(name)) {
-      await startExample(name, keys);
+      await startNamed(name);
     } else if (name === "") {
       await fallBack("The collection parameter is empty");
     } else {
@@ -51,13 +63,18 @@ async function startFromUrl() {
       }
     }
   }
-  showMessage(messages.join(" "));
+  // After what the start itself may have said (no WebGL, no WebAssembly).
+  addMessage(messages.join(" "));
 }
 
 installInput();
 installLinkState();
 installCollectionChoice();
 installConsoleControls();
+installKeyPad();
+installPlay();
+installPicture();
+installFullscreen();
 // Every listener on the window or the document from here on is an instance's.
 recordInstanceListeners();
 startFromUrl();
