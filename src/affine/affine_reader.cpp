@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "affine/affine_type.h"
 #include "affine/number_scanner.h"
 #include "geom/angle.h"
@@ -33,6 +36,23 @@ class Reading {
   }
 
   bool failed() const { return scanner_.failed(); }
+
+  // Text after the last record is read by nothing; a file whose count is
+  // too small loses records that way without a sign. Only a regular file is
+  // looked at: the writer of a FIFO may keep it open for good.
+  void reportTextLeft(std::FILE* stream, std::FILE* diagnostics, const char* fileName,
+                      int recordCount) {
+    struct stat status;
+    if (scanner_.failed() || fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return;
+    }
+    const int line = scanner_.lineOfTextLeft();
+    if (line == 0) return;
+    std::fprintf(diagnostics,
+                 "%s: line %d: text after the %d record%s the file declares is not read", fileName,
+                 line, recordCount, recordCount == 1 ? "" : "s");
+    endLine(diagnostics);
+  }
 
   // Nothing when every read succeeded.
   void reportFailure(std::FILE* diagnostics, const char* fileName) const {
@@ -194,6 +214,7 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "===========================");
 
   reading.reportFailure(diagnostics, fileName);
+  reading.reportTextLeft(stream, diagnostics, fileName, recordCount);
   if (recordsRead < recordCount) {
     reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
   } else if (recordCount > kCapacity) {
@@ -226,12 +247,20 @@ void readAffineCollection(const char* fileName, AffineCollection& collection,
   writeHeading(out);
   noteFifo(fileName, diagnostics);
   std::FILE* file = std::fopen(fileName, "r");
+  int reason = errno;
   collection.clear();
   if (file != nullptr && isDirectory(file)) {
     std::fclose(file);
     file = nullptr;
+    reason = EISDIR;
   }
   if (file == nullptr) {
+    // A missing file is the usual start without a collection; any other
+    // reason is the user's to know, and the console report cannot say it.
+    if (reason != ENOENT) {
+      std::fprintf(diagnostics, "%s: cannot be read: %s", fileName, std::strerror(reason));
+      endLine(diagnostics);
+    }
     writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
     writeText(out, fileName);
     endLine(out);

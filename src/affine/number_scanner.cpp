@@ -56,6 +56,11 @@ void NumberScanner::skipWhitespace() {
   while (isSpace(peek(0))) take();
 }
 
+int NumberScanner::lineOfTextLeft() {
+  skipWhitespace();
+  return peek(0) == EOF ? 0 : line_;
+}
+
 void NumberScanner::fail(ScanFailure why, int line) {
   failure_ = why;
   failureLine_ = line;

@@ -153,12 +153,20 @@ TEST(AffineReaderTest, TheExampleFileEchoesNineLinesAndFillsThreeSlots) {
 }
 
 // A directory opens for reading on some systems, but it is no file to read.
+// A missing file is the usual start without one and goes unremarked; any
+// other reason is said on the diagnostics (a file nobody may read is in the
+// surroundings tests, since root may read anything).
 TEST(AffineReaderTest, AMissingFileOrADirectoryIsReportedOnTwoLinesAndLeavesTheVector) {
-  for (const std::string& path : {fixture("no_such_file.txt"), fixture("")}) {
+  const std::string directory = fixture("");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fixture("no_such_file.txt"), ""},
+      {directory, directory + ": cannot be read: Is a directory\n"},
+  };
+  for (const auto& [path, diagnostics] : cases) {
     SCOPED_TRACE(path);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
-    EXPECT_EQ(read.diagnostics, "");
+    EXPECT_EQ(read.diagnostics, diagnostics);
     EXPECT_EQ(read.collection.count, 0);
     expectSlots(read.collection, {});
     expectVector(read.projectionVector, 2, 0, 0, 1);
@@ -210,7 +218,8 @@ struct FileCase {
   int count;
   std::vector<Slot> slots;
   Point4 vector;
-  const char* diagnostics;  // after "<path>: ", or "" for none
+  const char* diagnostics;    // after "<path>: ", or "" for none
+  const char* textLeft = "";  // the line about text after the records, likewise
 };
 
 Point4 vec(float x, float y, float z, float q) {
@@ -238,14 +247,16 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
        0,
        {},
        vec(2, 0, 0, 1),
-       ""},
+       "",
+       "line 3: text after the 0 records the file declares is not read"},
       // A negative count is kept as read; no record is read.
       {"negative_count.txt",
        "Projection Vector (x,y,z,q) 1 2 3 4\nNumber Affine  -2\n",
        -2,
        {},
        vec(1, 2, 3, 4),
-       ""},
+       "",
+       "line 3: text after the -2 records the file declares is not read"},
       // Unknown codes leave their line open and their slot empty.
       {"unknown_codes.txt",
        "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  5\n"
@@ -343,7 +354,8 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
     const std::string path = fixture(c.file);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
-    EXPECT_EQ(read.diagnostics, *c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "");
+    EXPECT_EQ(read.diagnostics, (*c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "") +
+                                    (*c.textLeft ? path + ": " + c.textLeft + "\n" : ""));
     EXPECT_EQ(read.collection.count, c.count);
     expectSlots(read.collection, c.slots);
     expectVector(read.projectionVector, c.vector.x, c.vector.y, c.vector.z, c.vector.q);
@@ -472,6 +484,35 @@ TEST(AffineReaderTest, TheNinetyFirstRecordAloneIsNamedAsOne) {
                           kClosing);
   EXPECT_EQ(read.diagnostics.substr(read.diagnostics.find('\n') + 1),
             path + ": record 91 not read: the file ends at line 1, so it would repeat record 90\n");
+}
+
+// Text after the records a file declares is read by nothing: a count one
+// too small loses the last record without a sign in the echo.
+TEST(AffineReaderTest, TextAfterTheDeclaredRecordsIsNamedByItsLine) {
+  const std::string head = "2 0 0 1\n1\n2 1 1 0 0 0";
+  const std::string lost = ": text after the 1 record the file declares is not read\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {head + "\n2 2 1 0 0 0\n", "line 4" + lost},
+      {head + " # moved right\n", "line 3" + lost},
+      {head + "\r\n\r\n  \t\n", ""},
+      {head, ""},
+  };
+  const std::string path = std::string(::testing::TempDir()) + "text_after_records.txt";
+  for (const auto& [text, diagnostics] : cases) {
+    SCOPED_TRACE(text);
+    {
+      std::FILE* file = std::fopen(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(text.c_str(), file);
+      std::fclose(file);
+    }
+    const Read read = readFile(path);
+    EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  1\n" +
+                            translation(1, 1) + kClosing);
+    EXPECT_EQ(read.diagnostics, diagnostics.empty() ? "" : path + ": " + diagnostics);
+    EXPECT_EQ(read.collection.count, 1);
+  }
+  std::remove(path.c_str());
 }
 
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
