@@ -185,3 +185,26 @@ describe('Copy', () => {
     });
   });
 });
+
+describe('Fullscreen', () => {
+  test('shows the view with its controls on the whole screen, and back', async () => {
+    await withPage({}, async (page) => {
+      await page.page.click('#fullscreen');
+      await page.page.waitForFunction(() => document.fullscreenElement?.id === 'player');
+      assert.equal(await page.text('#fullscreen'), 'Leave fullscreen');
+      assert.equal(await activeId(page), 'view');
+      const shown = await page.page.evaluate(() => {
+        const r = document.getElementById('view').getBoundingClientRect();
+        return { bottom: r.bottom, right: r.right, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(shown.bottom <= shown.height && shown.right <= shown.width, JSON.stringify(shown));
+      await page.page.click('#fullscreen');
+      await page.page.waitForFunction(() => document.fullscreenElement === null);
+      assert.equal(await page.text('#fullscreen'), 'Fullscreen');
+      // The viewer went on through both, drawn again at each resize, if any.
+      assert.equal((await page.state()).starts, 1);
+      await page.pressKey('r');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
