@@ -1,7 +1,13 @@
 // The page around the viewer, started from its address: the collection and
 // keys that ?collection= and ?keys= name, with one sentence under the view
 // for a parameter that cannot be followed.
-import { examples, fetchBytes, installCollectionChoice, start, startExample } from "./collections.js";
+import {
+  examples,
+  fetchBytes,
+  installCollectionChoice,
+  start,
+  startExample,
+} from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";

@@ -50,7 +50,11 @@ async function keyLatencies(viewer, keys, pauseMs) {
   for (let i = 0; i < keys; ++i) {
     if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
     await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
-    await viewer.page.waitForFunction((n) => window.latency.times.length >= n, { polling: 1 }, i + 1);
+    await viewer.page.waitForFunction(
+      (n) => window.latency.times.length >= n,
+      { polling: 1 },
+      i + 1,
+    );
   }
   return (await viewer.page.evaluate(() => window.latency.times)).sort((a, b) => a - b);
 }

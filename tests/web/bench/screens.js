@@ -64,11 +64,16 @@ async function main() {
       await viewer.page.bringToFront();
       await viewer.waitFor(1, 1);
       keyTimes.push(await keyLatencies(viewer, keys, pauseMs));
-      if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
+      if (viewer.errors.length > 0) {
+        throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
+      }
     }
 
-    console.log(`cores (nproc): ${os.availableParallelism()}; load average ${os.loadavg()[0].toFixed(1)}`);
-    console.log(`${loads} cold loads each, in turn; ${keys} keys (r and f in turn, ${pauseMs} ms apart)`);
+    const load = os.loadavg()[0].toFixed(1);
+    console.log(`cores (nproc): ${os.availableParallelism()}; load average ${load}`);
+    console.log(
+      `${loads} cold loads each, in turn; ${keys} keys (r and f in turn, ${pauseMs} ms apart)`,
+    );
     console.log('| Layout | Navigation to the first frame | Key event to its frame in the pane |');
     console.log('|---|---|---|');
     for (const [k, [name]] of LAYOUTS.entries()) {
