@@ -1,6 +1,7 @@
 // Where a collection comes from: a shipped example from the chooser, a file
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
+import { showCollection } from "./editor.js";
 import { startInstance } from "./instance.js";
 import { resetLink, showInAddress } from "./link_state.js";
 import { showMessage } from "./message.js";
@@ -9,12 +10,33 @@ const chooser = document.getElementById("collection");
 const fileInput = document.getElementById("file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
-// Starts the viewer afresh on `bytes` as its collection file. `link` is what
-// ?collection= would name it by (null for a file of the user's own).
-export function start(bytes, link, keys) {
-  startInstance(bytes, link === null ? "" : link, keys);
-  resetLink(link);
-  chooser.value = link !== null && examples.includes(link) ? link : "";
+// The text of a collection file, as the editor shows it.
+export function collectionText(bytes) {
+  return new TextDecoder("utf-8").decode(bytes);
+}
+
+// Starts the viewer afresh on `bytes` as its collection file, and plays
+// `events` (as the event log keeps them) after its first frame. `link` is
+// what ?collection= would name it by (null for a file of the user's own, or
+// a text edited in the page).
+export function restart(bytes, link, events) {
+  startInstance(bytes, link === null ? "" : link, events);
+  const example = link !== null && examples.includes(link);
+  resetLink(example ? { example: link } : { text: collectionText(bytes) });
+  chooser.value = example ? link : "";
+}
+
+// restart, on a collection from outside the editor, which then shows it:
+// `saveName` is the file name it is saved under.
+export function start(bytes, link, events, saveName = defaultSaveName(link)) {
+  restart(bytes, link, events);
+  showCollection(bytes, link, saveName);
+}
+
+// The last part of an address's path, or the file name the viewer reads.
+function defaultSaveName(link) {
+  const name = link === null ? "" : link.split(/[/?#]/).filter((part) => part !== "").pop();
+  return name === undefined || name === "" ? "tovTrans1A.txt" : name;
 }
 
 export async function fetchBytes(url) {
@@ -27,9 +49,9 @@ function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
-export async function startExample(name, keys) {
+export async function startExample(name, events) {
   try {
-    start(await fetchBytes(exampleUrl(name)), name, keys);
+    start(await fetchBytes(exampleUrl(name)), name, events);
   } catch (error) {
     showMessage(`The example ${name} could not be loaded (${error.message}).`);
   }
@@ -37,7 +59,7 @@ export async function startExample(name, keys) {
 
 async function startFile(file) {
   try {
-    start(new Uint8Array(await file.arrayBuffer()), null, "");
+    start(new Uint8Array(await file.arrayBuffer()), null, [], file.name);
     showMessage("");
     showInAddress(null);
   } catch (error) {
@@ -51,7 +73,7 @@ export function installCollectionChoice() {
     if (name === "") return;
     showMessage("");
     showInAddress(name);
-    startExample(name, "");
+    startExample(name, []);
   });
 
   fileInput.addEventListener("change", () => {

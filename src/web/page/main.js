@@ -1,16 +1,45 @@
-// The page around the viewer, started from its address: the collection and
-// keys that ?collection= and ?keys= name, with one sentence under the view
-// for a parameter that cannot be followed.
+// The page around the viewer, started from its address: the view that a
+// link's fragment holds, or the collection and keys that ?collection= and
+// ?keys= name, with one sentence under the view for what cannot be followed.
 import { examples, fetchBytes, start, startExample, installCollectionChoice } from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
+import { installEditor } from "./editor.js";
+import { installEventLog } from "./event_log.js";
 import { installInput } from "./input.js";
 import { recordInstanceListeners } from "./instance.js";
 import { badKey, installLinkState, relativeUrl } from "./link_state.js";
 import { showMessage } from "./message.js";
+import { isViewFragment, readViewFragment } from "./view_link.js";
 
 const kDefaultExample = "tovTrans1A.txt";
 
+// The view of a link's fragment: the example it names, or its text as the
+// user's own collection, with its events.
+async function startFromFragment(hash) {
+  let view;
+  try {
+    view = await readViewFragment(hash);
+  } catch (error) {
+    showMessage(`The link's view could not be read: ${error.message}, so the viewer shows ${kDefaultExample}.`);
+    await startExample(kDefaultExample, []);
+    return;
+  }
+  if ("text" in view) {
+    start(new TextEncoder().encode(view.text), null, view.events);
+  } else if (examples.includes(view.example)) {
+    await startExample(view.example, view.events);
+  } else {
+    showMessage(`The link names "${view.example}", which is no shipped example, so the viewer shows ${kDefaultExample}.`);
+    await startExample(kDefaultExample, []);
+  }
+}
+
 async function startFromUrl() {
+  showMessage("");
+  if (isViewFragment(location.hash)) {
+    await startFromFragment(location.hash);
+    return;
+  }
   const query = new URLSearchParams(location.search);
   let keys = query.has("keys") ? query.get("keys") : "";
   const messages = [];
@@ -22,16 +51,17 @@ async function startFromUrl() {
     );
     keys = "";
   }
+  const keyEvents = keys === "" ? [] : [{ keys }];
   const fallBack = (reason) => {
     messages.push(`${reason}, so the viewer shows ${kDefaultExample}.`);
-    return startExample(kDefaultExample, keys);
+    return startExample(kDefaultExample, keyEvents);
   };
   if (!query.has("collection")) {
-    await startExample(kDefaultExample, keys);
+    await startExample(kDefaultExample, keyEvents);
   } else {
     const name = query.get("collection");
     if (examples.includes(name)) {
-      await startExample(name, keys);
+      await startExample(name, keyEvents);
     } else if (name === "") {
       await fallBack("The collection parameter is empty");
     } else {
@@ -47,7 +77,7 @@ async function startFromUrl() {
         } catch (error) {
           await fallBack(`The collection "${name}" could not be loaded (${error.message})`);
         }
-        if (bytes !== null) start(bytes, name, keys);
+        if (bytes !== null) start(bytes, name, keyEvents);
       }
     }
   }
@@ -55,9 +85,15 @@ async function startFromUrl() {
 }
 
 installInput();
+installEventLog();
 installLinkState();
+installEditor();
 installCollectionChoice();
 installConsoleControls();
+// A link of this page opened in the same tab changes only the fragment.
+window.addEventListener("hashchange", () => {
+  if (isViewFragment(location.hash)) startFromUrl();
+});
 // Every listener on the window or the document from here on is an instance's.
 recordInstanceListeners();
 startFromUrl();
