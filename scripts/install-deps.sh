@@ -16,6 +16,8 @@ packages=(
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
+  # The page's tests: ffprobe reads back a recording of the view.
+  ffmpeg
 )
 
 missing=()
@@ -30,6 +32,7 @@ if ((${#missing[@]} > 0)); then
   sudo_cmd=()
   if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another script installing at the same time holds dpkg's lock; wait for it.
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi

@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/lib/private_xvfb.sh"
 # shellcheck source=lib/web_server.sh
 source "$root/scripts/lib/web_server.sh"
+# shellcheck source=lib/build_lock.sh
+source "$root/scripts/lib/build_lock.sh"
 site="$root/build-web"
 tree="$root/build-emscripten"
 
@@ -38,11 +40,12 @@ esac
 
 "$root/scripts/install-deps.sh"
 
-mkdir -p "$tree"
+lock_build_tree web "$tree"
 log="$tree/web-build.log"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \
   >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+unlock_build_tree
 
 if [[ $mode == build ]]; then
   echo "$site/index.html"

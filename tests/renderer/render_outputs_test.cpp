@@ -249,6 +249,55 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+// A signal ignored when the renderer started (nohup, SIGINT ignored by the
+// shell) stays ignored: the run goes on to its end. The signals it did not
+// find ignored still end it, by that signal.
+struct StartSignals {
+  const char* name;
+  std::vector<int> ignored;
+  int sent;
+  int endedBy;  // 0: it ran to its end
+};
+
+class IgnoredAtStart : public RenderOutputs, public testing::WithParamInterface<StartSignals> {};
+
+TEST_P(IgnoredAtStart, StaysIgnored) {
+  const StartSignals& c = GetParam();
+  RunSettings settings;
+  settings.ignoredSignals = c.ignored;
+  settings.signal = c.sent;
+  const std::string path = dir.path();
+  settings.signalWhen = [path] {
+    for (const std::string& name : directoryEntries(path)) {
+      if (name == "anim-001.png") return true;
+    }
+    return false;
+  };
+  const int keys = 40;
+  const RenderRun r =
+      runRenderer({"--keys", std::string(keys, 'x'), "--frames", "--out", "anim.png"}, path,
+                  settings);
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(r.signal, c.endedBy);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> left = directoryEntries(path);
+  for (const std::string& name : left) EXPECT_NE(name[0], '.') << name;
+  if (c.endedBy == 0) {
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(left.size(), static_cast<std::size_t>(keys + 1));
+  } else {
+    EXPECT_LT(left.size(), static_cast<std::size_t>(keys + 1)) << "the signal came too late";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnoredAtStart,
+    testing::Values(StartSignals{"SigintIgnored", {SIGINT}, SIGINT, 0},
+                    StartSignals{"Nohup", {SIGHUP}, SIGHUP, 0},
+                    StartSignals{"SigintIgnoredSigtermHandled", {SIGINT}, SIGTERM, SIGTERM},
+                    StartSignals{"NothingIgnored", {}, SIGHUP, SIGHUP}),
+    [](const testing::TestParamInfo<StartSignals>& info) { return std::string(info.param.name); });
+
 // The console report, the help and the version are documented outputs:
 // lost to a full disk, each fails the run with one line naming it, while the
 // picture is still written.

@@ -63,6 +63,7 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
       const rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    for (const int ignored : settings.ignoredSignals) signal(ignored, SIG_IGN);
     execv(argv[0], argv.data());
     _exit(127);
   }

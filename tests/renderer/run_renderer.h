@@ -25,6 +25,8 @@ struct RunSettings {
   // run lasts, returns true.
   int signal = 0;
   std::function<bool()> signalWhen;
+  // Ignored from the start, as nohup or a shell's background job leaves them.
+  std::vector<int> ignoredSignals;
 };
 
 RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,

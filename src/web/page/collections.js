@@ -4,11 +4,16 @@
 import { showCollection } from "./editor.js";
 import { startInstance } from "./instance.js";
 import { resetLink, showInAddress } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage, showMessage } from "./message.js";
 
 const chooser = document.getElementById("collection");
 const fileInput = document.getElementById("file");
+const ownFile = document.getElementById("own-file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
+
+// What the chooser shows: the example running, or "" (a file of the user's
+// own, an edited text, or nothing yet).
+let shownExample = "";
 
 // The text of a collection file, as the editor shows it.
 export function collectionText(bytes) {
@@ -23,20 +28,26 @@ export function restart(bytes, link, events) {
   startInstance(bytes, link === null ? "" : link, events);
   const example = link !== null && examples.includes(link);
   resetLink(example ? { example: link } : { text: collectionText(bytes) });
-  chooser.value = example ? link : "";
+  shownExample = example ? link : "";
+  chooser.value = shownExample;
 }
 
 // restart, on a collection from outside the editor, which then shows it:
-// `saveName` is the file name it is saved under.
-export function start(bytes, link, events, saveName = defaultSaveName(link)) {
+// `fileName` is the name of a file of the user's own (link null), and the
+// collection is saved under it, or under the last part of the link.
+export function start(bytes, link, events, fileName = "") {
   restart(bytes, link, events);
-  showCollection(bytes, link, saveName);
+  ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
+  showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
 }
 
-// The last part of an address's path, or the file name the viewer reads.
-function defaultSaveName(link) {
-  const name = link === null ? "" : link.split(/[/?#]/).filter((part) => part !== "").pop();
-  return name === undefined || name === "" ? "tovTrans1A.txt" : name;
+const kFileName = "tovTrans1A.txt";
+
+// The last part of an address's path.
+function lastPart(link) {
+  const name = link.split(/[/?#]/).filter((part) => part !== "").pop();
+  return name === undefined ? kFileName : name;
+}
 }
 
 export async function fetchBytes(url) {
@@ -49,31 +60,42 @@ function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
+// Starts the shipped example `name`, then `events`. Resolves to null once
+// started, or to why it could not be had; the chooser then goes on showing
+// what runs.
 export async function startExample(name, events) {
+  let bytes;
   try {
-    start(await fetchBytes(exampleUrl(name)), name, events);
+    bytes = await fetchBytes(exampleUrl(name));
   } catch (error) {
-    showMessage(`The example ${name} could not be loaded (${error.message}).`);
+    chooser.value = shownExample;
+    return error.message;
   }
+  start(bytes, name, events);
+  return null;
 }
 
 async function startFile(file) {
+  let bytes;
   try {
-    start(new Uint8Array(await file.arrayBuffer()), null, [], file.name);
-    showMessage("");
-    showInAddress(null);
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
     showMessage(`The file ${file.name} could not be read (${error.message}).`);
+    return;
   }
+  showMessage("");
+  start(bytes, null, [], file.name);
+  showInAddress(null);
 }
 
 export function installCollectionChoice() {
-  chooser.addEventListener("change", () => {
+  chooser.addEventListener("change", async () => {
     const name = chooser.value;
     if (name === "") return;
     showMessage("");
-    showInAddress(name);
-    startExample(name, []);
+    const failure = await startExample(name, []);
+    if (failure === null) showInAddress(name);
+    else addMessage(`The example ${name} could not be loaded (${failure}).`);
   });
 
   fileInput.addEventListener("change", () => {

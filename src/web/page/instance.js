@@ -2,7 +2,8 @@
 // (quadrivue.js) for every start, on a fresh canvas, with the program's
 // standard output and standard error shown byte for byte.
 import { consolePane, diagnosticsPane } from "./console_pane.js";
-import { showMessage } from "./message.js";
+import { fitCanvas, wantedSize } from "./layout.js";
+import { addMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
 import { playEvents } from "./replay.js";
 
@@ -28,6 +29,7 @@ const readyHooks = [];
 const keyHooks = [];
 const buttonHooks = [];
 const motionHooks = [];
+const frameHooks = [];
 
 // `hook(canvas)` is called with each start's fresh canvas.
 export function onFreshCanvas(hook) {
@@ -61,12 +63,18 @@ export function onMotion(hook) {
   motionHooks.push(hook);
 }
 
+// `hook(frames)` is called once the report of `frames` more frames is shown.
+export function onFramesDrawn(hook) {
+  frameHooks.push(hook);
+}
+
 function countFrames(text) {
   const frames = frameCounter.count(text);
   if (frames === 0) return;
   const first = status.frames === 0;
   if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
   status.frames += frames;
+  for (const hook of frameHooks) hook(frames);
   if (first) afterFirstFrame();
 }
 
@@ -76,24 +84,34 @@ function afterFirstFrame() {
   playEvents(events);
 }
 
+// The view as it is now.
+export function currentCanvas() {
+  return document.getElementById("view");
+}
+
 // A fresh canvas for every start: a new instance must not inherit the old
-// one's GL context or listeners.
+// one's GL context or listeners. Null where the browser gives no WebGL.
 function freshCanvas() {
-  const old = document.getElementById("view");
+  const old = currentCanvas();
   const canvas = old.cloneNode(false);
   old.replaceWith(canvas);
-  // The canvas stays readable after a frame (tests read it back): the
-  // context is made here with preserveDrawingBuffer before emscripten asks
-  // for one, and getContext then returns this one. The other attributes are
-  // those emscripten's GLUT asks for with the viewer's display mode.
-  canvas.getContext("webgl", {
+  for (const hook of canvasHooks) hook(canvas);
+  // The canvas stays readable after a frame (tests read it back, the
+  // picture is saved from it): the context is made here with
+  // preserveDrawingBuffer before emscripten asks for one, and getContext
+  // then returns this one. The other attributes are those emscripten's GLUT
+  // asks for with the viewer's display mode.
+  const context = canvas.getContext("webgl", {
     alpha: false,
     depth: true,
     stencil: false,
     antialias: false,
     preserveDrawingBuffer: true,
   });
-  for (const hook of canvasHooks) hook(canvas);
+  if (context === null) return null;
+  fitCanvas(canvas, (width, height) => {
+    if (viewer !== null) viewer._quadrivueReshape(width, height);
+  });
   return canvas;
 }
 
@@ -136,14 +154,24 @@ export function startInstance(bytes, name, events) {
   removeInstanceListeners();
   const started = generation;
   const canvas = freshCanvas();
-  canvas.focus();
+  currentCanvas().focus();
+  if (canvas === null) {
+    addMessage(
+      "This browser gives the page no WebGL, so the viewer cannot draw here; " +
+        "a browser with WebGL on (or hardware acceleration allowed) can.",
+    );
+    return;
+  }
   if (typeof createQuadrivue !== "function") {
-    showMessage("The viewer could not be started: quadrivue.js did not load.");
+    addMessage("The viewer could not be started: quadrivue.js did not load.");
     return;
   }
   createQuadrivue({
     canvas,
     arguments: [],
+    // Asked for by the program before its first frame: the drawing buffer
+    // that the layout gave the canvas, which its window size replaced.
+    quadrivueCanvasSize: wantedSize,
     preRun: [
       (module) => {
         module.FS.writeFile(kCollectionFileName, bytes);
@@ -161,7 +189,7 @@ export function startInstance(bytes, name, events) {
       for (const hook of readyHooks) hook();
     },
     (error) => {
-      if (started === generation) showMessage(`The viewer could not be started: ${error}.`);
+      if (started === generation) addMessage(`The viewer could not be started: ${error}.`);
     },
   );
 }
@@ -180,7 +208,10 @@ export function pressKey(code) {
 }
 
 // The toolkit's buttons: 0 left, 1 middle, 2 right, as the browser's.
-export const kMaxButton = 2;
+export const kLeftButton = 0;
+export const kMiddleButton = 1;
+export const kRightButton = 2;
+export const kMaxButton = kRightButton;
 export const kPressed = 0;
 export const kReleased = 1;
 

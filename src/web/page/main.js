@@ -1,14 +1,18 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
-import { examples, fetchBytes, start, startExample, installCollectionChoice } from "./collections.js";
+import { examples, fetchBytes, installCollectionChoice, start, startExample } from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
 import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";
+import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { recordInstanceListeners } from "./instance.js";
+import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, relativeUrl } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage, showMessage } from "./message.js";
+import { installPicture } from "./picture.js";
+import { installPlay } from "./play.js";
 import { isViewFragment, readViewFragment } from "./view_link.js";
 
 const kDefaultExample = "tovTrans1A.txt";
@@ -16,21 +20,28 @@ const kDefaultExample = "tovTrans1A.txt";
 // The view of a link's fragment: the example it names, or its text as the
 // user's own collection, with its events.
 async function startFromFragment(hash) {
+  const fallBack = async (reason) => {
+    const failure = await startExample(kDefaultExample, []);
+    addMessage(
+      failure === null
+        ? `${reason}, so the viewer shows ${kDefaultExample}.`
+        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
+    );
+  };
   let view;
   try {
     view = await readViewFragment(hash);
   } catch (error) {
-    showMessage(`The link's view could not be read: ${error.message}, so the viewer shows ${kDefaultExample}.`);
-    await startExample(kDefaultExample, []);
+    await fallBack(`The link's view could not be read: ${error.message}`);
     return;
   }
   if ("text" in view) {
     start(new TextEncoder().encode(view.text), null, view.events);
   } else if (examples.includes(view.example)) {
-    await startExample(view.example, view.events);
+    const failure = await startExample(view.example, view.events);
+    if (failure !== null) addMessage(`The example ${view.example} could not be loaded (${failure}).`);
   } else {
-    showMessage(`The link names "${view.example}", which is no shipped example, so the viewer shows ${kDefaultExample}.`);
-    await startExample(kDefaultExample, []);
+    await fallBack(`The link names "${view.example}", which is no shipped example`);
   }
 }
 
@@ -52,16 +63,24 @@ async function startFromUrl() {
     keys = "";
   }
   const keyEvents = keys === "" ? [] : [{ keys }];
-  const fallBack = (reason) => {
-    messages.push(`${reason}, so the viewer shows ${kDefaultExample}.`);
-    return startExample(kDefaultExample, keyEvents);
+  const fallBack = async (reason) => {
+    const failure = await startExample(kDefaultExample, keyEvents);
+    messages.push(
+      failure === null
+        ? `${reason}, so the viewer shows ${kDefaultExample}.`
+        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
+    );
+  };
+  const startNamed = async (name) => {
+    const failure = await startExample(name, keyEvents);
+    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
   };
   if (!query.has("collection")) {
-    await startExample(kDefaultExample, keyEvents);
+    await startNamed(kDefaultExample);
   } else {
     const name = query.get("collection");
     if (examples.includes(name)) {
-      await startExample(name, keyEvents);
+      await startNamed(name);
     } else if (name === "") {
       await fallBack("The collection parameter is empty");
     } else {
@@ -81,7 +100,8 @@ async function startFromUrl() {
       }
     }
   }
-  showMessage(messages.join(" "));
+  // After what the start itself may have said (no WebGL, no WebAssembly).
+  addMessage(messages.join(" "));
 }
 
 installInput();
@@ -90,6 +110,10 @@ installLinkState();
 installEditor();
 installCollectionChoice();
 installConsoleControls();
+installKeyPad();
+installPlay();
+installPicture();
+installFullscreen();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
