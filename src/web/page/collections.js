@@ -48,7 +48,6 @@ function lastPart(link) {
   const name = link.split(/[/?#]/).filter((part) => part !== "").pop();
   return name === undefined ? kFileName : name;
 }
-}
 
 export async function fetchBytes(url) {
   const response = await fetch(url, { cache: "no-cache" });
