@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 
 #include "affine/affine_type.h"
@@ -70,6 +72,22 @@ class Reading {
   }
 
   bool failed() const { return scanner_.failed(); }
+
+  // Text after the last record is read by nothing; a file whose count is
+  // too small loses records that way without a sign. Only a regular file is
+  // looked at: the writer of a FIFO may keep it open for good.
+  void reportTextLeft(std::FILE* stream, const Diagnostics& diagnostics, const char* fileName,
+                      int recordCount) {
+    struct stat status;
+    if (scanner_.failed() || fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return;
+    }
+    const int line = scanner_.lineOfTextLeft();
+    if (line == 0) return;
+    diagnostics.say(
+        line, formatted("%s: line %d: text after the %d record%s the file declares is not read",
+                        fileName, line, recordCount, recordCount == 1 ? "" : "s"));
+  }
 
   // Nothing when every read succeeded.
   void reportFailure(const Diagnostics& diagnostics, const char* fileName) const {
@@ -256,6 +274,7 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "===========================");
 
   reading.reportFailure(diagnostics, fileName);
+  reading.reportTextLeft(stream, diagnostics, fileName, recordCount);
   if (recordsRead < recordCount) {
     reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
   } else if (recordCount > kCapacity) {
@@ -291,12 +310,19 @@ void readAffineCollection(const char* fileName, AffineCollection& collection,
   writeHeading(out);
   noteFifo(fileName, said);
   std::FILE* file = std::fopen(fileName, "r");
+  int reason = errno;
   collection.clear();
   if (file != nullptr && isDirectory(file)) {
     std::fclose(file);
     file = nullptr;
+    reason = EISDIR;
   }
   if (file == nullptr) {
+    // A missing file is the usual start without a collection; any other
+    // reason is the user's to know, and the console report cannot say it.
+    if (reason != ENOENT) {
+      said.say(0, formatted("%s: cannot be read: %s", fileName, std::strerror(reason)));
+    }
     writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
     writeText(out, fileName);
     endLine(out);

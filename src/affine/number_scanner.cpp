@@ -66,6 +66,11 @@ void NumberScanner::finish() {
   lastNumber_ = current_;
 }
 
+int NumberScanner::lineOfTextLeft() {
+  skipWhitespace();
+  return peek(0) == EOF ? 0 : line_;
+}
+
 void NumberScanner::fail(ScanFailure why, int line) {
   failure_ = why;
   failureLine_ = line;

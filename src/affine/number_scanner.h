@@ -55,6 +55,10 @@ class NumberScanner {
   // The number that the last successful read took.
   NumberPlace lastNumber() const { return lastNumber_; }
 
+  // After the last read: the line on which text other than whitespace is
+  // left, or 0 when only whitespace is (the input is read to its end).
+  int lineOfTextLeft();
+
  private:
   static constexpr int kLookahead = 3;  // enough to tell "0x1" from "0xg"
 

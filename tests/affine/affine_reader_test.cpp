@@ -157,12 +157,20 @@ TEST(AffineReaderTest, TheExampleFileEchoesNineLinesAndFillsThreeSlots) {
 }
 
 // A directory opens for reading on some systems, but it is no file to read.
+// A missing file is the usual start without one and goes unremarked; any
+// other reason is said on the diagnostics (a file nobody may read is in the
+// surroundings tests, since root may read anything).
 TEST(AffineReaderTest, AMissingFileOrADirectoryIsReportedOnTwoLinesAndLeavesTheVector) {
-  for (const std::string& path : {fixture("no_such_file.txt"), fixture("")}) {
+  const std::string directory = fixture("");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fixture("no_such_file.txt"), ""},
+      {directory, directory + ": cannot be read: Is a directory\n"},
+  };
+  for (const auto& [path, diagnostics] : cases) {
     SCOPED_TRACE(path);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
-    EXPECT_EQ(read.diagnostics, "");
+    EXPECT_EQ(read.diagnostics, diagnostics);
     EXPECT_EQ(read.collection.count, 0);
     expectSlots(read.collection, {});
     expectVector(read.projectionVector, 2, 0, 0, 1);
@@ -214,7 +222,8 @@ struct FileCase {
   int count;
   std::vector<Slot> slots;
   Point4 vector;
-  const char* diagnostics;  // after "<path>: ", or "" for none
+  const char* diagnostics;    // after "<path>: ", or "" for none
+  const char* textLeft = "";  // the line about text after the records, likewise
 };
 
 Point4 vec(float x, float y, float z, float q) {
@@ -242,14 +251,16 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
        0,
        {},
        vec(2, 0, 0, 1),
-       ""},
+       "",
+       "line 3: text after the 0 records the file declares is not read"},
       // A negative count is kept as read; no record is read.
       {"negative_count.txt",
        "Projection Vector (x,y,z,q) 1 2 3 4\nNumber Affine  -2\n",
        -2,
        {},
        vec(1, 2, 3, 4),
-       ""},
+       "",
+       "line 3: text after the -2 records the file declares is not read"},
       // Unknown codes leave their line open and their slot empty.
       {"unknown_codes.txt",
        "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  5\n"
@@ -347,7 +358,8 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
     const std::string path = fixture(c.file);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
-    EXPECT_EQ(read.diagnostics, *c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "");
+    EXPECT_EQ(read.diagnostics, (*c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "") +
+                                    (*c.textLeft ? path + ": " + c.textLeft + "\n" : ""));
     EXPECT_EQ(read.collection.count, c.count);
     expectSlots(read.collection, c.slots);
     expectVector(read.projectionVector, c.vector.x, c.vector.y, c.vector.z, c.vector.q);
@@ -478,6 +490,35 @@ TEST(AffineReaderTest, TheNinetyFirstRecordAloneIsNamedAsOne) {
             path + ": record 91 not read: the file ends at line 1, so it would repeat record 90\n");
 }
 
+// Text after the records a file declares is read by nothing: a count one
+// too small loses the last record without a sign in the echo.
+TEST(AffineReaderTest, TextAfterTheDeclaredRecordsIsNamedByItsLine) {
+  const std::string head = "2 0 0 1\n1\n2 1 1 0 0 0";
+  const std::string lost = ": text after the 1 record the file declares is not read\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {head + "\n2 2 1 0 0 0\n", "line 4" + lost},
+      {head + " # moved right\n", "line 3" + lost},
+      {head + "\r\n\r\n  \t\n", ""},
+      {head, ""},
+  };
+  const std::string path = std::string(::testing::TempDir()) + "text_after_records.txt";
+  for (const auto& [text, diagnostics] : cases) {
+    SCOPED_TRACE(text);
+    {
+      std::FILE* file = std::fopen(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(text.c_str(), file);
+      std::fclose(file);
+    }
+    const Read read = readFile(path);
+    EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  1\n" +
+                            translation(1, 1) + kClosing);
+    EXPECT_EQ(read.diagnostics, diagnostics.empty() ? "" : path + ": " + diagnostics);
+    EXPECT_EQ(read.collection.count, 1);
+  }
+  std::remove(path.c_str());
+}
+
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
   std::FILE* stream = std::fopen(fixture("example.txt").c_str(), "r");
   ASSERT_NE(stream, nullptr);
@@ -541,7 +582,8 @@ std::string echoOf(const CollectionReport& report) {
     if (parameterCount(code) == 0) continue;
     echo += " Parameters:";
     for (int p = 0; p < parameterCount(code); ++p) {
-      echo += std::string(" ") + formatConsoleFloat(static_cast<float>(record.parameters[p].value)).text;
+      echo += std::string(" ") +
+              formatConsoleFloat(static_cast<float>(record.parameters[p].value)).text;
     }
     echo += "\n";
   }
@@ -560,8 +602,8 @@ TEST(AffineReaderTest, TheReportAgreesWithTheEchoAndTheDiagnosticsOfEveryFixture
     std::string diagnostics;
     for (const ReportedDiagnostic& d : r.report.diagnostics) diagnostics += d.text + "\n";
     EXPECT_EQ(r.read.diagnostics, diagnostics);
-    const int stored = std::min<int>(static_cast<int>(r.report.records.size()),
-                                     AffineCollection::kCapacity);
+    const int stored =
+        std::min<int>(static_cast<int>(r.report.records.size()), AffineCollection::kCapacity);
     for (std::size_t i = 0; i < r.report.records.size(); ++i) {
       EXPECT_EQ(r.report.records[i].stored, static_cast<int>(i) < stored) << "record " << i + 1;
     }

@@ -225,12 +225,9 @@ TEST(NumberScannerTest, TheLastNumberIsPlacedWhereItsReadTookIt) {
     NumberPlace last;
   };
   const PlaceCase cases[] = {
-      {"  42", "i", {2, 2, 1}},
-      {"3.5", "i", {0, 1, 1}},
-      {"3.5", "if", {1, 2, 1}},
-      {"1\r\n\n -0x1F x", "ii", {5, 5, 3}},
-      {"1\n2.5e+3 x", "ffff", {2, 6, 2}},
-      {"0 -", "ii", {0, 1, 1}},
+      {"  42", "i", {2, 2, 1}},           {"3.5", "i", {0, 1, 1}},
+      {"3.5", "if", {1, 2, 1}},           {"1\r\n\n -0x1F x", "ii", {5, 5, 3}},
+      {"1\n2.5e+3 x", "ffff", {2, 6, 2}}, {"0 -", "ii", {0, 1, 1}},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE("input \"" + c.input + "\" reads " + c.reads);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -520,6 +521,53 @@ TEST(OutputsAsAnOrdinaryUser, NeverWidenLoseOrOverwriteAndFailBeforeDrawing) {
   umask(mask);
 }
 
+// A collection file nobody may read: the report says what it says of a
+// missing file, and standard error says why.
+TEST(OutputsAsAnOrdinaryUser, AnUnreadableCollectionIsReportedWithItsReason) {
+  TempDir dir("quadrivue-as-user");
+  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string why = whyNotAsNobody(dir.path());
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(dir.write(kCollection, kExample));
+  ASSERT_EQ(chmod((dir.path() + "/" + kCollection).c_str(), 0600), 0);
+  const ProgramRun run =
+      runToEnd("setpriv",
+               {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QUADRIVUE_RENDER_BINARY},
+               dir.path(), 0, kLimit);
+  ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
+  EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
+  EXPECT_TRUE(startsWith(run.out, std::string(kMissingEcho) + kStartLine + "\n")) << run.out;
+  EXPECT_EQ(run.err, "tovTrans1A.txt: cannot be read: Permission denied\n");
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"quadrivue.png", kCollection}));
+}
+
+// ---------------------------------------------------------------------------
+// No Xvfb on PATH: the message used to be a race between the child's end and
+// the check of it, "it did not become ready" four times in six.
+
+TEST(NoXServer, AMissingXvfbIsAlwaysNamedWithItsPackage) {
+  TempDir dir("quadrivue-no-xvfb");
+  TempDir emptyPath("quadrivue-empty-path");
+  ASSERT_TRUE(dir.write(kCollection, kExample));
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", emptyPath.path().c_str(), 1);
+  std::vector<ProgramRun> runs;
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(runToEnd(QUADRIVUE_RENDER_BINARY, {}, dir.path(), 0, kLimit));
+  setenv("PATH", saved.c_str(), 1);
+  for (const ProgramRun& run : runs) {
+    ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
+    EXPECT_TRUE(exitedWith(run.status, 1)) << "wait status " << run.status;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "quadrivue-render: cannot start the private X server (Xvfb): it could not be run "
+              "(Debian package xvfb)\n");
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
+}
+
 // ---------------------------------------------------------------------------
 // Runaway record counts: after a failed read every further record repeats
 // the last one, so none past the 90th is read.
@@ -609,6 +657,7 @@ TEST(RunawayRecordCount, TheRendererEchoesNinetyRecordsAndWritesItsPicture) {
 // A directory or a FIFO in place of the collection file.
 
 TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
+  const std::string kIsADirectory = "tovTrans1A.txt: cannot be read: Is a directory\n";
   TempDir dir("quadrivue-special");
   ASSERT_EQ(mkdir((dir.path() + "/" + kCollection).c_str(), 0700), 0);
   {
@@ -618,7 +667,7 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
     ASSERT_NO_FATAL_FAILURE(startViewer(session, dir, capture));
     EXPECT_TRUE(startsWith(session.output(), std::string(kMissingEcho) + kStartLine + "\n"))
         << session.output();
-    EXPECT_EQ(session.errorOutput(), "");
+    EXPECT_EQ(session.errorOutput(), kIsADirectory);
     ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
     EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
   }
@@ -628,7 +677,7 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
     ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
     EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
     EXPECT_TRUE(startsWith(run.out, std::string(kMissingEcho) + kStartLine + "\n")) << run.out;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, kIsADirectory);
     EXPECT_EQ(directoryEntries(dir.path()),
               (std::vector<std::string>{"quadrivue.png", kCollection}));
   }

@@ -52,8 +52,7 @@ TEST(CollectionReportJsonTest, ARotationAndAnUnknownCodeAsThePageReadsThem) {
 
 TEST(CollectionReportJsonTest, AFailedReadStandsNowhereAndItsDiagnosticIsEscaped) {
   // A name with a quote, a backslash and a tab, as a diagnostic carries it.
-  const std::string json =
-      collectionReportJson(reportOf("2 0 0 1\n1\n2 1 x\n", "a\"b\\c\td.txt"));
+  const std::string json = collectionReportJson(reportOf("2 0 0 1\n1\n2 1 x\n", "a\"b\\c\td.txt"));
   // x repeats the projection vector's x, read into the same variable.
   EXPECT_NE(json.find("{\"meaning\":\"x\",\"text\":\"2\",\"offset\":-1,\"length\":0,\"line\":3}"),
             std::string::npos)
