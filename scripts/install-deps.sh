@@ -9,6 +9,10 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libgl1-mesa-dev
   libpng-dev
   libcli11-dev
+  # The renderer's vector pictures and videos.
+  libgl2ps-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe.
+  libxml2-utils librsvg2-bin poppler-utils ffmpeg
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev

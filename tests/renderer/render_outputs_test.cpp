@@ -11,11 +11,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "directory_entries.h"
@@ -273,6 +275,74 @@ TEST_F(RenderOutputs, TwentyAtOnceOnOneTargetLeaveOneWholePrivatePicture) {
   struct stat status;
   ASSERT_EQ(stat((dir.path() + "/same.png").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// Every other output option has the target rules of --out, checked before
+// anything is drawn.
+struct OtherOutput {
+  const char* option;
+  const char* name;
+};
+
+struct SpecialTarget {
+  const char* kind;
+  bool (*make)(const std::string& path);
+  const char* reason;
+};
+
+class OtherOutputTargets
+    : public RenderOutputs,
+      public testing::WithParamInterface<std::tuple<OtherOutput, SpecialTarget>> {};
+
+TEST_P(OtherOutputTargets, AreRefusedAndLeftAsTheyAre) {
+  const OtherOutput& output = std::get<0>(GetParam());
+  const SpecialTarget& target = std::get<1>(GetParam());
+  ASSERT_TRUE(target.make(at(output.name))) << target.kind << ": " << std::strerror(errno);
+  const std::vector<std::string> before = snapshot(dir.path());
+
+  const RenderRun r = runRenderer({output.option, output.name, "--out", "a.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, std::string("quadrivue-render: cannot write ") + output.name + ": " +
+                       target.reason + "\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherOutputTargets,
+    testing::Combine(
+        testing::Values(OtherOutput{"--svg", "t.svg"}, OtherOutput{"--pdf", "t.pdf"},
+                        OtherOutput{"--eps", "t.eps"}, OtherOutput{"--video", "t.mp4"},
+                        OtherOutput{"--video", "t.gif"}),
+        testing::Values(
+            SpecialTarget{"directory",
+                          [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+                          "it is a directory"},
+            SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
+            SpecialTarget{"link to a device",
+                          [](const std::string& p) { return makeLink("/dev/null", p); },
+                          "it is a symbolic link to a character device"})));
+
+// A signal in the middle of a video: the renderer ends by it, and neither
+// the video nor its temporary file is left.
+TEST_F(RenderOutputs, ASignalDuringAVideoLeavesNothing) {
+  RunSettings settings;
+  settings.signal = SIGTERM;
+  settings.stdoutPath = at("report.txt");
+  // Sent once ten frames have been reported, while the video is written.
+  settings.signalWhen = [this] {
+    const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
+    return std::count(lines.begin(), lines.end(), kStartLine) >= 10;
+  };
+  const RenderRun r =
+      runRenderer({"--keys", std::string(400, 'x'), "--video", "clip.mp4"}, dir.path(), settings);
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
+  EXPECT_LT(std::count(lines.begin(), lines.end(), kStartLine), 401) << "the signal came too late";
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"report.txt"});
 }
 
 // A signal ignored when the renderer started (nohup, SIGINT ignored by the
