@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "affine/affine_collection.h"
+#include "affine/collection_report.h"
 #include "geom/point4.h"
 
 // Clears `collection`, then fills it from the file named fileName (used
@@ -23,13 +24,15 @@
 // be opened gets one line on `diagnostics` with the reason. A FIFO is read like a file,
 // after a line on `diagnostics` saying that the reader waits for a writer.
 // The echo goes to `out`; diagnostics about a damaged file go to
-// `diagnostics`.
+// `diagnostics`. A `report`, when given, is filled with what was read: the
+// same values, records and diagnostic lines, with where they stand.
 void readAffineCollection(const char* fileName, AffineCollection& collection,
                           Point4& projectionVector, std::FILE* out = stdout,
-                          std::FILE* diagnostics = stderr);
+                          std::FILE* diagnostics = stderr, CollectionReport* report = nullptr);
 
 // The same from a stream that is already open (which stays open), fileName
 // only naming it in the console lines.
 void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
                                     AffineCollection& collection, Point4& projectionVector,
-                                    std::FILE* out = stdout, std::FILE* diagnostics = stderr);
+                                    std::FILE* out = stdout, std::FILE* diagnostics = stderr,
+                                    CollectionReport* report = nullptr);

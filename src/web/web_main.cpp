@@ -4,8 +4,13 @@
 #include <GL/glut.h>
 #include <emscripten.h>
 
+#include <cstdio>
+#include <string>
+
+#include "affine/affine_reader.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "web/collection_report_json.h"
 
 namespace {
 
@@ -66,6 +71,24 @@ EMSCRIPTEN_KEEPALIVE void quadrivueMouseButton(int button, int state, int x, int
 
 // The pointer moved to (x, y) with a button held.
 EMSCRIPTEN_KEEPALIVE void quadrivueMouseMotion(int x, int y) { onMouseMotion(x, y); }
+
+// The collection file as the viewer's reader understands it, as JSON (see
+// collection_report_json.h), read afresh into a collection of its own with
+// nothing written: the viewer's own is left alone. The text stays valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* quadrivueCollectionReport() {
+  static std::string json;
+  static AffineCollection collection;
+  Point4 projectionVector;
+  projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
+  CollectionReport report;
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  readAffineCollection(kCollectionFileName, collection, projectionVector, nowhere, nowhere,
+                       &report);
+  std::fclose(nowhere);
+  json = collectionReportJson(report);
+  return json.c_str();
+}
 
 // The page gave the canvas a drawing buffer of width x height: the window
 // was resized, and is drawn again, as a resized desktop window is.

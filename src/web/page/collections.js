@@ -1,6 +1,7 @@
 // Where a collection comes from: a shipped example from the chooser, a file
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
+import { showCollection } from "./editor.js";
 import { startInstance } from "./instance.js";
 import { resetLink, showInAddress } from "./link_state.js";
 import { addMessage, showMessage } from "./message.js";
@@ -11,18 +12,41 @@ const ownFile = document.getElementById("own-file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
 // What the chooser shows: the example running, or "" (a file of the user's
-// own, or nothing yet).
+// own, an edited text, or nothing yet).
 let shownExample = "";
 
-// Starts the viewer afresh on `bytes` as its collection file. `link` is what
-// ?collection= would name it by (null for a file of the user's own, named
-// `fileName`).
-export function start(bytes, link, keys, fileName = "") {
-  startInstance(bytes, link === null ? "" : link, keys);
-  resetLink(link);
-  shownExample = link !== null && examples.includes(link) ? link : "";
+// The text of a collection file, as the editor shows it.
+export function collectionText(bytes) {
+  return new TextDecoder("utf-8").decode(bytes);
+}
+
+// Starts the viewer afresh on `bytes` as its collection file, and plays
+// `events` (as the event log keeps them) after its first frame. `link` is
+// what ?collection= would name it by (null for a file of the user's own, or
+// a text edited in the page).
+export function restart(bytes, link, events) {
+  startInstance(bytes, link === null ? "" : link, events);
+  const example = link !== null && examples.includes(link);
+  resetLink(example ? { example: link } : { text: collectionText(bytes) });
+  shownExample = example ? link : "";
   chooser.value = shownExample;
-  ownFile.textContent = link === null ? `Your file: ${fileName}` : "";
+}
+
+// restart, on a collection from outside the editor, which then shows it:
+// `fileName` is the name of a file of the user's own (link null), and the
+// collection is saved under it, or under the last part of the link.
+export function start(bytes, link, events, fileName = "") {
+  restart(bytes, link, events);
+  ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
+  showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
+}
+
+const kFileName = "tovTrans1A.txt";
+
+// The last part of an address's path.
+function lastPart(link) {
+  const name = link.split(/[/?#]/).filter((part) => part !== "").pop();
+  return name === undefined ? kFileName : name;
 }
 
 export async function fetchBytes(url) {
@@ -35,9 +59,10 @@ function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
-// Starts the shipped example `name`. Resolves to null once started, or to
-// why it could not be had; the chooser then goes on showing what runs.
-export async function startExample(name, keys) {
+// Starts the shipped example `name`, then `events`. Resolves to null once
+// started, or to why it could not be had; the chooser then goes on showing
+// what runs.
+export async function startExample(name, events) {
   let bytes;
   try {
     bytes = await fetchBytes(exampleUrl(name));
@@ -45,7 +70,7 @@ export async function startExample(name, keys) {
     chooser.value = shownExample;
     return error.message;
   }
-  start(bytes, name, keys);
+  start(bytes, name, events);
   return null;
 }
 
@@ -58,7 +83,7 @@ async function startFile(file) {
     return;
   }
   showMessage("");
-  start(bytes, null, "", file.name);
+  start(bytes, null, [], file.name);
   showInAddress(null);
 }
 
@@ -67,7 +92,7 @@ export function installCollectionChoice() {
     const name = chooser.value;
     if (name === "") return;
     showMessage("");
-    const failure = await startExample(name, "");
+    const failure = await startExample(name, []);
     if (failure === null) showInAddress(name);
     else addMessage(`The example ${name} could not be loaded (${failure}).`);
   });

@@ -9,7 +9,7 @@ const kCopiedMs = 1500;
 // Where the clipboard API is missing (a page served over plain HTTP from
 // another host), the text is copied from a hidden text area: a selection of
 // the pane itself would lose its last newline.
-function copyThroughTextArea(text) {
+export function copyThroughTextArea(text) {
   const area = document.createElement("textarea");
   area.value = text;
   area.readOnly = true;

@@ -5,6 +5,7 @@ import { consolePane, diagnosticsPane } from "./console_pane.js";
 import { fitCanvas, wantedSize } from "./layout.js";
 import { addMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
+import { playEvents } from "./replay.js";
 
 const kCollectionFileName = "tovTrans1A.txt";
 
@@ -17,13 +18,16 @@ window.quadrivue = status;
 
 let generation = 0;
 let viewer = null;
-let keysAfterStart = "";
+let eventsAfterStart = [];
 let frameCounter = new FrameCounter();
 const stdoutStream = new ByteStream(consolePane, (text) => countFrames(text));
 const stderrStream = new ByteStream(diagnosticsPane);
 
 const canvasHooks = [];
+const startHooks = [];
+const readyHooks = [];
 const keyHooks = [];
+const buttonHooks = [];
 const motionHooks = [];
 const frameHooks = [];
 
@@ -32,12 +36,29 @@ export function onFreshCanvas(hook) {
   canvasHooks.push(hook);
 }
 
+// `hook(bytes, name, events)` is called as each start begins.
+export function onStart(hook) {
+  startHooks.push(hook);
+}
+
+// `hook()` is called once the start's instance is there (before its first
+// frame may have been drawn).
+export function onReady(hook) {
+  readyHooks.push(hook);
+}
+
 // `hook(code)` is called with each key that reaches the viewer.
 export function onKeyPressed(hook) {
   keyHooks.push(hook);
 }
 
-// `hook()` is called after each motion that reaches the viewer.
+// `hook(button, state, x, y)` is called with each button event that reaches
+// the viewer.
+export function onMouseButton(hook) {
+  buttonHooks.push(hook);
+}
+
+// `hook(x, y)` is called after each motion that reaches the viewer.
 export function onMotion(hook) {
   motionHooks.push(hook);
 }
@@ -58,9 +79,9 @@ function countFrames(text) {
 }
 
 function afterFirstFrame() {
-  const keys = keysAfterStart;
-  keysAfterStart = "";
-  for (const key of keys) pressKey(key.charCodeAt(0));
+  const events = eventsAfterStart;
+  eventsAfterStart = [];
+  playEvents(events);
 }
 
 // The view as it is now.
@@ -115,9 +136,10 @@ function removeInstanceListeners() {
   }
 }
 
-// Starts the viewer afresh on `bytes` as its collection file; `keys` are
-// pressed after its first frame. `name` is what the status reports.
-export function startInstance(bytes, name, keys) {
+// Starts the viewer afresh on `bytes` as its collection file; `events` (as
+// the event log keeps them) are played after its first frame. `name` is what
+// the status reports.
+export function startInstance(bytes, name, events) {
   ++generation;
   stdoutStream.reset(generation);
   stderrStream.reset(generation);
@@ -126,7 +148,8 @@ export function startInstance(bytes, name, keys) {
   status.starts += 1;
   status.collection = name;
   viewer = null;
-  keysAfterStart = keys;
+  eventsAfterStart = events;
+  for (const hook of startHooks) hook(bytes, name, events);
 
   removeInstanceListeners();
   const started = generation;
@@ -161,7 +184,9 @@ export function startInstance(bytes, name, keys) {
     ],
   }).then(
     (module) => {
-      if (started === generation) viewer = module;
+      if (started !== generation) return;
+      viewer = module;
+      for (const hook of readyHooks) hook();
     },
     (error) => {
       if (started === generation) addMessage(`The viewer could not be started: ${error}.`);
@@ -190,14 +215,26 @@ export const kMaxButton = kRightButton;
 export const kPressed = 0;
 export const kReleased = 1;
 
-// A button pressed or released at window pixel (x, y).
+// A button pressed or released at window pixel (x, y). Every button event
+// and motion of the view, whatever gesture it comes from, passes here and
+// through mouseMotion, where the event log sees it.
 export function mouseButton(button, state, x, y) {
-  if (running()) viewer._quadrivueMouseButton(button, state, x, y);
+  if (!running()) return;
+  viewer._quadrivueMouseButton(button, state, x, y);
+  for (const hook of buttonHooks) hook(button, state, x, y);
 }
 
 // The pointer moved to window pixel (x, y) with a button held.
 export function mouseMotion(x, y) {
   if (!running()) return;
   viewer._quadrivueMouseMotion(x, y);
-  for (const hook of motionHooks) hook();
+  for (const hook of motionHooks) hook(x, y);
+}
+
+// The collection file of the current start as the viewer's reader
+// understands it (see src/web/collection_report_json.h), or null before the
+// instance is there.
+export function collectionReport() {
+  if (viewer === null) return null;
+  return JSON.parse(viewer.UTF8ToString(viewer._quadrivueCollectionReport()));
 }
