@@ -8,10 +8,15 @@ foreach(name HELP2MAN GZIP RENDERER INCLUDE VERSION OUT)
   endif()
 endforeach()
 
+# help2man runs the program through the shell, unquoted, so it is named
+# from its own directory: a path with a blank would be split there.
+get_filename_component(renderer_dir "${RENDERER}" DIRECTORY)
+get_filename_component(renderer_name "${RENDERER}" NAME)
 execute_process(
   COMMAND "${HELP2MAN}" --no-info --section=1 "--source=Quadrivue ${VERSION}"
           "--manual=User Commands" "--include=${INCLUDE}"
-          "--output=${OUT}.tmp" "${RENDERER}"
+          "--output=${OUT}.tmp" "./${renderer_name}"
+  WORKING_DIRECTORY "${renderer_dir}"
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "make_manpage.cmake: help2man failed (${status})")

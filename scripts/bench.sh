@@ -7,8 +7,11 @@
 # It reports and does not judge: the status is 0 whenever the benchmarks ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/build_lock.sh
+source scripts/lib/build_lock.sh
 
 scripts/install-deps.sh
+lock_build_tree bench build-bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
   -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_bench >/dev/null

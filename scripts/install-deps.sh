@@ -9,6 +9,10 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libgl1-mesa-dev
   libpng-dev
   libcli11-dev
+  # The renderer's vector pictures and videos.
+  libgl2ps-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe.
+  libxml2-utils librsvg2-bin poppler-utils ffmpeg
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev
@@ -16,6 +20,8 @@ packages=(
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
+  # The page's tests: ffprobe reads back a recording of the view.
+  ffmpeg
 )
 
 missing=()
@@ -30,6 +36,7 @@ if ((${#missing[@]} > 0)); then
   sudo_cmd=()
   if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
   export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update
-  "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another script installing at the same time holds dpkg's lock; wait for it.
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update
+  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
 fi

@@ -6,8 +6,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+# shellcheck source=lib/build_lock.sh
+source scripts/lib/build_lock.sh
 
 scripts/install-deps.sh
+lock_build_tree package build
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 # CPack's progress goes to standard error; standard output is the path alone.

@@ -13,10 +13,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 # shellcheck source=lib/private_xvfb.sh
 source scripts/lib/private_xvfb.sh
+# shellcheck source=lib/build_lock.sh
+source scripts/lib/build_lock.sh
 keys=${1:-200}
 pause_ms=${2:-50}
 
 scripts/install-deps.sh
+lock_build_tree responsiveness build-bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
   -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue quadrivue_key_latency >/dev/null

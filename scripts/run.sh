@@ -9,6 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/private_xvfb.sh
 source "$root/scripts/lib/private_xvfb.sh"
+# shellcheck source=lib/build_lock.sh
+source "$root/scripts/lib/build_lock.sh"
 example=${1:-tovTrans1A.txt}
 if [[ ! -f "$root/examples/$example" ]]; then
   echo "run: no example $example in $root/examples" >&2
@@ -17,8 +19,10 @@ fi
 
 "$root/scripts/install-deps.sh"
 # The same build directory and options as scripts/test.sh, so the two share it.
+lock_build_tree run "$root/build"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)" --target quadrivue >/dev/null
+unlock_build_tree
 viewer="$root/build/src/app/quadrivue"
 
 # The viewer reads tovTrans1A.txt from where it runs: the examples directory

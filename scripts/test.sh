@@ -12,7 +12,12 @@ if [[ "${1:-}" == "--sanitize" ]]; then
   cmake_args+=(-DQUADRIVUE_SANITIZE=ON -DQUADRIVUE_BENCH=OFF)
 fi
 
+# shellcheck source=lib/build_lock.sh
+source scripts/lib/build_lock.sh
+
 scripts/install-deps.sh
+# Held to the end: the tests run the binaries the build makes.
+lock_build_tree test "$build_dir"
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

@@ -11,10 +11,13 @@
 # A measurement, not a test: nothing here passes or fails on time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/build_lock.sh
+source scripts/lib/build_lock.sh
 keys=${1:-200}
 pause_ms=${2:-50}
 
 scripts/install-deps.sh
+lock_build_tree web-responsiveness build-bench
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
   -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_key_latency >/dev/null

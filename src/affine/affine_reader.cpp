@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
 #include "affine/affine_type.h"
 #include "affine/number_scanner.h"
 #include "geom/angle.h"
@@ -18,54 +23,102 @@ struct ReadPlace {
 
 constexpr int kCountParameter = 5;
 
+std::string formatted(const char* format, ...) {
+  std::va_list arguments;
+  va_start(arguments, format);
+  std::va_list again;
+  va_copy(again, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+// The diagnostics stream, and the report that keeps each of its lines with
+// the line of the file it names.
+class Diagnostics {
+ public:
+  Diagnostics(std::FILE* stream, CollectionReport* report) : stream_(stream), report_(report) {}
+
+  void say(int line, const std::string& text) const {
+    writeText(stream_, text.c_str());
+    endLine(stream_);
+    if (report_ != nullptr) report_->diagnostics.push_back({line, text});
+  }
+
+ private:
+  std::FILE* stream_;
+  CollectionReport* report_;
+};
+
 // The scanner, and where its first failure happened.
 class Reading {
  public:
   explicit Reading(std::FILE* stream) : scanner_(stream) {}
 
-  void readInt(int& value, ReadPlace place) {
-    scanner_.readInt(value);
+  // Each read gives the place of the number it took, or nowhere (offset -1,
+  // the failure's line) when it failed.
+  NumberPlace readInt(int& value, ReadPlace place) {
+    const bool read = scanner_.readInt(value);
     note(place);
+    return placeOf(read);
   }
-  void readFloat(float& value, ReadPlace place) {
-    scanner_.readFloat(value);
+  NumberPlace readFloat(float& value, ReadPlace place) {
+    const bool read = scanner_.readFloat(value);
     note(place);
+    return placeOf(read);
   }
 
   bool failed() const { return scanner_.failed(); }
 
+  // Text after the last record is read by nothing; a file whose count is
+  // too small loses records that way without a sign. Only a regular file is
+  // looked at: the writer of a FIFO may keep it open for good.
+  void reportTextLeft(std::FILE* stream, const Diagnostics& diagnostics, const char* fileName,
+                      int recordCount) {
+    struct stat status;
+    if (scanner_.failed() || fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return;
+    }
+    const int line = scanner_.lineOfTextLeft();
+    if (line == 0) return;
+    diagnostics.say(
+        line, formatted("%s: line %d: text after the %d record%s the file declares is not read",
+                        fileName, line, recordCount, recordCount == 1 ? "" : "s"));
+  }
+
   // Nothing when every read succeeded.
-  void reportFailure(std::FILE* diagnostics, const char* fileName) const {
+  void reportFailure(const Diagnostics& diagnostics, const char* fileName) const {
     if (!scanner_.failed()) return;
-    std::fprintf(diagnostics, "%s: line %d: %s where ", fileName, scanner_.failureLine(),
-                 reason(scanner_.failure()));
+    std::string text = formatted("%s: line %d: %s where ", fileName, scanner_.failureLine(),
+                                 reason(scanner_.failure()));
     if (failedAt_.record == 0) {
       if (failedAt_.parameter == kCountParameter) {
-        std::fputs("the record count", diagnostics);
+        text += "the record count";
       } else {
-        std::fprintf(diagnostics, "projection vector %c", "xyzq"[failedAt_.parameter - 1]);
+        text += formatted("projection vector %c", "xyzq"[failedAt_.parameter - 1]);
       }
     } else if (failedAt_.parameter == 0) {
-      std::fprintf(diagnostics, "record %d, type code", failedAt_.record);
+      text += formatted("record %d, type code", failedAt_.record);
     } else {
-      std::fprintf(diagnostics, "record %d, parameter %d", failedAt_.record, failedAt_.parameter);
+      text += formatted("record %d, parameter %d", failedAt_.record, failedAt_.parameter);
     }
-    std::fputs(" was expected; the values from there on repeat the last ones read", diagnostics);
-    endLine(diagnostics);
+    text += " was expected; the values from there on repeat the last ones read";
+    diagnostics.say(scanner_.failureLine(), text);
   }
 
   // Records first to last (numbered from 1) were left unread after the
   // failure: each would have repeated record first - 1.
-  void reportUnread(std::FILE* diagnostics, const char* fileName, int first, int last) const {
-    if (first == last) {
-      std::fprintf(diagnostics, "%s: record %d not read: ", fileName, first);
-    } else {
-      std::fprintf(diagnostics, "%s: records %d to %d not read: ", fileName, first, last);
-    }
-    std::fprintf(diagnostics, "%s at line %d, so %s would repeat record %d",
-                 reason(scanner_.failure()), scanner_.failureLine(), first == last ? "it" : "they",
-                 first - 1);
-    endLine(diagnostics);
+  void reportUnread(const Diagnostics& diagnostics, const char* fileName, int first,
+                    int last) const {
+    std::string text = first == last
+                           ? formatted("%s: record %d not read: ", fileName, first)
+                           : formatted("%s: records %d to %d not read: ", fileName, first, last);
+    text += formatted("%s at line %d, so %s would repeat record %d", reason(scanner_.failure()),
+                      scanner_.failureLine(), first == last ? "it" : "they", first - 1);
+    diagnostics.say(scanner_.failureLine(), text);
   }
 
  private:
@@ -82,6 +135,11 @@ class Reading {
       default:
         return "reading failed";
     }
+  }
+
+  NumberPlace placeOf(bool read) const {
+    if (read) return scanner_.lastNumber();
+    return {-1, 0, scanner_.failureLine()};
   }
 
   void note(ReadPlace place) {
@@ -104,13 +162,26 @@ void writeParameters(std::FILE* out, const float* values, int count) {
 
 void writeHeading(std::FILE* out) { writeLine(out, "Start Read Special Files "); }
 
+// The report's record for one echo line, when a report is asked for.
+ReportedRecord* newRecord(CollectionReport* report) {
+  if (report == nullptr) return nullptr;
+  report->records.emplace_back();
+  return &report->records.back();
+}
+
+void keep(ReportedValue* into, double value, NumberPlace place) {
+  if (into != nullptr) *into = {value, place};
+}
+
 // Everything after a successful open, the collection already cleared.
 void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& collection,
-                  Point4& projectionVector, std::FILE* out, std::FILE* diagnostics) {
+                  Point4& projectionVector, std::FILE* out, const Diagnostics& diagnostics,
+                  CollectionReport* report) {
   writeText(out, "File Affine Collection ");
   writeText(out, fileName);
   writeText(out, " read successfull!");
   endLine(out);
+  if (report != nullptr) report->opened = true;
 
   Reading reading(stream);
 
@@ -128,17 +199,20 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   float first = 0.0f;
   float multipliers[6] = {};
 
-  reading.readFloat(x, {0, 1});
-  reading.readFloat(y, {0, 2});
-  reading.readFloat(z, {0, 3});
-  reading.readFloat(q, {0, 4});
+  ReportedValue* vectorReport = report != nullptr ? report->projectionVector : nullptr;
+  float* vectorVariables[] = {&x, &y, &z, &q};
+  for (int k = 0; k < 4; ++k) {
+    const NumberPlace place = reading.readFloat(*vectorVariables[k], {0, k + 1});
+    keep(vectorReport != nullptr ? &vectorReport[k] : nullptr, *vectorVariables[k], place);
+  }
   writeText(out, "Projection Vector (x,y,z,q) ");
   const float vector[] = {x, y, z, q};
   writeFloats(out, vector, 4);
   endLine(out);
   projectionVector.set(x, y, z, q);
 
-  reading.readInt(recordCount, {0, kCountParameter});
+  const NumberPlace countPlace = reading.readInt(recordCount, {0, kCountParameter});
+  keep(report != nullptr ? &report->count : nullptr, recordCount, countPlace);
   writeText(out, "Number Affine  ");
   writeInt(out, recordCount);
   endLine(out);
@@ -153,29 +227,35 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
     if (i >= kCapacity && reading.failed()) break;
     recordsRead = i + 1;
     const int record = i + 1;
-    reading.readInt(code, {record, 0});
+    const bool stored = i < kCapacity;
+    ReportedRecord* reported = newRecord(report);
+    if (reported != nullptr) reported->stored = stored;
+    // The parameter `index` (from 0) of this record, read into `variable`.
+    const auto readParameter = [&](float& variable, int index) {
+      const NumberPlace place = reading.readFloat(variable, {record, index + 1});
+      keep(reported != nullptr ? &reported->parameters[index] : nullptr, variable, place);
+    };
+    const NumberPlace codePlace = reading.readInt(code, {record, 0});
+    keep(reported != nullptr ? &reported->code : nullptr, code, codePlace);
     writeText(out, "----- Affine#");
     writeInt(out, record);
     writeText(out, " Type ");
     writeInt(out, code);
-    const bool stored = i < kCapacity;
     switch (parameterCount(code)) {
       case 5: {
-        reading.readFloat(first, {record, 1});
-        reading.readFloat(x, {record, 2});
-        reading.readFloat(y, {record, 3});
-        reading.readFloat(z, {record, 4});
-        reading.readFloat(q, {record, 5});
+        readParameter(first, 0);
+        readParameter(x, 1);
+        readParameter(y, 2);
+        readParameter(z, 3);
+        readParameter(q, 4);
         const float values[] = {first, x, y, z, q};
         writeParameters(out, values, 5);
         if (stored) collection.setRecord(i, code, first, x, y, z, q, 1.0f, 1.0f);
         break;
       }
       case 7: {
-        reading.readFloat(first, {record, 1});
-        for (int m = 0; m < 6; ++m) {
-          reading.readFloat(multipliers[m], {record, m + 2});
-        }
+        readParameter(first, 0);
+        for (int m = 0; m < 6; ++m) readParameter(multipliers[m], m + 1);
         const float values[] = {first,          multipliers[0], multipliers[1], multipliers[2],
                                 multipliers[3], multipliers[4], multipliers[5]};
         writeParameters(out, values, 7);
@@ -194,22 +274,23 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "===========================");
 
   reading.reportFailure(diagnostics, fileName);
+  reading.reportTextLeft(stream, diagnostics, fileName, recordCount);
   if (recordsRead < recordCount) {
     reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
   } else if (recordCount > kCapacity) {
-    std::fprintf(diagnostics, "%s: %d records, only the first %d are used", fileName, recordCount,
-                 kCapacity);
-    endLine(diagnostics);
+    // Named at the first record that is not used.
+    const int line = report != nullptr ? report->records[kCapacity].code.place.line : 0;
+    diagnostics.say(line, formatted("%s: %d records, only the first %d are used", fileName,
+                                    recordCount, kCapacity));
   }
 }
 
 // Opening a FIFO waits until some program opens it for writing, which may
 // be never: say so before the wait.
-void noteFifo(const char* fileName, std::FILE* diagnostics) {
+void noteFifo(const char* fileName, const Diagnostics& diagnostics) {
   struct stat status;
   if (stat(fileName, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
-  std::fprintf(diagnostics, "%s: a FIFO: waiting for a program to write to it", fileName);
-  endLine(diagnostics);
+  diagnostics.say(0, formatted("%s: a FIFO: waiting for a program to write to it", fileName));
 }
 
 // A directory opens for reading, but holds no text: it is a file that
@@ -222,29 +303,42 @@ bool isDirectory(std::FILE* file) {
 }  // namespace
 
 void readAffineCollection(const char* fileName, AffineCollection& collection,
-                          Point4& projectionVector, std::FILE* out, std::FILE* diagnostics) {
+                          Point4& projectionVector, std::FILE* out, std::FILE* diagnostics,
+                          CollectionReport* report) {
+  if (report != nullptr) *report = CollectionReport{};
+  const Diagnostics said(diagnostics, report);
   writeHeading(out);
-  noteFifo(fileName, diagnostics);
+  noteFifo(fileName, said);
   std::FILE* file = std::fopen(fileName, "r");
+  int reason = errno;
   collection.clear();
   if (file != nullptr && isDirectory(file)) {
     std::fclose(file);
     file = nullptr;
+    reason = EISDIR;
   }
   if (file == nullptr) {
+    // A missing file is the usual start without a collection; any other
+    // reason is the user's to know, and the console report cannot say it.
+    if (reason != ENOENT) {
+      said.say(0, formatted("%s: cannot be read: %s", fileName, std::strerror(reason)));
+    }
     writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
     writeText(out, fileName);
     endLine(out);
     return;
   }
-  readOpenFile(file, fileName, collection, projectionVector, out, diagnostics);
+  readOpenFile(file, fileName, collection, projectionVector, out, said, report);
   std::fclose(file);
 }
 
 void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
                                     AffineCollection& collection, Point4& projectionVector,
-                                    std::FILE* out, std::FILE* diagnostics) {
+                                    std::FILE* out, std::FILE* diagnostics,
+                                    CollectionReport* report) {
+  if (report != nullptr) *report = CollectionReport{};
   writeHeading(out);
   collection.clear();
-  readOpenFile(stream, fileName, collection, projectionVector, out, diagnostics);
+  readOpenFile(stream, fileName, collection, projectionVector, out,
+               Diagnostics(diagnostics, report), report);
 }

@@ -8,26 +8,31 @@
 // echoed, the first 90 stored, and count is 90; but once reading has failed,
 // no record after the 90th is read (each would repeat the last one), the echo
 // closes as usual and one more line on `diagnostics` names the records left
-// unread.
+// unread. Text left in a regular file after the last record it declares is
+// read by nothing; a line on `diagnostics` says where it begins.
 #pragma once
 
 #include <cstdio>
 
 #include "affine/affine_collection.h"
+#include "affine/collection_report.h"
 #include "geom/point4.h"
 
 // Clears `collection`, then fills it from the file named fileName (used
 // unchanged as the path). projectionVector is set only when the file opens;
-// a directory counts as a file that does not. A FIFO is read like a file,
+// a directory counts as a file that does not. A file that exists but cannot
+// be opened gets one line on `diagnostics` with the reason. A FIFO is read like a file,
 // after a line on `diagnostics` saying that the reader waits for a writer.
 // The echo goes to `out`; diagnostics about a damaged file go to
-// `diagnostics`.
+// `diagnostics`. A `report`, when given, is filled with what was read: the
+// same values, records and diagnostic lines, with where they stand.
 void readAffineCollection(const char* fileName, AffineCollection& collection,
                           Point4& projectionVector, std::FILE* out = stdout,
-                          std::FILE* diagnostics = stderr);
+                          std::FILE* diagnostics = stderr, CollectionReport* report = nullptr);
 
 // The same from a stream that is already open (which stays open), fileName
 // only naming it in the console lines.
 void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
                                     AffineCollection& collection, Point4& projectionVector,
-                                    std::FILE* out = stdout, std::FILE* diagnostics = stderr);
+                                    std::FILE* out = stdout, std::FILE* diagnostics = stderr,
+                                    CollectionReport* report = nullptr);

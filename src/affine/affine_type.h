@@ -27,3 +27,46 @@ inline int parameterCount(int code) {
       return 0;
   }
 }
+
+// The code's name as above ("SteppedRotate"), or nullptr for an unknown code.
+inline const char* affineTypeName(int code) {
+  switch (static_cast<AffineType>(code)) {
+    case AffineType::Scale:
+      return "Scale";
+    case AffineType::Translate:
+      return "Translate";
+    case AffineType::Rotate:
+      return "Rotate";
+    case AffineType::SteppedScale:
+      return "SteppedScale";
+    case AffineType::SteppedTranslate:
+      return "SteppedTranslate";
+    case AffineType::SteppedRotate:
+      return "SteppedRotate";
+    default:
+      return nullptr;
+  }
+}
+
+// Whether the global step drives the transform.
+inline bool isStepped(int code) {
+  switch (static_cast<AffineType>(code)) {
+    case AffineType::SteppedScale:
+    case AffineType::SteppedTranslate:
+    case AffineType::SteppedRotate:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What parameter `index` (from 0, in file order) of a record with this code
+// means: "factor" then "x" to "q" for scales and translations, "angle" (in
+// degrees in the file) then the planes "x-y", "x-z", "x-q", "y-z", "y-q",
+// "z-q" of the multipliers for rotations; nullptr beyond parameterCount.
+inline const char* parameterMeaning(int code, int index) {
+  static const char* const kFive[] = {"factor", "x", "y", "z", "q"};
+  static const char* const kSeven[] = {"angle", "x-y", "x-z", "x-q", "y-z", "y-q", "z-q"};
+  if (index < 0 || index >= parameterCount(code)) return nullptr;
+  return parameterCount(code) == 5 ? kFive[index] : kSeven[index];
+}

@@ -46,6 +46,7 @@ int NumberScanner::peek(int ahead) {
 
 void NumberScanner::take() {
   if (peek(0) == '\n') ++line_;
+  ++offset_;
   for (int i = 1; i < pendingCount_; ++i) {
     pending_[i - 1] = pending_[i];
   }
@@ -54,6 +55,20 @@ void NumberScanner::take() {
 
 void NumberScanner::skipWhitespace() {
   while (isSpace(peek(0))) take();
+}
+
+// A number begins at the next byte; it is the last number once its read
+// has succeeded.
+void NumberScanner::begin() { current_ = {offset_, 0, line_}; }
+
+void NumberScanner::finish() {
+  current_.length = offset_ - current_.offset;
+  lastNumber_ = current_;
+}
+
+int NumberScanner::lineOfTextLeft() {
+  skipWhitespace();
+  return peek(0) == EOF ? 0 : line_;
 }
 
 void NumberScanner::fail(ScanFailure why, int line) {
@@ -69,6 +84,7 @@ bool NumberScanner::readInt(int& value) {
     return false;
   }
   const int startLine = line_;
+  begin();
   bool negative = false;
   bool hasSign = false;
   if (peek(0) == '+' || peek(0) == '-') {
@@ -126,6 +142,7 @@ bool NumberScanner::readInt(int& value) {
     return false;
   }
   value = static_cast<int>(signedValue);
+  finish();
   return true;
 }
 
@@ -143,6 +160,7 @@ bool NumberScanner::readFloat(float& value) {
     return false;
   }
   const int startLine = line_;
+  begin();
 
   bool negative = false;
   if (first == '+' || first == '-') {
@@ -211,6 +229,7 @@ bool NumberScanner::readFloat(float& value) {
 
   if (!significant) {
     value = negative ? -0.0f : 0.0f;
+    finish();
     return true;
   }
   if (droppedNonZero) text[length++] = '1';
@@ -228,5 +247,6 @@ bool NumberScanner::readFloat(float& value) {
     magnitude = FLT_MIN;
   }
   value = negative ? -magnitude : magnitude;
+  finish();
   return true;
 }

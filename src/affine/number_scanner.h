@@ -16,6 +16,9 @@
 // and sets an int to 0 (to the nearest 32-bit limit when the int is out of
 // range), except at the end of the input, where the variable is left as it
 // was. Nothing here allocates.
+//
+// Places count bytes from where the scanner began reading, so a tool can
+// find a number in the text it came from and rewrite it.
 #pragma once
 
 #include <cstdio>
@@ -26,6 +29,14 @@ enum class ScanFailure {
   NotANumber,  // the next character cannot begin a number
   Malformed,   // a sign, point or exponent that no digit completes
   OutOfRange,  // an int beyond 32 bits
+};
+
+// Where a number stands: its first byte, its length in bytes, and its line
+// (counted from 1).
+struct NumberPlace {
+  long offset = 0;
+  long length = 0;
+  int line = 0;
 };
 
 class NumberScanner {
@@ -41,6 +52,12 @@ class NumberScanner {
   // number should have begun.
   ScanFailure failure() const { return failure_; }
   int failureLine() const { return failureLine_; }
+  // The number that the last successful read took.
+  NumberPlace lastNumber() const { return lastNumber_; }
+
+  // After the last read: the line on which text other than whitespace is
+  // left, or 0 when only whitespace is (the input is read to its end).
+  int lineOfTextLeft();
 
  private:
   static constexpr int kLookahead = 3;  // enough to tell "0x1" from "0xg"
@@ -49,11 +66,16 @@ class NumberScanner {
   void take();
   void skipWhitespace();
   void fail(ScanFailure why, int line);
+  void begin();
+  void finish();
 
   std::FILE* stream_;
   int pending_[kLookahead] = {};
   int pendingCount_ = 0;
   int line_ = 1;
+  long offset_ = 0;
+  NumberPlace lastNumber_;
+  NumberPlace current_;
   ScanFailure failure_ = ScanFailure::None;
   int failureLine_ = 0;
 };

@@ -4,25 +4,44 @@
 #include <GL/glut.h>
 #include <emscripten.h>
 
+#include <cstdio>
+#include <string>
+
+#include "affine/affine_reader.h"
 #include "app/input.h"
 #include "app/startup.h"
+#include "web/collection_report_json.h"
 
 namespace {
 
 // Emscripten's GLUT hands a shifted key over unshifted ('>' as '.') and a
-// motion event the pointer's previous position, and listens on the whole
-// window. The page takes the keys and the mouse from the canvas instead, so
-// GLUT delivers none, and its listeners go, or an instance left behind by a
-// restart would stay reachable for ever.
+// motion event the pointer's previous position, turns touches into its own
+// mouse events, and listens on the whole window. The page takes the keys, the
+// mouse and touch from the canvas instead, so GLUT delivers none, and its
+// listeners go, or an instance left behind by a restart would stay reachable
+// for ever.
 EM_JS(void, removeToolkitListeners, (), {
   // Plain ES5: the toolchain's JavaScript optimiser reads no later syntax.
   var listeners = [
     [ "keydown", GLUT.onKeydown ], [ "keyup", GLUT.onKeyup ], [ "mousemove", GLUT.onMousemove ],
     [ "mousedown", GLUT.onMouseButtonDown ], [ "mouseup", GLUT.onMouseButtonUp ],
-    [ "mousewheel", GLUT.onMouseWheel ], [ "DOMMouseScroll", GLUT.onMouseWheel ]
+    [ "mousewheel", GLUT.onMouseWheel ], [ "DOMMouseScroll", GLUT.onMouseWheel ],
+    [ "touchstart", GLUT.touchHandler ], [ "touchmove", GLUT.touchHandler ],
+    [ "touchend", GLUT.touchHandler ]
   ];
   for (var i = 0; i < listeners.length; ++i) {
     window.removeEventListener(listeners[i][0], listeners[i][1], true);
+  }
+});
+
+// The drawing buffer the page's layout asks for (its CSS size times the
+// pixel density), in place of the window size the start-up gave the canvas;
+// the main loop's first reshape then covers the whole of it.
+EM_JS(void, takeThePagesCanvasSize, (), {
+  var size = Module["quadrivueCanvasSize"] ? Module["quadrivueCanvasSize"]() : null;
+  if (size) {
+    Module["canvas"].width = size[0];
+    Module["canvas"].height = size[1];
   }
 });
 
@@ -32,6 +51,11 @@ void leaveInputToThePage() {
   glutMotionFunc(nullptr);
   removeToolkitListeners();
 }
+
+// What freeglut does on a reshape when the program registers no reshape
+// callback, which emscripten's GLUT does not: the viewport covers the whole
+// window. The projection stays as the start-up set it.
+void wholeWindowViewport(int width, int height) { glViewport(0, 0, width, height); }
 
 }  // namespace
 
@@ -48,6 +72,31 @@ EMSCRIPTEN_KEEPALIVE void quadrivueMouseButton(int button, int state, int x, int
 // The pointer moved to (x, y) with a button held.
 EMSCRIPTEN_KEEPALIVE void quadrivueMouseMotion(int x, int y) { onMouseMotion(x, y); }
 
+// The collection file as the viewer's reader understands it, as JSON (see
+// collection_report_json.h), read afresh into a collection of its own with
+// nothing written: the viewer's own is left alone. The text stays valid
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const char* quadrivueCollectionReport() {
+  static std::string json;
+  static AffineCollection collection;
+  Point4 projectionVector;
+  projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
+  CollectionReport report;
+  std::FILE* nowhere = std::fopen("/dev/null", "w");
+  readAffineCollection(kCollectionFileName, collection, projectionVector, nowhere, nowhere,
+                       &report);
+  std::fclose(nowhere);
+  json = collectionReportJson(report);
+  return json.c_str();
+}
+
+// The page gave the canvas a drawing buffer of width x height: the window
+// was resized, and is drawn again, as a resized desktop window is.
+EMSCRIPTEN_KEEPALIVE void quadrivueReshape(int width, int height) {
+  wholeWindowViewport(width, height);
+  glutPostRedisplay();
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {
@@ -55,6 +104,8 @@ int main(int argc, char** argv) {
   // The page's title stands for the window's, which emscripten's GLUT drops.
   emscripten_set_window_title(kWindowTitle);
   leaveInputToThePage();
+  glutReshapeFunc(wholeWindowViewport);
+  takeThePagesCanvasSize();
   glutMainLoop();
   return 0;
 }

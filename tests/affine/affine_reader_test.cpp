@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <cstdint>
@@ -14,7 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "affine/affine_type.h"
+#include "directory_entries.h"
 #include "geom/angle.h"
+#include "geom/console_format.h"
 
 namespace {
 
@@ -153,12 +157,20 @@ TEST(AffineReaderTest, TheExampleFileEchoesNineLinesAndFillsThreeSlots) {
 }
 
 // A directory opens for reading on some systems, but it is no file to read.
+// A missing file is the usual start without one and goes unremarked; any
+// other reason is said on the diagnostics (a file nobody may read is in the
+// surroundings tests, since root may read anything).
 TEST(AffineReaderTest, AMissingFileOrADirectoryIsReportedOnTwoLinesAndLeavesTheVector) {
-  for (const std::string& path : {fixture("no_such_file.txt"), fixture("")}) {
+  const std::string directory = fixture("");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fixture("no_such_file.txt"), ""},
+      {directory, directory + ": cannot be read: Is a directory\n"},
+  };
+  for (const auto& [path, diagnostics] : cases) {
     SCOPED_TRACE(path);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, "Start Read Special Files \nPROBLEM WITH AFFINE FILE!!! " + path + "\n");
-    EXPECT_EQ(read.diagnostics, "");
+    EXPECT_EQ(read.diagnostics, diagnostics);
     EXPECT_EQ(read.collection.count, 0);
     expectSlots(read.collection, {});
     expectVector(read.projectionVector, 2, 0, 0, 1);
@@ -210,7 +222,8 @@ struct FileCase {
   int count;
   std::vector<Slot> slots;
   Point4 vector;
-  const char* diagnostics;  // after "<path>: ", or "" for none
+  const char* diagnostics;    // after "<path>: ", or "" for none
+  const char* textLeft = "";  // the line about text after the records, likewise
 };
 
 Point4 vec(float x, float y, float z, float q) {
@@ -238,14 +251,16 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
        0,
        {},
        vec(2, 0, 0, 1),
-       ""},
+       "",
+       "line 3: text after the 0 records the file declares is not read"},
       // A negative count is kept as read; no record is read.
       {"negative_count.txt",
        "Projection Vector (x,y,z,q) 1 2 3 4\nNumber Affine  -2\n",
        -2,
        {},
        vec(1, 2, 3, 4),
-       ""},
+       "",
+       "line 3: text after the -2 records the file declares is not read"},
       // Unknown codes leave their line open and their slot empty.
       {"unknown_codes.txt",
        "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  5\n"
@@ -343,7 +358,8 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
     const std::string path = fixture(c.file);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
-    EXPECT_EQ(read.diagnostics, *c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "");
+    EXPECT_EQ(read.diagnostics, (*c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "") +
+                                    (*c.textLeft ? path + ": " + c.textLeft + "\n" : ""));
     EXPECT_EQ(read.collection.count, c.count);
     expectSlots(read.collection, c.slots);
     expectVector(read.projectionVector, c.vector.x, c.vector.y, c.vector.z, c.vector.q);
@@ -474,6 +490,35 @@ TEST(AffineReaderTest, TheNinetyFirstRecordAloneIsNamedAsOne) {
             path + ": record 91 not read: the file ends at line 1, so it would repeat record 90\n");
 }
 
+// Text after the records a file declares is read by nothing: a count one
+// too small loses the last record without a sign in the echo.
+TEST(AffineReaderTest, TextAfterTheDeclaredRecordsIsNamedByItsLine) {
+  const std::string head = "2 0 0 1\n1\n2 1 1 0 0 0";
+  const std::string lost = ": text after the 1 record the file declares is not read\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {head + "\n2 2 1 0 0 0\n", "line 4" + lost},
+      {head + " # moved right\n", "line 3" + lost},
+      {head + "\r\n\r\n  \t\n", ""},
+      {head, ""},
+  };
+  const std::string path = std::string(::testing::TempDir()) + "text_after_records.txt";
+  for (const auto& [text, diagnostics] : cases) {
+    SCOPED_TRACE(text);
+    {
+      std::FILE* file = std::fopen(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(text.c_str(), file);
+      std::fclose(file);
+    }
+    const Read read = readFile(path);
+    EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 2 0 0 1\nNumber Affine  1\n" +
+                            translation(1, 1) + kClosing);
+    EXPECT_EQ(read.diagnostics, diagnostics.empty() ? "" : path + ": " + diagnostics);
+    EXPECT_EQ(read.collection.count, 1);
+  }
+  std::remove(path.c_str());
+}
+
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
   std::FILE* stream = std::fopen(fixture("example.txt").c_str(), "r");
   ASSERT_NE(stream, nullptr);
@@ -493,6 +538,189 @@ TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
   EXPECT_EQ(std::memcmp(&collection, &fromFile.collection, sizeof collection), 0);
   EXPECT_EQ(std::fseek(stream, 0, SEEK_SET), 0);  // still open
   std::fclose(stream);
+}
+
+// ---- The report of what was read ------------------------------------------
+
+struct Reported {
+  Read read;
+  CollectionReport report;
+  std::string text;  // the file's bytes
+};
+
+Reported readReport(const std::string& path) {
+  Reported r;
+  r.read.projectionVector.set(2, 0, 0, 1);
+  Capture out;
+  Capture diagnostics;
+  readAffineCollection(path.c_str(), r.read.collection, r.read.projectionVector, out.get(),
+                       diagnostics.get(), &r.report);
+  r.read.out = out.text();
+  r.read.diagnostics = diagnostics.text();
+  r.text = readTextFile(path);
+  return r;
+}
+
+std::string inText(const std::string& text, const ReportedValue& value) {
+  if (!value.inFile()) return "(nowhere)";
+  return text.substr(static_cast<std::size_t>(value.place.offset),
+                     static_cast<std::size_t>(value.place.length));
+}
+
+// The echo's lines between the opening and the closing, made from the report.
+std::string echoOf(const CollectionReport& report) {
+  std::string echo = "Projection Vector (x,y,z,q)";
+  for (const ReportedValue& v : report.projectionVector) {
+    echo += std::string(" ") + formatConsoleFloat(static_cast<float>(v.value)).text;
+  }
+  echo += std::string("\nNumber Affine  ") +
+          formatConsoleInt(static_cast<int>(report.count.value)).text + "\n";
+  for (std::size_t i = 0; i < report.records.size(); ++i) {
+    const ReportedRecord& record = report.records[i];
+    const int code = static_cast<int>(record.code.value);
+    echo += "----- Affine#" + std::to_string(i + 1) + " Type " + formatConsoleInt(code).text;
+    if (parameterCount(code) == 0) continue;
+    echo += " Parameters:";
+    for (int p = 0; p < parameterCount(code); ++p) {
+      echo += std::string(" ") +
+              formatConsoleFloat(static_cast<float>(record.parameters[p].value)).text;
+    }
+    echo += "\n";
+  }
+  return echo;
+}
+
+// Whatever the file, the report says what the echo and the diagnostics say:
+// a view built on it shows the collection as the viewer read it.
+TEST(AffineReaderTest, TheReportAgreesWithTheEchoAndTheDiagnosticsOfEveryFixture) {
+  for (const std::string& name : directoryEntries(QUADRIVUE_AFFINE_FIXTURES)) {
+    SCOPED_TRACE(name);
+    const std::string path = fixture(name.c_str());
+    const Reported r = readReport(path);
+    ASSERT_TRUE(r.report.opened);
+    EXPECT_EQ(r.read.out, opened(path) + echoOf(r.report) + kClosing);
+    std::string diagnostics;
+    for (const ReportedDiagnostic& d : r.report.diagnostics) diagnostics += d.text + "\n";
+    EXPECT_EQ(r.read.diagnostics, diagnostics);
+    const int stored =
+        std::min<int>(static_cast<int>(r.report.records.size()), AffineCollection::kCapacity);
+    for (std::size_t i = 0; i < r.report.records.size(); ++i) {
+      EXPECT_EQ(r.report.records[i].stored, static_cast<int>(i) < stored) << "record " << i + 1;
+    }
+    // The same values as the reader with no report read.
+    const Read plain = readFile(path);
+    EXPECT_EQ(plain.out, r.read.out);
+    EXPECT_EQ(std::memcmp(&plain.collection, &r.read.collection, sizeof plain.collection), 0);
+  }
+}
+
+TEST(AffineReaderTest, TheReportPlacesEveryNumberOfTheExampleWhereItStands) {
+  const Reported r = readReport(fixture("example.txt"));
+  // Every number of the file, in file order, is one value of the report.
+  std::vector<const ReportedValue*> values;
+  for (const ReportedValue& v : r.report.projectionVector) values.push_back(&v);
+  values.push_back(&r.report.count);
+  for (const ReportedRecord& record : r.report.records) {
+    values.push_back(&record.code);
+    for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
+      values.push_back(&record.parameters[p]);
+    }
+  }
+  std::vector<std::string> words;
+  for (std::size_t at = r.text.find_first_not_of(" \n"); at != std::string::npos;) {
+    const std::size_t end = r.text.find_first_of(" \n", at);
+    words.push_back(r.text.substr(at, end - at));
+    at = r.text.find_first_not_of(" \n", end);
+  }
+  ASSERT_EQ(values.size(), words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) EXPECT_EQ(inText(r.text, *values[i]), words[i]);
+  // Record k stands on line k + 2; the last number, 0.5, at byte 49.
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(r.report.records[k].code.place.line, k + 3);
+  const NumberPlace last = r.report.records[2].parameters[4].place;
+  EXPECT_EQ(last.offset, 49);
+  EXPECT_EQ(last.length, 3);
+  EXPECT_EQ(last.line, 5);
+  EXPECT_TRUE(r.report.diagnostics.empty());
+}
+
+// In a damaged file, the values from the failure on stand nowhere, at the
+// failure's line, and so does the diagnostic that names it.
+TEST(AffineReaderTest, TheReportOfADamagedFileNamesTheFailuresLine) {
+  struct Case {
+    const char* file;
+    int failureLine;
+    int firstNowhere;  // the first value that stands nowhere, counted over
+                       // the vector, the count, then each record's code and parameters
+    std::vector<int> diagnosticLines;
+  };
+  const std::vector<Case> cases = {
+      {"letter_in_record.txt", 3, 4 + 1 + 2, {3}},
+      {"letter_in_count.txt", 2, 4, {2}},
+      {"ends_in_first_record.txt", 1, 4 + 1 + 1 + 4, {1}},
+      {"fails_in_record_96_of_100.txt", 98, 4 + 1 + 95 * 6 + 2, {98, 98}},
+      {"empty.txt", 1, 0, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Reported r = readReport(fixture(c.file));
+    std::vector<const ReportedValue*> values;
+    for (const ReportedValue& v : r.report.projectionVector) values.push_back(&v);
+    values.push_back(&r.report.count);
+    for (const ReportedRecord& record : r.report.records) {
+      values.push_back(&record.code);
+      for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
+        values.push_back(&record.parameters[p]);
+      }
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const bool nowhere = static_cast<int>(i) >= c.firstNowhere;
+      EXPECT_EQ(values[i]->inFile(), !nowhere) << "value " << i;
+      if (nowhere) {
+        EXPECT_EQ(values[i]->place.line, c.failureLine) << "value " << i;
+      }
+    }
+    std::vector<int> lines;
+    for (const ReportedDiagnostic& d : r.report.diagnostics) lines.push_back(d.line);
+    EXPECT_EQ(lines, c.diagnosticLines);
+  }
+}
+
+TEST(AffineReaderTest, TheReportKeepsRecordsBeyondTheNinetiethAsNotStored) {
+  const Reported r = readReport(fixture("hundred_records.txt"));
+  ASSERT_EQ(r.report.records.size(), 100u);
+  EXPECT_TRUE(r.report.records[89].stored);
+  EXPECT_FALSE(r.report.records[90].stored);
+  EXPECT_EQ(inText(r.text, r.report.records[99].parameters[0]), "100");
+  // "only the first 90 are used" is named at the 91st record's line.
+  ASSERT_EQ(r.report.diagnostics.size(), 1u);
+  EXPECT_EQ(r.report.diagnostics[0].line, 93);
+}
+
+TEST(AffineReaderTest, AFileThatCannotBeOpenedReportsNothingRead) {
+  CollectionReport report;
+  report.records.emplace_back();  // left over, and cleared
+  AffineCollection collection;
+  Point4 vector;
+  vector.set(2, 0, 0, 1);
+  Capture out;
+  Capture diagnostics;
+  readAffineCollection(fixture("no_such_file.txt").c_str(), collection, vector, out.get(),
+                       diagnostics.get(), &report);
+  EXPECT_FALSE(report.opened);
+  EXPECT_TRUE(report.records.empty());
+  EXPECT_TRUE(report.diagnostics.empty());
+}
+
+TEST(AffineReaderTest, TypeNamesAndParameterMeanings) {
+  EXPECT_STREQ(affineTypeName(6), "SteppedRotate");
+  EXPECT_EQ(affineTypeName(7), nullptr);
+  EXPECT_TRUE(isStepped(5));
+  EXPECT_FALSE(isStepped(2));
+  EXPECT_STREQ(parameterMeaning(3, 0), "angle");
+  EXPECT_STREQ(parameterMeaning(6, 6), "z-q");
+  EXPECT_STREQ(parameterMeaning(4, 4), "q");
+  EXPECT_EQ(parameterMeaning(1, 5), nullptr);
+  EXPECT_EQ(parameterMeaning(0, 0), nullptr);
 }
 
 }  // namespace

@@ -214,3 +214,36 @@ TEST(NumberScannerTest, TheFirstFailureIsKeptWithItsLine) {
 }
 
 }  // namespace
+
+// The place of a number is what the read took: an int stops where its digits
+// do ("3.5" gives "3", then ".5" as a float), a prefix and a sign belong to it,
+// and a failed read leaves the last place as it was.
+TEST(NumberScannerTest, TheLastNumberIsPlacedWhereItsReadTookIt) {
+  struct PlaceCase {
+    std::string input;
+    const char* reads;  // 'i' or 'f' per read
+    NumberPlace last;
+  };
+  const PlaceCase cases[] = {
+      {"  42", "i", {2, 2, 1}},           {"3.5", "i", {0, 1, 1}},
+      {"3.5", "if", {1, 2, 1}},           {"1\r\n\n -0x1F x", "ii", {5, 5, 3}},
+      {"1\n2.5e+3 x", "ffff", {2, 6, 2}}, {"0 -", "ii", {0, 1, 1}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE("input \"" + c.input + "\" reads " + c.reads);
+    TextStream stream(c.input);
+    NumberScanner scanner(stream.get());
+    for (const char* r = c.reads; *r != '\0'; ++r) {
+      int i = 0;
+      float f = 0.0f;
+      if (*r == 'i') {
+        scanner.readInt(i);
+      } else {
+        scanner.readFloat(f);
+      }
+    }
+    EXPECT_EQ(scanner.lastNumber().offset, c.last.offset);
+    EXPECT_EQ(scanner.lastNumber().length, c.last.length);
+    EXPECT_EQ(scanner.lastNumber().line, c.last.line);
+  }
+}

@@ -9,7 +9,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,28 +79,43 @@ bool feedFifo(const std::string& path, const std::string& text) {
   return written;
 }
 
+// One way the viewer's window can end.
+struct EndCase {
+  const char* name;
+  bool (XSession::*end)();
+};
+
+// Where the viewer's standard output goes besides a file of the test's.
+enum class Output { kCaptured, kFullDisk };
+
 // The viewer in `dir` (standard output and error captured in `capture`),
-// up to its first frame when standard output is open, and its window found.
+// up to its first frame when its report can be read, and its window found.
+// On a full disk (/dev/full) nothing of the report can be read back.
 void startViewer(XSession& session, const TempDir& dir, const TempDir& capture,
-                 int closedStreams = 0) {
+                 int closedStreams = 0, Output output = Output::kCaptured) {
   ASSERT_EQ(XSession::missingTools(), "");
   ASSERT_TRUE(session.startServer()) << session.lastError();
-  ASSERT_TRUE(session.launch(QUADRIVUE_BINARY, {}, dir.path(), capture.path() + "/stdout.txt",
-                             closedStreams))
+  const std::string stdoutPath = capture.path() + "/stdout.txt";
+  if (output == Output::kFullDisk) {
+    ASSERT_EQ(symlink("/dev/full", stdoutPath.c_str()), 0);
+  }
+  ASSERT_TRUE(session.launch(QUADRIVUE_BINARY, {}, dir.path(), stdoutPath, closedStreams))
       << session.lastError();
-  if ((closedStreams & kStandardOutput) == 0) {
+  if ((closedStreams & kStandardOutput) == 0 && output == Output::kCaptured) {
     ASSERT_TRUE(session.waitForLine(kRule, 1, kLimit)) << session.lastError();
   }
   ASSERT_TRUE(session.findWindow(kTitle, kLimit)) << session.lastError();
 }
 
-// Destroys the window as another client would; the viewer must end as a
-// close ends it.
-void expectEndOnDestroy(XSession& session) {
-  ASSERT_TRUE(session.destroyWindow()) << session.lastError();
+// Destroys the window as another client would (or ends it by `end`); the
+// viewer must end as a close ends it, with `code`.
+void expectEndOnDestroy(XSession& session, bool (XSession::*end)() = &XSession::destroyWindow,
+                        int code = 0) {
+  ASSERT_TRUE((session.*end)()) << session.lastError();
   int status = 0;
   ASSERT_TRUE(session.waitForEnd(status, kLimit)) << session.lastError();
-  EXPECT_TRUE(exitedWith(status, 0)) << "wait status " << status << ": " << session.errorOutput();
+  EXPECT_TRUE(exitedWith(status, code))
+      << "wait status " << status << ": " << session.errorOutput();
 }
 
 // ---------------------------------------------------------------------------
@@ -130,21 +147,29 @@ struct ViewerPicture {
   RgbImage image;
 };
 
-void viewerAfterKey(int closed, const RgbImage* expected, ViewerPicture& picture) {
+// How the viewer ends: by `end`, with exit code `code`.
+struct ViewerEnd {
+  bool (XSession::*end)() = &XSession::destroyWindow;
+  int code = 0;
+};
+
+void viewerAfterKey(int closed, const RgbImage* expected, ViewerPicture& picture,
+                    Output output = Output::kCaptured, ViewerEnd end = ViewerEnd()) {
   TempDir dir("quadrivue-closed");
   TempDir capture("quadrivue-capture");
   ASSERT_TRUE(dir.write(kCollection, kExample));
   XSession session;
-  ASSERT_NO_FATAL_FAILURE(startViewer(session, dir, capture, closed));
+  ASSERT_NO_FATAL_FAILURE(startViewer(session, dir, capture, closed, output));
+  const bool readable = (closed & kStandardOutput) == 0 && output == Output::kCaptured;
   // Without its first frame to wait for, the window may not be mapped yet;
   // until it is, it cannot take the focus.
   const time_t mapped = time(nullptr) + static_cast<time_t>(kLimit);
   while (!session.focusWindow() && time(nullptr) <= mapped) usleep(10000);
   ASSERT_TRUE(session.focusWindow()) << session.lastError();
-  const int before = session.countLine(kRule);
+  const int before = readable ? session.countLine(kRule) : 0;
   ASSERT_TRUE(session.keys({"r", "z"})) << session.lastError();
   const std::string png = capture.path() + "/shot.png";
-  if ((closed & kStandardOutput) == 0) {
+  if (readable) {
     ASSERT_TRUE(session.waitForLine(kRule, before + 2, kLimit)) << session.lastError();
     ASSERT_TRUE(session.screenshot(png)) << session.lastError();
     ASSERT_TRUE(readPng(png, picture.image));
@@ -158,8 +183,8 @@ void viewerAfterKey(int closed, const RgbImage* expected, ViewerPicture& picture
       ASSERT_TRUE(readPng(png, picture.image));
     } while (!sameImage(picture.image, *expected) && time(nullptr) <= deadline);
   }
-  ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
-  picture.report = session.output();
+  ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session, end.end, end.code));
+  if (readable) picture.report = session.output();
   picture.errors = session.errorOutput();
   EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
 }
@@ -200,6 +225,347 @@ TEST(ClosedStandardStreams, TheRendererWritesItsPictureWithAnyOfThemClosed) {
     EXPECT_EQ(readFile(dir.path() + "/view.png"), picture);
     EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{kCollection, "view.png"}));
   }
+}
+
+// ---------------------------------------------------------------------------
+// A console report that cannot be written (standard output on a full disk):
+// the viewer used to run on in silence and end with status 0.
+
+TEST(LostReport, TheViewerSaysSoOnceDrawsOnAndEndsWithStatusOne) {
+  ViewerPicture reference;
+  ASSERT_NO_FATAL_FAILURE(viewerAfterKey(0, nullptr, reference));
+  const std::vector<EndCase> ends = {
+      {"closed by the window manager", &XSession::closeWindow},
+      {"destroyed by another client", &XSession::destroyWindow},
+  };
+  for (const EndCase& e : ends) {
+    SCOPED_TRACE(e.name);
+    ViewerPicture picture;
+    ASSERT_NO_FATAL_FAILURE(
+        viewerAfterKey(0, &reference.image, picture, Output::kFullDisk, ViewerEnd{e.end, 1}));
+    EXPECT_TRUE(sameImage(picture.image, reference.image));
+    EXPECT_EQ(picture.errors, "quadrivue: cannot write the console report to standard output\n");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The renderer's outputs as an ordinary user meets them. Each case runs as
+// nobody (setpriv), since root may write anything; in a directory of
+// nobody's with two of root's beside it, "shared" (sticky, 1777) and
+// "locked" (0755). Faults found: a private file made world-readable, a
+// read-only or hard-linked file replaced, the collection overwritten, a long
+// name refused, and a failure found only after the report was written.
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+constexpr gid_t kUsers = 100;  // a group nobody is given for some cases
+constexpr gid_t kRootGroup = 0;
+
+enum class Made { kFile, kHardLink, kSymlink };
+
+// A file made before the run, holding "old" (links: to `to`).
+struct MadeFile {
+  std::string name;
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  Made made;
+  std::string to;
+};
+
+MadeFile plainFile(const std::string& name, uid_t uid, gid_t gid, mode_t mode) {
+  return {name, uid, gid, mode, Made::kFile, ""};
+}
+
+MadeFile linkTo(Made made, const std::string& name, const std::string& to) {
+  return {name, 0, 0, 0, made, to};
+}
+
+// A file as it must be after the run; `text` empty means a new picture.
+struct FileAfter {
+  std::string name;
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  std::string text;
+};
+
+struct AsUserCase {
+  const char* name;
+  std::vector<MadeFile> files;
+  std::vector<std::string> args;
+  bool inUsers;  // nobody is given the group users
+  int code;
+  std::string error;  // without the program's name; empty for none
+  std::vector<FileAfter> after;
+  std::vector<std::string> entries;  // of the test's directory, the collection besides
+};
+
+const std::string kOld = "old";
+const std::string kLongName = std::string(246, 'n') + ".png";
+
+std::vector<AsUserCase> asUserCases() {
+  const std::string refusedCollection = "it is the collection file tovTrans1A.txt";
+  return {
+      {"a private file stays private",
+       {plainFile("out.png", kNobody, kNogroup, 0600)},
+       {"--out", "out.png"},
+       false,
+       0,
+       "",
+       {{"out.png", kNobody, kNogroup, 0600, ""}},
+       {"out.png"}},
+      {"a read-only file is refused as cp refuses it",
+       {plainFile("out.png", kNobody, kNogroup, 0444)},
+       {"--out", "out.png"},
+       false,
+       1,
+       "cannot write out.png: Permission denied",
+       {{"out.png", kNobody, kNogroup, 0444, kOld}},
+       {"out.png"}},
+      {"another user's file that nobody may not write",
+       {plainFile("out.png", 0, kRootGroup, 0644)},
+       {"--out", "out.png"},
+       false,
+       1,
+       "cannot write out.png: Permission denied",
+       {{"out.png", 0, kRootGroup, 0644, kOld}},
+       {"out.png"}},
+      {"another user's file written through its group keeps mode and group",
+       {plainFile("out.png", 0, kUsers, 0664)},
+       {"--out", "out.png"},
+       true,
+       0,
+       "",
+       {{"out.png", kNobody, kUsers, 0664, ""}},
+       {"out.png"}},
+      {"a group nobody is in cannot be kept: its bits go",
+       {plainFile("out.png", kNobody, kRootGroup, 0660)},
+       {"--out", "out.png"},
+       false,
+       0,
+       "",
+       {{"out.png", kNobody, kNogroup, 0600, ""}},
+       {"out.png"}},
+      {"a group nobody is in keeps what everyone had",
+       {plainFile("out.png", kNobody, kRootGroup, 0664)},
+       {"--out", "out.png"},
+       false,
+       0,
+       "",
+       {{"out.png", kNobody, kNogroup, 0644, ""}},
+       {"out.png"}},
+      {"a file with a second name is refused",
+       {plainFile("out.png", kNobody, kNogroup, 0644),
+        linkTo(Made::kHardLink, "other.png", "out.png")},
+       {"--out", "out.png"},
+       false,
+       1,
+       "cannot write out.png: it has 2 names (hard links), which a new file would part",
+       {{"out.png", kNobody, kNogroup, 0644, kOld}, {"other.png", kNobody, kNogroup, 0644, kOld}},
+       {"other.png", "out.png"}},
+      {"another user's file in a sticky directory is found before drawing",
+       {plainFile("shared/out.png", 0, kRootGroup, 0666)},
+       {"--out", "shared/out.png"},
+       false,
+       1,
+       "cannot write shared/out.png: it belongs to another user in the sticky directory shared",
+       {{"shared/out.png", 0, kRootGroup, 0666, kOld}},
+       {}},
+      {"a directory nobody may not write is found before drawing",
+       {plainFile("locked/out.png", 0, kRootGroup, 0666)},
+       {"--out", "locked/out.png"},
+       false,
+       1,
+       "cannot write in directory locked: Permission denied",
+       {{"locked/out.png", 0, kRootGroup, 0666, kOld}},
+       {}},
+      {"the collection itself",
+       {},
+       {"--out", kCollection},
+       false,
+       1,
+       "cannot write tovTrans1A.txt: " + refusedCollection,
+       {},
+       {}},
+      {"the collection through a symbolic link",
+       {linkTo(Made::kSymlink, "link.png", kCollection)},
+       {"--out", "link.png"},
+       false,
+       1,
+       "cannot write link.png: " + refusedCollection,
+       {},
+       {"link.png"}},
+      {"the collection named, by another name",
+       {},
+       {"./tovTrans1A.txt", "--out", kCollection},
+       false,
+       1,
+       "cannot write tovTrans1A.txt: it is the collection file ./tovTrans1A.txt",
+       {},
+       {}},
+      {"the collection among the frames, by a hard link",
+       {linkTo(Made::kHardLink, "anim-001.png", kCollection)},
+       {"--keys", "r", "--frames", "--out", "anim.png"},
+       false,
+       1,
+       "cannot write anim-001.png: " + refusedCollection,
+       {},
+       {"anim-001.png"}},
+      {"a name of 250 characters",
+       {},
+       {"--out", kLongName},
+       false,
+       0,
+       "",
+       {{kLongName, kNobody, kNogroup, 0644, ""}},
+       {kLongName}},
+  };
+}
+
+// Why the cases cannot run here, or empty.
+std::string whyNotAsNobody(const std::string& dir) {
+  if (geteuid() != 0) return "the cases need files of other users, so they run as root";
+  const ProgramRun probe = runToEnd("setpriv",
+                                    {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                     QUADRIVUE_RENDER_BINARY, "--version"},
+                                    dir, 0, kLimit);
+  if (!probe.ended || !exitedWith(probe.status, 0)) {
+    return "setpriv cannot run " + std::string(QUADRIVUE_RENDER_BINARY) +
+           " as nobody (wait status " + std::to_string(probe.status) + "): " + probe.err;
+  }
+  return "";
+}
+
+bool makeFile(const std::string& dir, const MadeFile& file) {
+  const std::string path = dir + "/" + file.name;
+  switch (file.made) {
+    case Made::kHardLink:
+      return link((dir + "/" + file.to).c_str(), path.c_str()) == 0;
+    case Made::kSymlink:
+      return symlink(file.to.c_str(), path.c_str()) == 0;
+    case Made::kFile:
+      break;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) return false;
+  const bool ok = write(fd, kOld.data(), kOld.size()) == static_cast<ssize_t>(kOld.size()) &&
+                  fchown(fd, file.uid, file.gid) == 0 && fchmod(fd, file.mode) == 0;
+  return close(fd) == 0 && ok;
+}
+
+bool makeDirectory(const std::string& path, uid_t uid, mode_t mode) {
+  return mkdir(path.c_str(), 0700) == 0 && chown(path.c_str(), uid, uid) == 0 &&
+         chmod(path.c_str(), mode) == 0;
+}
+
+void expectFileAfter(const std::string& dir, const FileAfter& file) {
+  SCOPED_TRACE(file.name.substr(0, 40));
+  struct stat status;
+  ASSERT_EQ(lstat((dir + "/" + file.name).c_str(), &status), 0) << "it is gone";
+  EXPECT_EQ(status.st_uid, file.uid);
+  EXPECT_EQ(status.st_gid, file.gid);
+  EXPECT_EQ(status.st_mode & 07777, file.mode);
+  if (file.text.empty()) {
+    RgbImage image;
+    EXPECT_TRUE(readPng(dir + "/" + file.name, image));
+  } else {
+    EXPECT_EQ(readFile(dir + "/" + file.name), file.text);
+  }
+}
+
+TEST(OutputsAsAnOrdinaryUser, NeverWidenLoseOrOverwriteAndFailBeforeDrawing) {
+  const mode_t mask = umask(022);
+  for (const AsUserCase& c : asUserCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("quadrivue-as-user");
+    const std::string top = dir.path();
+    ASSERT_EQ(chown(top.c_str(), kNobody, kNogroup), 0);
+    ASSERT_EQ(chmod(top.c_str(), 0755), 0);
+    ASSERT_TRUE(dir.write(kCollection, kExample));
+    const std::string collection = top + "/" + kCollection;
+    ASSERT_EQ(chown(collection.c_str(), kNobody, kNogroup), 0);
+    const std::string why = whyNotAsNobody(top);
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(makeDirectory(top + "/shared", 0, 01777));
+    ASSERT_TRUE(makeDirectory(top + "/locked", 0, 0755));
+    for (const MadeFile& file : c.files) ASSERT_TRUE(makeFile(top, file)) << file.name;
+
+    std::vector<std::string> args = {"--reuid=65534", "--regid=65534",
+                                     c.inUsers ? "--groups=users" : "--clear-groups", "--",
+                                     QUADRIVUE_RENDER_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun run = runToEnd("setpriv", args, top, 0, kLimit);
+    ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
+    EXPECT_TRUE(exitedWith(run.status, c.code)) << "wait status " << run.status << ": " << run.err;
+    if (c.code == 0) {
+      EXPECT_TRUE(startsWith(run.out, kExampleEcho)) << run.out.substr(0, 200);
+      EXPECT_EQ(run.err, "");
+    } else {
+      // Found before anything was drawn: not a line of the report.
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(run.err, "quadrivue-render: " + c.error + "\n");
+    }
+    EXPECT_EQ(readFile(collection), kExample);
+    for (const FileAfter& file : c.after) expectFileAfter(top, file);
+    std::vector<std::string> entries = c.entries;
+    entries.insert(entries.end(), {"locked", "shared", kCollection});
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(directoryEntries(top), entries);
+    for (const char* sub : {"shared", "locked"}) {
+      for (const std::string& name : directoryEntries(top + "/" + sub)) {
+        EXPECT_EQ(name, "out.png") << "left in " << sub;
+      }
+    }
+  }
+  umask(mask);
+}
+
+// A collection file nobody may read: the report says what it says of a
+// missing file, and standard error says why.
+TEST(OutputsAsAnOrdinaryUser, AnUnreadableCollectionIsReportedWithItsReason) {
+  TempDir dir("quadrivue-as-user");
+  ASSERT_EQ(chown(dir.path().c_str(), kNobody, kNogroup), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string why = whyNotAsNobody(dir.path());
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(dir.write(kCollection, kExample));
+  ASSERT_EQ(chmod((dir.path() + "/" + kCollection).c_str(), 0600), 0);
+  const ProgramRun run =
+      runToEnd("setpriv",
+               {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QUADRIVUE_RENDER_BINARY},
+               dir.path(), 0, kLimit);
+  ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
+  EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
+  EXPECT_TRUE(startsWith(run.out, std::string(kMissingEcho) + kStartLine + "\n")) << run.out;
+  EXPECT_EQ(run.err, "tovTrans1A.txt: cannot be read: Permission denied\n");
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"quadrivue.png", kCollection}));
+}
+
+// ---------------------------------------------------------------------------
+// No Xvfb on PATH: the message used to be a race between the child's end and
+// the check of it, "it did not become ready" four times in six.
+
+TEST(NoXServer, AMissingXvfbIsAlwaysNamedWithItsPackage) {
+  TempDir dir("quadrivue-no-xvfb");
+  TempDir emptyPath("quadrivue-empty-path");
+  ASSERT_TRUE(dir.write(kCollection, kExample));
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", emptyPath.path().c_str(), 1);
+  std::vector<ProgramRun> runs;
+  for (int i = 0; i < 8; ++i)
+    runs.push_back(runToEnd(QUADRIVUE_RENDER_BINARY, {}, dir.path(), 0, kLimit));
+  setenv("PATH", saved.c_str(), 1);
+  for (const ProgramRun& run : runs) {
+    ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
+    EXPECT_TRUE(exitedWith(run.status, 1)) << "wait status " << run.status;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "quadrivue-render: cannot start the private X server (Xvfb): it could not be run "
+              "(Debian package xvfb)\n");
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
 }
 
 // ---------------------------------------------------------------------------
@@ -291,6 +657,7 @@ TEST(RunawayRecordCount, TheRendererEchoesNinetyRecordsAndWritesItsPicture) {
 // A directory or a FIFO in place of the collection file.
 
 TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
+  const std::string kIsADirectory = "tovTrans1A.txt: cannot be read: Is a directory\n";
   TempDir dir("quadrivue-special");
   ASSERT_EQ(mkdir((dir.path() + "/" + kCollection).c_str(), 0700), 0);
   {
@@ -300,7 +667,7 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
     ASSERT_NO_FATAL_FAILURE(startViewer(session, dir, capture));
     EXPECT_TRUE(startsWith(session.output(), std::string(kMissingEcho) + kStartLine + "\n"))
         << session.output();
-    EXPECT_EQ(session.errorOutput(), "");
+    EXPECT_EQ(session.errorOutput(), kIsADirectory);
     ASSERT_NO_FATAL_FAILURE(expectEndOnDestroy(session));
     EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{kCollection});
   }
@@ -310,7 +677,7 @@ TEST(SpecialCollectionFile, ADirectoryIsAFileThatCannotBeOpened) {
     ASSERT_TRUE(run.ended) << "still running after " << kLimit << " s";
     EXPECT_TRUE(exitedWith(run.status, 0)) << "wait status " << run.status << ": " << run.err;
     EXPECT_TRUE(startsWith(run.out, std::string(kMissingEcho) + kStartLine + "\n")) << run.out;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, kIsADirectory);
     EXPECT_EQ(directoryEntries(dir.path()),
               (std::vector<std::string>{"quadrivue.png", kCollection}));
   }
@@ -363,11 +730,6 @@ TEST(SpecialCollectionFile, AFifoIsReadOnceAProgramWritesToIt) {
 // ---------------------------------------------------------------------------
 // The window destroyed by another client ends the viewer as a close from the
 // window manager does: status 0, and no frame after the last one asked for.
-
-struct EndCase {
-  const char* name;
-  bool (XSession::*end)();
-};
 
 TEST(WindowEnd, DestroyedByAnotherClientTheViewerEndsAsWhenClosed) {
   const std::vector<EndCase> cases = {

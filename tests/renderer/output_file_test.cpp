@@ -121,8 +121,8 @@ TEST_F(OutputFileTest, RefusesAFileWithSeveralNames) {
   for (const char* name : {"a.png", "b.png", "c.png"}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(checkOutputFile(at(name), error));
-    EXPECT_EQ(error,
-              "cannot write " + at(name) + ": it has 2 names (hard links), which a new file would part");
+    EXPECT_EQ(error, "cannot write " + at(name) +
+                         ": it has 2 names (hard links), which a new file would part");
   }
   EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(readFile(at("b.png")), "old");

@@ -176,6 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                         {"good.txt", "--out", "adir"}, 1, "cannot write adir: it is a directory"},
                     Refusal{{"--frames", "--keys", "r", "--out", "nowhere/a.png"},
                             1,
+                            "cannot write in directory nowhere: No such file or directory"},
+                    Refusal{{"--video", "clip.avi"},
+                            2,
+                            "--video expects a file name ending in .mp4, .webm or .gif, not "
+                            "'clip.avi'"},
+                    Refusal{{"--video", "clip.mp4", "--fps", "0"},
+                            2,
+                            "--fps expects a whole number from 1 to 120, not '0'"},
+                    Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
+                            1,
                             "cannot write in directory nowhere: No such file or directory"}));
 
 // The output cannot be written after the frame was drawn (the disk is full):

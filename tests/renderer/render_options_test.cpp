@@ -110,6 +110,51 @@ INSTANTIATE_TEST_SUITE_P(
             {"--keys=", "--orbit", "1,2"}, nullptr, "quadrivue.png", false, "keys: orbit:1,2", 1},
         GoodCase{{"--out=a=b.png", "--keys=a=b"}, nullptr, "a=b.png", false, "keys:a=b", 3}));
 
+// The outputs as text, e.g. "png:x.png svg:a.svg gif:v.gif@10", to compare a
+// whole table row at once.
+std::string outputsOf(const RenderOptions& options) {
+  static const char* const kVectorNames[] = {"svg", "pdf", "eps"};
+  static const char* const kVideoNames[] = {"mp4", "webm", "gif"};
+  std::string text;
+  if (options.writesPng()) text += (options.frames ? "frames:" : "png:") + options.outPath;
+  for (const VectorOutput& output : options.vectorOutputs) {
+    if (!text.empty()) text += ' ';
+    text += std::string(kVectorNames[static_cast<int>(output.format)]) + ":" + output.path;
+  }
+  if (options.video) {
+    if (!text.empty()) text += ' ';
+    text += std::string(kVideoNames[static_cast<int>(options.video->container)]) + ":" +
+            options.video->path + "@" + std::to_string(options.fps);
+  }
+  return text;
+}
+
+struct OutputCase {
+  std::vector<const char*> args;
+  const char* outputs;
+};
+
+class OutputArguments : public testing::TestWithParam<OutputCase> {};
+
+// The PNG is written when asked for, or when nothing else is.
+TEST_P(OutputArguments, NameEveryFileToWrite) {
+  const Parsed p = parse(GetParam().args);
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  EXPECT_EQ(outputsOf(p.options), GetParam().outputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputArguments,
+    testing::Values(
+        OutputCase{{}, "png:quadrivue.png"},
+        OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
+        OutputCase{{"--eps=a.eps", "--out", "x.png", "--pdf", "a.pdf", "--svg", "a.svg"},
+                   "png:x.png eps:a.eps pdf:a.pdf svg:a.svg"},
+        OutputCase{{"--video", "v.mp4"}, "mp4:v.mp4@10"},
+        OutputCase{{"--fps", "120", "--video", "dir.x/v.WebM"}, "webm:dir.x/v.WebM@120"},
+        OutputCase{{"--video=v.gif", "--fps=50", "--frames"}, "frames:quadrivue.png gif:v.gif@50"},
+        OutputCase{{"--video", "v.gif", "--fps", "1", "--svg", "s.svg"}, "svg:s.svg gif:v.gif@1"}));
+
 struct BadCase {
   std::vector<const char*> args;
   const char* error;
@@ -147,13 +192,38 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--zoom", "10%"}, "--zoom expects a whole percentage, not '10%'"},
         BadCase{{"a.txt", "b.txt"}, "more than one collection path: 'a.txt' and 'b.txt'"},
         BadCase{{"a.txt", "--", "-b.txt"}, "more than one collection path: 'a.txt' and '-b.txt'"},
-        BadCase{{""}, "the collection path is empty"}));
+        BadCase{{""}, "the collection path is empty"},
+        BadCase{{"--svg"}, "option --svg needs a value"},
+        BadCase{{"--svg="}, "--svg needs a file name"},
+        BadCase{{"--pdf", "a.pdf", "--pdf", "b.pdf"}, "--pdf given more than once"},
+        BadCase{{"--eps", "a.eps", "--video", "a.mp4", "--video", "b.mp4"},
+                "--video given more than once"},
+        BadCase{{"--video", "a.avi"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'a.avi'"},
+        BadCase{{"--video", "mp4"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'mp4'"},
+        BadCase{{"--video", "a.gif/clip"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'a.gif/clip'"},
+        BadCase{{"--video", "a.mp4", "--fps", "0"},
+                "--fps expects a whole number from 1 to 120, not '0'"},
+        BadCase{{"--video", "a.mp4", "--fps", "121"},
+                "--fps expects a whole number from 1 to 120, not '121'"},
+        BadCase{{"--video", "a.mp4", "--fps", "2.5"},
+                "--fps expects a whole number from 1 to 120, not '2.5'"},
+        BadCase{{"--video", "a.mp4", "--fps="}, "--fps expects a whole number from 1 to 120, not ''"},
+        BadCase{{"--fps", "5"}, "--fps requires --video"},
+        BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
+                "--svg and --pdf name the same file a.svg"},
+        BadCase{{"--out", "v.gif", "--video", "v.gif"}, "--out and --video name the same file v.gif"},
+        BadCase{{"--video", "a.gif", "--fps", "51"},
+                "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
   EXPECT_EQ(parse({"-h"}).outcome, ParseOutcome::kHelp);
   EXPECT_EQ(parse({"--bogus", "--help"}).outcome, ParseOutcome::kHelp);
   EXPECT_EQ(parse({"--version", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--fps", "5", "--help"}).outcome, ParseOutcome::kHelp);
 }
 
 TEST(RenderArguments, VersionIsAnOutcomeOfItsOwn) {
@@ -181,7 +251,9 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
   for (const char* line : {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ",
                            "\n  --pan DX,DY ", "\n  --zoom PERCENT ", "\n  --out FILE ",
-                           "\n  --frames ", "\n  -h,--help ", "\n  --version "}) {
+                           "\n  --frames ", "\n  --svg FILE ", "\n  --pdf FILE ",
+                           "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
+                           "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -11,10 +11,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "directory_entries.h"
@@ -248,6 +251,147 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
+
+// Twenty renderers on one target at once, over a private file: each replaces
+// it whole in turn, so one whole picture is left, still private, and none of
+// their temporary files.
+TEST_F(RenderOutputs, TwentyAtOnceOnOneTargetLeaveOneWholePrivatePicture) {
+  ASSERT_TRUE(dir.write("same.png", "old"));
+  ASSERT_EQ(chmod((dir.path() + "/same.png").c_str(), 0600), 0);
+  std::vector<RenderRun> runs(20);
+  std::vector<std::thread> renderers;
+  for (RenderRun& run : runs) {
+    renderers.emplace_back([&run, this] { run = runRenderer({"--out", "same.png"}, dir.path()); });
+  }
+  for (std::thread& renderer : renderers) renderer.join();
+  for (const RenderRun& run : runs) {
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"same.png"});
+  RgbImage image;
+  EXPECT_TRUE(readPng(dir.path() + "/same.png", image));
+  struct stat status;
+  ASSERT_EQ(stat((dir.path() + "/same.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// Every other output option has the target rules of --out, checked before
+// anything is drawn.
+struct OtherOutput {
+  const char* option;
+  const char* name;
+};
+
+struct SpecialTarget {
+  const char* kind;
+  bool (*make)(const std::string& path);
+  const char* reason;
+};
+
+class OtherOutputTargets
+    : public RenderOutputs,
+      public testing::WithParamInterface<std::tuple<OtherOutput, SpecialTarget>> {};
+
+TEST_P(OtherOutputTargets, AreRefusedAndLeftAsTheyAre) {
+  const OtherOutput& output = std::get<0>(GetParam());
+  const SpecialTarget& target = std::get<1>(GetParam());
+  ASSERT_TRUE(target.make(at(output.name))) << target.kind << ": " << std::strerror(errno);
+  const std::vector<std::string> before = snapshot(dir.path());
+
+  const RenderRun r = runRenderer({output.option, output.name, "--out", "a.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, std::string("quadrivue-render: cannot write ") + output.name + ": " +
+                       target.reason + "\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OtherOutputTargets,
+    testing::Combine(
+        testing::Values(OtherOutput{"--svg", "t.svg"}, OtherOutput{"--pdf", "t.pdf"},
+                        OtherOutput{"--eps", "t.eps"}, OtherOutput{"--video", "t.mp4"},
+                        OtherOutput{"--video", "t.gif"}),
+        testing::Values(
+            SpecialTarget{"directory",
+                          [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
+                          "it is a directory"},
+            SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
+            SpecialTarget{"link to a device",
+                          [](const std::string& p) { return makeLink("/dev/null", p); },
+                          "it is a symbolic link to a character device"})));
+
+// A signal in the middle of a video: the renderer ends by it, and neither
+// the video nor its temporary file is left.
+TEST_F(RenderOutputs, ASignalDuringAVideoLeavesNothing) {
+  RunSettings settings;
+  settings.signal = SIGTERM;
+  settings.stdoutPath = at("report.txt");
+  // Sent once ten frames have been reported, while the video is written.
+  settings.signalWhen = [this] {
+    const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
+    return std::count(lines.begin(), lines.end(), kStartLine) >= 10;
+  };
+  const RenderRun r =
+      runRenderer({"--keys", std::string(400, 'x'), "--video", "clip.mp4"}, dir.path(), settings);
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
+  EXPECT_LT(std::count(lines.begin(), lines.end(), kStartLine), 401) << "the signal came too late";
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"report.txt"});
+}
+
+// A signal ignored when the renderer started (nohup, SIGINT ignored by the
+// shell) stays ignored: the run goes on to its end. The signals it did not
+// find ignored still end it, by that signal.
+struct StartSignals {
+  const char* name;
+  std::vector<int> ignored;
+  int sent;
+  int endedBy;  // 0: it ran to its end
+};
+
+class IgnoredAtStart : public RenderOutputs, public testing::WithParamInterface<StartSignals> {};
+
+TEST_P(IgnoredAtStart, StaysIgnored) {
+  const StartSignals& c = GetParam();
+  RunSettings settings;
+  settings.ignoredSignals = c.ignored;
+  settings.signal = c.sent;
+  const std::string path = dir.path();
+  settings.signalWhen = [path] {
+    for (const std::string& name : directoryEntries(path)) {
+      if (name == "anim-001.png") return true;
+    }
+    return false;
+  };
+  const int keys = 40;
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(keys, 'x'), "--frames", "--out", "anim.png"}, path, settings);
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(r.signal, c.endedBy);
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> left = directoryEntries(path);
+  for (const std::string& name : left) EXPECT_NE(name[0], '.') << name;
+  if (c.endedBy == 0) {
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(left.size(), static_cast<std::size_t>(keys + 1));
+  } else {
+    EXPECT_LT(left.size(), static_cast<std::size_t>(keys + 1)) << "the signal came too late";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IgnoredAtStart,
+    testing::Values(StartSignals{"SigintIgnored", {SIGINT}, SIGINT, 0},
+                    StartSignals{"Nohup", {SIGHUP}, SIGHUP, 0},
+                    StartSignals{"SigintIgnoredSigtermHandled", {SIGINT}, SIGTERM, SIGTERM},
+                    StartSignals{"NothingIgnored", {}, SIGHUP, SIGHUP}),
+    [](const testing::TestParamInfo<StartSignals>& info) { return std::string(info.param.name); });
 
 // The console report, the help and the version are documented outputs:
 // lost to a full disk, each fails the run with one line naming it, while the

@@ -1,6 +1,7 @@
 #include "run_renderer.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -40,6 +41,10 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
   for (std::string& w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);
 
+  int terminal = -1;
+  int terminalSide = -1;
+  if (settings.stderrTerminal && openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0)
+    return run;
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) return run;
@@ -47,10 +52,13 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     if (chdir(workDir.c_str()) != 0) _exit(126);
+    if (terminal >= 0) close(terminal);
     const int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
     dup2(open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-    dup2(open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+    dup2(settings.stderrTerminal ? terminalSide
+                                 : open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+         2);
     // The Mesa driver, loaded and unloaded at run time, keeps a few
     // allocations to the end of the process (about 1.9 MB in 9 blocks from an
     // unnamed module); in a sanitizer build the leak check would report them
@@ -63,18 +71,33 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
       const rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    for (const int ignored : settings.ignoredSignals) signal(ignored, SIG_IGN);
     execv(argv[0], argv.data());
     _exit(127);
   }
 
+  std::string terminalText;
+  if (terminal >= 0) {
+    close(terminalSide);
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+  }
+  // What the terminal shows is read as it comes, so that it never fills.
+  const auto readTerminal = [&terminal, &terminalText] {
+    char buffer[4096];
+    ssize_t got = 0;
+    while (terminal >= 0 && (got = read(terminal, buffer, sizeof buffer)) > 0)
+      terminalText.append(buffer, static_cast<std::size_t>(got));
+  };
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(kTimeoutSeconds);
   int status = 0;
   bool signalSent = settings.signal == 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
+    readTerminal();
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
+      if (terminal >= 0) close(terminal);
       return run;
     }
     if (!signalSent && settings.signalWhen()) {
@@ -87,7 +110,13 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (settings.stdoutPath.empty()) run.out = readFile(stdoutPath);
-  run.err = readFile(stderrPath);
+  if (terminal >= 0) {
+    readTerminal();
+    close(terminal);
+    run.err = terminalText;
+  } else {
+    run.err = readFile(stderrPath);
+  }
   return run;
 }
 

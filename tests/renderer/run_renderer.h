@@ -25,6 +25,10 @@ struct RunSettings {
   // run lasts, returns true.
   int signal = 0;
   std::function<bool()> signalWhen;
+  // Standard error is a terminal (a pseudo-terminal whose output is err).
+  bool stderrTerminal = false;
+  // Ignored from the start, as nohup or a shell's background job leaves them.
+  std::vector<int> ignoredSignals;
 };
 
 RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,

@@ -193,7 +193,7 @@ describe('a link with many keys', () => {
       const progress = [...notes].filter((n) => n !== '');
       assert.ok(progress.length >= 2, `notes: ${[...notes]}`);
       for (const note of progress) {
-        assert.match(note, /^Pressing the keys of the link: \d{1,3}(,\d{3})? of 20,000\.\.\.$/);
+        assert.match(note, /^Pressing the keys: \d{1,3}(,\d{3})? of 20,000\.\.\.$/);
       }
       const lines = (await rendered).stdout.split('\n').slice(0, -1);
       assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');

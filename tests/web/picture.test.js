@@ -6,7 +6,8 @@
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
 const { example } = require('./lib/collections');
-const { agreement } = require('./lib/picture');
+const { PHONE } = require('./lib/page');
+const { agreement, reduce } = require('./lib/picture');
 const { render } = require('./lib/renderer');
 const { servedPage } = require('./lib/served_page');
 
@@ -42,12 +43,15 @@ const STATES = [
   },
 ];
 
-async function canvasAfter(state) {
-  const page = await served.open(`?collection=${encodeURIComponent(state.collection.query)}`);
+// The canvas as the page shows it, at 800 x 600; on a phone its denser
+// drawing buffer, reduced to that.
+async function canvasAfter(state, viewport) {
+  const query = `?collection=${encodeURIComponent(state.collection.query)}`;
+  const page = await served.open(query, { viewport });
   try {
     await page.waitFor(1, 1);
     await page.play(state.events);
-    const png = await page.canvasPng();
+    const png = viewport ? reduce(await page.bufferPng(), 800, 600) : await page.canvasPng();
     assert.deepEqual(page.errors, []);
     return png;
   } finally {
@@ -76,6 +80,19 @@ describe('the canvas agrees with the desktop picture', () => {
         canvasAfter(state),
       ]);
       pictures.set(state.name, { expected: expected.png, canvas });
+      const result = agreement(expected.png, canvas, RADIUS);
+      assert.ok(result.dark.expected >= FEW, 'the desktop picture shows lines');
+      assert.deepEqual(judge(result), []);
+    });
+  }
+
+  // A phone's view, at three device pixels a CSS pixel, shows the same.
+  for (const state of STATES.slice(0, 2)) {
+    test(`${state.name}, on a 390 x 844 phone`, async () => {
+      const [expected, canvas] = await Promise.all([
+        render(state.collection.bytes(), state.events),
+        canvasAfter(state, PHONE),
+      ]);
       const result = agreement(expected.png, canvas, RADIUS);
       assert.ok(result.dark.expected >= FEW, 'the desktop picture shows lines');
       assert.deepEqual(judge(result), []);

@@ -1,16 +1,20 @@
 // quadrivue-render: the viewer's start-up, input callbacks and frame, run in
 // a private X server, with each wanted frame read back from the back buffer
-// before the swap and written as PNG. The viewer's window is the same 800 x
-// 600 double-buffered GLUT window, so the pictures are its pixels.
+// before the swap and written as PNG or into a video, and the last frame
+// drawn once more for each vector picture. The viewer's window is the same
+// 800 x 600 double-buffered GLUT window, so the pictures are its pixels.
 #include <GL/freeglut.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/desktop/standard_streams.h"
 #include "app/frame.h"
@@ -18,8 +22,11 @@
 #include "app/renderer/output_file.h"
 #include "app/renderer/png_file.h"
 #include "app/renderer/private_display.h"
+#include "app/renderer/progress_line.h"
 #include "app/renderer/render_options.h"
 #include "app/renderer/render_script.h"
+#include "app/renderer/vector_picture.h"
+#include "app/renderer/video_file.h"
 #include "app/startup.h"
 #include "app/viewer_globals.h"
 
@@ -35,11 +42,16 @@ unsigned char framePixels[kMaxPixels * 3];
 int frameWidth = 0;
 int frameHeight = 0;
 int framesDrawn = 0;
+// Only the frames that are written are read back: reading one costs about
+// as much as drawing it.
+bool pixelsWanted = false;
 
 void readBackFrame() {
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, framePixels);
+  if (pixelsWanted) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, framePixels);
+  }
   ++framesDrawn;
 }
 
@@ -86,44 +98,110 @@ bool checkCollection(const std::string& path, std::string& error) {
   return true;
 }
 
-struct FrameOutput {
-  const RenderOptions* options;
-  int frameCount;
+// Everything the run writes, each file opened before anything is drawn.
+struct Outputs {
+  const RenderOptions* options = nullptr;
+  int scriptFrames = 0;
+  OutputFile picture;
+  std::vector<std::unique_ptr<OutputFile>> vectors;
+  OutputFile videoTarget;
+  VideoFile video;
+  std::unique_ptr<ProgressLine> progress;
   std::string error;
 };
 
-bool writeNumberedFrame(int number, void* context) {
-  auto* output = static_cast<FrameOutput*>(context);
-  const std::string path = numberedFramePath(output->options->outPath, number, output->frameCount);
-  return writePngFile(path, lastFrame(), output->error);
+// Whether frame `number` (0 the start) is written as pixels.
+bool framePixelsWanted(const RenderOptions& options, int number) {
+  if (options.video) return true;
+  return options.writesPng() && (options.frames || number == options.scriptFrameCount());
 }
 
 // Every name a picture will take is tried before anything is drawn, so that
-// a refused one stops the run with nothing on standard output; a single
-// picture's temporary file is made here and written when the frame is.
-bool prepareOutput(const RenderOptions& options, OutputFile& picture, std::string& error) {
-  if (!options.frames) return picture.open(options.outPath, error);
-  const int frameCount = options.scriptFrameCount();
-  for (int frame = 0; frame <= frameCount; ++frame) {
-    if (!checkOutputFile(numberedFramePath(options.outPath, frame, frameCount), error)) {
+// a refused one stops the run with nothing on standard output; each other
+// output's temporary file is made here and written when its frames are.
+bool prepareOutputs(const RenderOptions& options, Outputs& outputs, std::string& error) {
+  outputs.options = &options;
+  outputs.scriptFrames = options.scriptFrameCount();
+  if (options.writesPng() && options.frames) {
+    for (int frame = 0; frame <= outputs.scriptFrames; ++frame) {
+      if (!checkOutputFile(numberedFramePath(options.outPath, frame, outputs.scriptFrames),
+                           error)) {
+        return false;
+      }
+    }
+  } else if (options.writesPng() && !outputs.picture.open(options.outPath, error)) {
+    return false;
+  }
+  for (const VectorOutput& vector : options.vectorOutputs) {
+    outputs.vectors.push_back(std::make_unique<OutputFile>());
+    if (!outputs.vectors.back()->open(vector.path, error)) return false;
+  }
+  if (options.video) {
+    std::string reason;
+    if (!outputs.videoTarget.open(options.video->path, error)) return false;
+    if (!outputs.video.open(options.video->container, options.fps,
+                            static_cast<int>(viewState.windowWidth),
+                            static_cast<int>(viewState.windowHeight),
+                            outputs.videoTarget.temporaryPath(), reason)) {
+      error = outputs.videoTarget.failure(reason);
       return false;
     }
   }
   return true;
 }
 
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+// Frame `number` has been drawn (and read back if it is wanted).
+bool deliverFrame(int number, void* context) {
+  auto* outputs = static_cast<Outputs*>(context);
+  const RenderOptions& options = *outputs->options;
+  if (options.writesPng() && options.frames &&
+      !writePngFile(numberedFramePath(options.outPath, number, outputs->scriptFrames), lastFrame(),
+                    outputs->error)) {
+    return false;
+  }
+  std::string reason;
+  if (options.video && !outputs->video.addFrame(lastFrame(), reason)) {
+    outputs->error = outputs->videoTarget.failure(reason);
+    return false;
+  }
+  outputs->progress->frameDone(number + 1);
+  pixelsWanted = framePixelsWanted(options, number + 1);
+  return true;
+}
+
+// What is written once the last frame has been drawn.
+bool finishOutputs(Outputs& outputs) {
+  const RenderOptions& options = *outputs.options;
+  if (options.writesPng() && !options.frames &&
+      !writePng(outputs.picture, lastFrame(), outputs.error)) {
+    return false;
+  }
+  pixelsWanted = false;
+  std::string reason;
+  for (std::size_t i = 0; i < options.vectorOutputs.size(); ++i) {
+    OutputFile& file = *outputs.vectors[i];
+    if (!writeVectorPicture(options.vectorOutputs[i].format, file.stream(), reason)) {
+      outputs.error = file.failure(reason);
+      return false;
+    }
+    if (!file.commit(outputs.error)) return false;
+  }
+  if (options.video) {
+    if (!outputs.video.finish(reason)) {
+      outputs.error = outputs.videoTarget.failure(reason);
+      return false;
+    }
+    if (!outputs.videoTarget.commit(outputs.error)) return false;
+  }
+  return true;
 }
 
 // The viewer's first frame is the one its main loop draws when the window
 // is first shown; the toolkit's events are handled until that has happened.
 bool waitForFirstFrame(double timeoutSeconds) {
-  const double deadline = now() + timeoutSeconds;
+  const double deadline = steadySeconds() + timeoutSeconds;
   while (framesDrawn == 0) {
-    if (now() > deadline) return false;
+    if (steadySeconds() > deadline) return false;
     glutMainLoopEvent();
     if (framesDrawn == 0) {
       const timespec pause{0, 2000000};
@@ -133,7 +211,7 @@ bool waitForFirstFrame(double timeoutSeconds) {
   return true;
 }
 
-int render(const RenderOptions& options, OutputFile& picture, PrivateDisplay& display) {
+int render(const RenderOptions& options, Outputs& outputs, PrivateDisplay& display) {
   setenv("DISPLAY", display.name().c_str(), 1);
   // Mesa's llvmpipe gives the same pixels on every run.
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
@@ -143,6 +221,7 @@ int render(const RenderOptions& options, OutputFile& picture, PrivateDisplay& di
   if (frameWidth * frameHeight > kMaxPixels)
     return report("the window is larger than 800 x 600", kFailure);
   setBeforeSwapHook(readBackFrame);
+  pixelsWanted = framePixelsWanted(options, 0);
 
   // The toolkit sees no option of ours.
   char programName[] = "quadrivue-render";
@@ -153,24 +232,19 @@ int render(const RenderOptions& options, OutputFile& picture, PrivateDisplay& di
   startViewer(&glutArgc, glutArgv, collection);
   const int window = glutGetWindow();
 
+  outputs.progress = std::make_unique<ProgressLine>(
+      stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO), outputs.scriptFrames + 1,
+      steadySeconds);
   int status = 0;
-  FrameOutput output{&options, options.scriptFrameCount(), ""};
   if (!waitForFirstFrame(20.0)) {
-    status = report("the window was never drawn", kFailure);
-  } else if (options.frames) {
-    if (!writeNumberedFrame(0, &output) ||
-        !playRenderScript(
-            options, [](int frame, void* context) { return writeNumberedFrame(frame, context); },
-            &output)) {
-      status = report(output.error, kFailure);
-    }
-  } else {
-    playRenderScript(
-        options, [](int, void*) { return true; }, nullptr);
-    if (!writePng(picture, lastFrame(), output.error)) {
-      status = report(output.error, kFailure);
-    }
+    status = kFailure;
+    outputs.error = "the window was never drawn";
+  } else if (!deliverFrame(0, &outputs) ||
+             !playRenderScript(options, deliverFrame, &outputs) || !finishOutputs(outputs)) {
+    status = kFailure;
   }
+  outputs.progress->end();
+  if (status != 0) report(outputs.error, status);
 
   // The toolkit lets go of the server before the server is ended.
   setBeforeSwapHook(nullptr);
@@ -198,6 +272,8 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
+    return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.
   installExitCleanup();
   // Everything that can be found wrong is found before anything is drawn,
@@ -206,9 +282,9 @@ int main(int argc, char** argv) {
     return report(error, kFailure);
   }
   keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
-  OutputFile picture;
-  if (!prepareOutput(options, picture, error)) return report(error, kFailure);
+  Outputs outputs;
+  if (!prepareOutputs(options, outputs, error)) return report(error, kFailure);
   PrivateDisplay display;
   if (!display.start(error)) return report(error, kFailure);
-  return withStandardOutputChecked("the console report", render(options, picture, display));
+  return withStandardOutputChecked("the console report", render(options, outputs, display));
 }

@@ -144,7 +144,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   path_ = path;
   bool exists = false;
   if (!targetOf(path, target_, exists, error)) return false;
-  struct stat old{};
+  struct stat old {};
   if (exists) {
     if (stat(target_.c_str(), &old) != 0) return failWith(error, path, std::strerror(errno));
     const std::string refusal = refusalOf(target_, old);
@@ -159,8 +159,8 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   if (static_cast<long>(base.size()) > limit)
     return failWith(error, path, std::strerror(ENAMETOOLONG));
   const std::size_t room = static_cast<std::size_t>(limit > 8 ? limit - 8 : 0);
-  const std::string name = target_.substr(0, target_.size() - base.size()) + "." +
-                           base.substr(0, room) + ".XXXXXX";
+  const std::string name =
+      target_.substr(0, target_.size() - base.size()) + "." + base.substr(0, room) + ".XXXXXX";
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
 

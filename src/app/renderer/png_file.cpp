@@ -65,8 +65,9 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error) {
   if (encode(file.stream(), image, context)) return file.commit(error);
   // libpng's own message says little ("Write Error"); errno names the cause.
   const int reason = errno;
-  error = file.failure(reason != 0 ? std::strerror(reason)
-                                   : context.message[0] ? context.message : "write failed");
+  error = file.failure(reason != 0          ? std::strerror(reason)
+                       : context.message[0] ? context.message
+                                            : "write failed");
   file.discard();
   return false;
 }

@@ -52,6 +52,18 @@ double now() {
   _exit(127);
 }
 
+// Whether `pid` ended within `seconds`; its wait status in `status`.
+bool waitForEnd(pid_t pid, int& status, double seconds) {
+  const double deadline = now() + seconds;
+  for (;;) {
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) return true;
+    if (got < 0 && errno != EINTR) return false;
+    if (now() > deadline) return false;
+    usleep(1000);
+  }
+}
+
 bool fail(std::string& error, const char* reason) {
   error = std::string("cannot start the private X server (Xvfb): ") + reason;
   return false;
@@ -91,7 +103,8 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
   std::size_t length = 0;
   const double deadline = now() + timeoutSeconds;
   bool complete = false;
-  while (!complete && length + 1 < sizeof text) {
+  bool closed = false;
+  while (!complete && !closed && length + 1 < sizeof text) {
     const int waitMs = static_cast<int>((deadline - now()) * 1000.0);
     if (waitMs <= 0) break;
     pollfd readable{fds[0], POLLIN, 0};
@@ -100,7 +113,8 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
     if (ready <= 0) break;
     const ssize_t got = read(fds[0], text + length, sizeof text - 1 - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
+    closed = got <= 0;
+    if (closed) break;
     length += static_cast<std::size_t>(got);
     text[length] = '\0';
     complete = std::strchr(text, '\n') != nullptr;
@@ -110,8 +124,11 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
   char* end = nullptr;
   const long number = std::strtol(text, &end, 10);
   if (!complete || end == text || number < 0) {
+    // A closed pipe means the child is ending, whether exec failed or the
+    // server gave up; which of the two it was is known only once it has.
     int status = 0;
-    const bool ended = waitpid(child, &status, WNOHANG) == child;
+    const bool ended =
+        closed ? waitForEnd(child, status, 2.0) : waitpid(child, &status, WNOHANG) == child;
     if (ended) {
       pid_ = -1;
       runningServer = -1;

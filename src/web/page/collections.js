@@ -1,21 +1,52 @@
 // Where a collection comes from: a shipped example from the chooser, a file
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
+import { showCollection } from "./editor.js";
 import { startInstance } from "./instance.js";
 import { resetLink, showInAddress } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage, showMessage } from "./message.js";
 
 const chooser = document.getElementById("collection");
 const fileInput = document.getElementById("file");
+const ownFile = document.getElementById("own-file");
 export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
-// Starts the viewer afresh on `bytes` as its collection file. `link` is what
-// ?collection= would name it by (null for a file of the user's own), `label`
-// what the page calls it.
-export function start(bytes, link, keys, label = link) {
-  startInstance(bytes, link === null ? "" : link, keys, label);
-  resetLink(link);
-  chooser.value = link !== null && examples.includes(link) ? link : "";
+// What the chooser shows: the example running, or "" (a file of the user's
+// own, an edited text, or nothing yet).
+let shownExample = "";
+
+// The text of a collection file, as the editor shows it.
+export function collectionText(bytes) {
+  return new TextDecoder("utf-8").decode(bytes);
+}
+
+// Starts the viewer afresh on `bytes` as its collection file, and plays
+// `events` (as the event log keeps them) after its first frame. `link` is
+// what ?collection= would name it by (null for a file of the user's own, or
+// a text edited in the page); `label` is what the page calls it.
+export function restart(bytes, link, events, label = link ?? "the edited collection") {
+  startInstance(bytes, link === null ? "" : link, events, label);
+  const example = link !== null && examples.includes(link);
+  resetLink(example ? { example: link } : { text: collectionText(bytes) });
+  shownExample = example ? link : "";
+  chooser.value = shownExample;
+}
+
+// restart, on a collection from outside the editor, which then shows it:
+// `fileName` is the name of a file of the user's own (link null), and the
+// collection is saved under it, or under the last part of the link.
+export function start(bytes, link, events, fileName = "") {
+  restart(bytes, link, events, link ?? (fileName || kFileName));
+  ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
+  showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
+}
+
+const kFileName = "tovTrans1A.txt";
+
+// The last part of an address's path.
+function lastPart(link) {
+  const name = link.split(/[/?#]/).filter((part) => part !== "").pop();
+  return name === undefined ? kFileName : name;
 }
 
 export async function fetchBytes(url) {
@@ -28,31 +59,42 @@ function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
-export async function startExample(name, keys) {
+// Starts the shipped example `name`, then `events`. Resolves to null once
+// started, or to why it could not be had; the chooser then goes on showing
+// what runs.
+export async function startExample(name, events) {
+  let bytes;
   try {
-    start(await fetchBytes(exampleUrl(name)), name, keys);
+    bytes = await fetchBytes(exampleUrl(name));
   } catch (error) {
-    showMessage(`The example ${name} could not be loaded (${error.message}).`);
+    chooser.value = shownExample;
+    return error.message;
   }
+  start(bytes, name, events);
+  return null;
 }
 
 async function startFile(file) {
+  let bytes;
   try {
-    start(new Uint8Array(await file.arrayBuffer()), null, "", file.name);
-    showMessage("");
-    showInAddress(null);
+    bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
     showMessage(`The file ${file.name} could not be read (${error.message}).`);
+    return;
   }
+  showMessage("");
+  start(bytes, null, [], file.name);
+  showInAddress(null);
 }
 
 export function installCollectionChoice() {
-  chooser.addEventListener("change", () => {
+  chooser.addEventListener("change", async () => {
     const name = chooser.value;
     if (name === "") return;
     showMessage("");
-    showInAddress(name);
-    startExample(name, "");
+    const failure = await startExample(name, []);
+    if (failure === null) showInAddress(name);
+    else addMessage(`The example ${name} could not be loaded (${failure}).`);
   });
 
   fileInput.addEventListener("change", () => {

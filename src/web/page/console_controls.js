@@ -1,10 +1,15 @@
 // The console's Copy and Download buttons.
 import { consolePane } from "./console_pane.js";
+import { download } from "./download.js";
+import { currentCanvas } from "./instance.js";
+
+// How long the Copy button says that it copied.
+const kCopiedMs = 1500;
 
 // Where the clipboard API is missing (a page served over plain HTTP from
 // another host), the text is copied from a hidden text area: a selection of
 // the pane itself would lose its last newline.
-function copyThroughTextArea(text) {
+export function copyThroughTextArea(text) {
   const area = document.createElement("textarea");
   area.value = text;
   area.readOnly = true;
@@ -19,23 +24,22 @@ function copyThroughTextArea(text) {
 }
 
 export function installConsoleControls() {
-  document.getElementById("copy").addEventListener("click", async () => {
+  const copyButton = document.getElementById("copy");
+  let copiedTimer = null;
+  copyButton.addEventListener("click", async () => {
     const text = consolePane.text();
     try {
       await navigator.clipboard.writeText(text);
     } catch (error) {
       copyThroughTextArea(text);
     }
+    copyButton.textContent = "Copied";
+    clearTimeout(copiedTimer);
+    copiedTimer = setTimeout(() => (copyButton.textContent = "Copy"), kCopiedMs);
+    currentCanvas().focus();
   });
 
   document.getElementById("download").addEventListener("click", () => {
-    const blob = new Blob([consolePane.text()], { type: "text/plain" });
-    const anchor = document.createElement("a");
-    anchor.href = URL.createObjectURL(blob);
-    anchor.download = "quadrivue-console.txt";
-    document.body.appendChild(anchor);
-    anchor.click();
-    anchor.remove();
-    setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+    download(new Blob([consolePane.text()], { type: "text/plain" }), "quadrivue-console.txt");
   });
 }

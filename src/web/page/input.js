@@ -4,12 +4,15 @@ import {
   kMaxButton,
   kPressed,
   kReleased,
+  kRightButton,
   mouseButton,
   mouseMotion,
   onFreshCanvas,
   pressKey,
   running,
 } from "./instance.js";
+import { attachTouch } from "./touch.js";
+import { windowPixel } from "./window_coordinates.js";
 
 // The character the toolkit's keyboard callback would get, or null for a key
 // the viewer never sees (arrows, function keys) or leaves to the browser
@@ -30,14 +33,40 @@ let heldButtons = 0; // bit per button held since a press on the view
 let dragCanvas = null;
 let lastMotion = null;
 
-// Window pixels of the view, origin at the top left, y downward, as the
-// desktop window's; outside the view during a drag, as there.
 function viewPixel(canvas, event) {
-  const rect = canvas.getBoundingClientRect();
-  return {
-    x: Math.floor(((event.clientX - rect.left) * canvas.width) / rect.width),
-    y: Math.floor(((event.clientY - rect.top) * canvas.height) / rect.height),
-  };
+  return windowPixel(canvas, event.clientX, event.clientY);
+}
+
+// Mouse events that a touch gave rise to: the touch is handled as such.
+function fromTouch(event) {
+  return event.sourceCapabilities?.firesTouchEvents === true;
+}
+
+// The wheel zooms as a right-button drag does: a tenth of the wheel's
+// pixels is one window pixel of the drag, down zooming out; what is less
+// than a whole pixel waits for the next turn.
+const kWheelPixelsPerDragPixel = 10;
+const kLinePixels = 40;
+const kPagePixels = 800;
+let wheelRest = 0;
+
+function wheelPixels(event) {
+  if (event.deltaMode === WheelEvent.DOM_DELTA_LINE) return event.deltaY * kLinePixels;
+  if (event.deltaMode === WheelEvent.DOM_DELTA_PAGE) return event.deltaY * kPagePixels;
+  return event.deltaY;
+}
+
+function onWheel(canvas, event) {
+  event.preventDefault();
+  if (!running() || heldButtons !== 0 || event.ctrlKey) return;
+  wheelRest += wheelPixels(event) / kWheelPixelsPerDragPixel;
+  const drag = Math.trunc(wheelRest);
+  if (drag === 0) return;
+  wheelRest -= drag;
+  const p = viewPixel(canvas, event);
+  mouseButton(kRightButton, kPressed, p.x, p.y);
+  mouseMotion(p.x, p.y + drag);
+  mouseButton(kRightButton, kReleased, p.x, p.y + drag);
 }
 
 function attachInput(canvas) {
@@ -45,6 +74,9 @@ function attachInput(canvas) {
   heldButtons = 0;
   dragCanvas = null;
   lastMotion = null;
+  wheelRest = 0;
+  attachTouch(canvas);
+  canvas.addEventListener("wheel", (event) => onWheel(canvas, event), { passive: false });
   canvas.addEventListener("keydown", (event) => {
     const code = keyCharacter(event);
     if (code === null) return;
@@ -55,7 +87,7 @@ function attachInput(canvas) {
     // No focus change by the browser, no middle-button autoscroll.
     event.preventDefault();
     canvas.focus();
-    if (!running() || event.button > kMaxButton) return;
+    if (!running() || event.button > kMaxButton || fromTouch(event)) return;
     heldButtons |= 1 << event.button;
     dragCanvas = canvas;
     const p = viewPixel(canvas, event);

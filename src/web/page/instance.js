@@ -2,10 +2,11 @@
 // (quadrivue.js) for every start, on a fresh canvas, with the program's
 // standard output and standard error shown byte for byte.
 import { consolePane, diagnosticsPane, kMaxConsoleChars } from "./console_pane.js";
-import { showMessage } from "./message.js";
+import { fitCanvas, wantedSize } from "./layout.js";
+import { addMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
 import { afterPaint, megabytes, showProgress } from "./progress_note.js";
-import { pressInSlices } from "./sliced_presses.js";
+import { playEvents } from "./replay.js";
 import { openStandardStreams } from "./standard_streams.js";
 
 const kCollectionFileName = "tovTrans1A.txt";
@@ -27,7 +28,7 @@ let generation = 0;
 // Aborted when the next start replaces this one.
 let startAbort = new AbortController();
 let viewer = null;
-let keysAfterStart = "";
+let eventsAfterStart = [];
 let frameCounter = new FrameCounter();
 // Frames written but not yet shown in the pane.
 let framesWritten = 0;
@@ -40,12 +41,27 @@ const stdoutStream = new ByteStream(consolePane, kKeepBytes, {
 const stderrStream = new ByteStream(diagnosticsPane, kKeepBytes);
 
 const canvasHooks = [];
+const startHooks = [];
+const readyHooks = [];
 const keyHooks = [];
+const buttonHooks = [];
 const motionHooks = [];
+const frameHooks = [];
 
 // `hook(canvas)` is called with each start's fresh canvas.
 export function onFreshCanvas(hook) {
   canvasHooks.push(hook);
+}
+
+// `hook(bytes, name, events)` is called as each start begins.
+export function onStart(hook) {
+  startHooks.push(hook);
+}
+
+// `hook()` is called once the start's instance is there (before its first
+// frame may have been drawn).
+export function onReady(hook) {
+  readyHooks.push(hook);
 }
 
 // `hook(code)` is called with each key that reaches the viewer.
@@ -53,9 +69,20 @@ export function onKeyPressed(hook) {
   keyHooks.push(hook);
 }
 
-// `hook()` is called after each motion that reaches the viewer.
+// `hook(button, state, x, y)` is called with each button event that reaches
+// the viewer.
+export function onMouseButton(hook) {
+  buttonHooks.push(hook);
+}
+
+// `hook(x, y)` is called after each motion that reaches the viewer.
 export function onMotion(hook) {
   motionHooks.push(hook);
+}
+
+// `hook(frames)` is called once the report of `frames` more frames is shown.
+export function onFramesDrawn(hook) {
+  frameHooks.push(hook);
 }
 
 // The frame count moves with what the pane shows.
@@ -66,44 +93,45 @@ function showFrames() {
   const first = status.frames === 0;
   if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
   status.frames += frames;
+  for (const hook of frameHooks) hook(frames);
   if (first) afterFirstFrame();
 }
 
 function afterFirstFrame() {
   showProgress("");
-  const keys = Array.from(keysAfterStart, (key) => key.charCodeAt(0));
-  keysAfterStart = "";
-  if (keys.length === 0) return;
-  pressInSlices(keys, pressKey, {
-    signal: startAbort.signal,
-    onProgress: (done, total) => {
-      showProgress(done < total ? `Pressing the keys of the link: ${count(done)} of ${count(total)}...` : "");
-    },
-  });
+  const events = eventsAfterStart;
+  eventsAfterStart = [];
+  playEvents(events, startAbort.signal);
 }
 
-function count(n) {
-  return n.toLocaleString("en-US");
+// The view as it is now.
+export function currentCanvas() {
+  return document.getElementById("view");
 }
 
 // A fresh canvas for every start: a new instance must not inherit the old
-// one's GL context or listeners.
+// one's GL context or listeners. Null where the browser gives no WebGL.
 function freshCanvas() {
-  const old = document.getElementById("view");
+  const old = currentCanvas();
   const canvas = old.cloneNode(false);
   old.replaceWith(canvas);
-  // The canvas stays readable after a frame (tests read it back): the
-  // context is made here with preserveDrawingBuffer before emscripten asks
-  // for one, and getContext then returns this one. The other attributes are
-  // those emscripten's GLUT asks for with the viewer's display mode.
-  canvas.getContext("webgl", {
+  for (const hook of canvasHooks) hook(canvas);
+  // The canvas stays readable after a frame (tests read it back, the
+  // picture is saved from it): the context is made here with
+  // preserveDrawingBuffer before emscripten asks for one, and getContext
+  // then returns this one. The other attributes are those emscripten's GLUT
+  // asks for with the viewer's display mode.
+  const context = canvas.getContext("webgl", {
     alpha: false,
     depth: true,
     stencil: false,
     antialias: false,
     preserveDrawingBuffer: true,
   });
-  for (const hook of canvasHooks) hook(canvas);
+  if (context === null) return null;
+  fitCanvas(canvas, (width, height) => {
+    if (viewer !== null) viewer._quadrivueReshape(width, height);
+  });
   return canvas;
 }
 
@@ -128,10 +156,10 @@ function removeInstanceListeners() {
   }
 }
 
-// Starts the viewer afresh on `bytes` as its collection file; `keys` are
-// pressed after its first frame. `name` is what the status reports, `label`
-// what the page calls the file.
-export async function startInstance(bytes, name, keys, label = name) {
+// Starts the viewer afresh on `bytes` as its collection file; `events` (as
+// the event log keeps them) are played after its first frame. `name` is what
+// the status reports, `label` what the page calls the collection.
+export async function startInstance(bytes, name, events, label = name) {
   ++generation;
   startAbort.abort();
   startAbort = new AbortController();
@@ -143,15 +171,24 @@ export async function startInstance(bytes, name, keys, label = name) {
   status.starts += 1;
   status.collection = name;
   viewer = null;
-  keysAfterStart = keys;
+  eventsAfterStart = events;
+  for (const hook of startHooks) hook(bytes, name, events);
 
   removeInstanceListeners();
   const started = generation;
   const canvas = freshCanvas();
-  canvas.focus();
+  currentCanvas().focus();
+  if (canvas === null) {
+    showProgress("");
+    addMessage(
+      "This browser gives the page no WebGL, so the viewer cannot draw here; " +
+        "a browser with WebGL on (or hardware acceleration allowed) can.",
+    );
+    return;
+  }
   if (typeof createQuadrivue !== "function") {
     showProgress("");
-    showMessage("The viewer could not be started: quadrivue.js did not load.");
+    addMessage("The viewer could not be started: quadrivue.js did not load.");
     return;
   }
   // The reader holds the page until the first frame: the note is on screen
@@ -168,6 +205,9 @@ export async function startInstance(bytes, name, keys, label = name) {
     arguments: [],
     // The standard streams are this page's own (openStandardStreams).
     noFSInit: true,
+    // Asked for by the program before its first frame: the drawing buffer
+    // that the layout gave the canvas, which its window size replaced.
+    quadrivueCanvasSize: wantedSize,
     preRun: [
       (module) => {
         module.FS.writeFile(kCollectionFileName, bytes);
@@ -180,12 +220,14 @@ export async function startInstance(bytes, name, keys, label = name) {
     ],
   }).then(
     (module) => {
-      if (started === generation) viewer = module;
+      if (started !== generation) return;
+      viewer = module;
+      for (const hook of readyHooks) hook();
     },
     (error) => {
       if (started !== generation) return;
       showProgress("");
-      showMessage(`The viewer could not be started: ${error}.`);
+      addMessage(`The viewer could not be started: ${error}.`);
     },
   );
 }
@@ -204,18 +246,33 @@ export function pressKey(code) {
 }
 
 // The toolkit's buttons: 0 left, 1 middle, 2 right, as the browser's.
-export const kMaxButton = 2;
+export const kLeftButton = 0;
+export const kMiddleButton = 1;
+export const kRightButton = 2;
+export const kMaxButton = kRightButton;
 export const kPressed = 0;
 export const kReleased = 1;
 
-// A button pressed or released at window pixel (x, y).
+// A button pressed or released at window pixel (x, y). Every button event
+// and motion of the view, whatever gesture it comes from, passes here and
+// through mouseMotion, where the event log sees it.
 export function mouseButton(button, state, x, y) {
-  if (running()) viewer._quadrivueMouseButton(button, state, x, y);
+  if (!running()) return;
+  viewer._quadrivueMouseButton(button, state, x, y);
+  for (const hook of buttonHooks) hook(button, state, x, y);
 }
 
 // The pointer moved to window pixel (x, y) with a button held.
 export function mouseMotion(x, y) {
   if (!running()) return;
   viewer._quadrivueMouseMotion(x, y);
-  for (const hook of motionHooks) hook();
+  for (const hook of motionHooks) hook(x, y);
+}
+
+// The collection file of the current start as the viewer's reader
+// understands it (see src/web/collection_report_json.h), or null before the
+// instance is there.
+export function collectionReport() {
+  if (viewer === null) return null;
+  return JSON.parse(viewer.UTF8ToString(viewer._quadrivueCollectionReport()));
 }

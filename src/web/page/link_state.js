@@ -1,57 +1,66 @@
-// The link to the current view, and the URL parameters that name one:
-// ?collection= and ?keys=.
-import { onKeyPressed, onMotion } from "./instance.js";
+// The link to the current view (the collection, and every key and drag
+// since the start, in the fragment), its Copy button, and the URL parameters
+// of today's links: ?collection= and ?keys=.
+import { loggedEvents, loggedFrames, onLogChange } from "./event_log.js";
+import { status } from "./instance.js";
+import { copyThroughTextArea } from "./console_controls.js";
+import { viewFragment } from "./view_link.js";
+
+// Longer addresses are cut or refused by some browsers and the sites that
+// carry links.
+export const kMaxLinkLength = 8000;
 
 const linkElement = document.getElementById("link");
+const copyButton = document.getElementById("copy-link");
 
-// What the link of the current start carries: its collection (null for a
-// file of the user's own), the keys pressed since the start, and whether the
-// view was dragged, which the link cannot carry.
-let linkCollection = null;
-let pressedKeys = "";
-let dragged = false;
+// The collection of the current start: { example } or { text }.
+let linkSource = { text: "" };
+let making = false;
+let again = false;
 
-// The most keys a link presses: some forty seconds of pressing, in a URL
-// that servers take (many refuse one of 64 KB).
-export const kMaxLinkKeys = 20000;
-
-function updateLink() {
-  if (linkCollection === null) {
-    linkElement.removeAttribute("href");
-    linkElement.textContent = "A file of your own has no link";
+// Makes the link afresh, once at a time: events that come while it is made
+// are taken up by the next one. status.linkEvents tells how many events the
+// link holds so far.
+async function updateLink() {
+  if (making) {
+    again = true;
     return;
   }
-  if (pressedKeys.length > kMaxLinkKeys) {
-    linkElement.removeAttribute("href");
-    linkElement.textContent = `No link: more than ${kMaxLinkKeys.toLocaleString("en-US")} keys were pressed since the start`;
-    return;
-  }
-  const query = new URLSearchParams();
-  query.set("collection", linkCollection);
-  if (pressedKeys !== "") query.set("keys", pressedKeys);
-  linkElement.href = "?" + query.toString().replace(/\+/g, "%20");
-  linkElement.textContent = dragged
-    ? "Link to this view (collection and keys; drags are not in it)"
-    : "Link to this view";
+  making = true;
+  do {
+    again = false;
+    const frames = loggedFrames();
+    const fragment = await viewFragment({ ...linkSource, events: loggedEvents() });
+    if (again) continue;
+    const length = location.origin.length + location.pathname.length + fragment.length;
+    if (length > kMaxLinkLength) {
+      linkElement.removeAttribute("href");
+      linkElement.textContent = `This view would need a link of ${length} characters, too long to share: save the collection instead`;
+      copyButton.disabled = true;
+    } else {
+      linkElement.href = location.pathname + fragment;
+      linkElement.textContent = "Link to this view";
+      copyButton.disabled = false;
+    }
+    status.linkEvents = frames;
+  } while (again);
+  making = false;
 }
 
-// A new start on the collection that ?collection= names `link` (null for a
-// file of the user's own).
-export function resetLink(link) {
-  linkCollection = link;
-  pressedKeys = "";
-  dragged = false;
+// A new start on the collection `source`: { example: name } for a shipped
+// example, else { text }.
+export function resetLink(source) {
+  linkSource = source;
   updateLink();
 }
 
 export function installLinkState() {
-  onKeyPressed((code) => {
-    pressedKeys += String.fromCharCode(code);
-    updateLink();
-  });
-  onMotion(() => {
-    dragged = true;
-    updateLink();
+  onLogChange(updateLink);
+  copyButton.addEventListener("click", async () => {
+    if (!linkElement.hasAttribute("href")) return;
+    await navigator.clipboard.writeText(linkElement.href).catch(() => {
+      copyThroughTextArea(linkElement.href);
+    });
   });
 }
 
@@ -74,6 +83,10 @@ export function relativeUrl(text) {
     return null;
   }
 }
+
+// The most keys that ?keys= presses: some forty seconds of pressing, in an
+// address that servers take (many refuse one of 64 KB).
+export const kMaxLinkKeys = 20000;
 
 // The keys of ?keys=: one key press per character, ASCII only, since a key
 // reaches the viewer as one byte.

@@ -1,16 +1,62 @@
-// The page around the viewer, started from its address: the collection and
-// keys that ?collection= and ?keys= name, with one sentence under the view
-// for a parameter that cannot be followed.
-import { examples, fetchBytes, start, startExample, installCollectionChoice } from "./collections.js";
+// The page around the viewer, started from its address: the view that a
+// link's fragment holds, or the collection and keys that ?collection= and
+// ?keys= name, with one sentence under the view for what cannot be followed.
+import {
+  examples,
+  fetchBytes,
+  installCollectionChoice,
+  start,
+  startExample,
+} from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
+import { installEditor } from "./editor.js";
+import { installEventLog } from "./event_log.js";
+import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { recordInstanceListeners } from "./instance.js";
+import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
-import { showMessage } from "./message.js";
+import { addMessage, showMessage } from "./message.js";
+import { installPicture } from "./picture.js";
+import { installPlay } from "./play.js";
+import { isViewFragment, readViewFragment } from "./view_link.js";
 
 const kDefaultExample = "tovTrans1A.txt";
 
+// The view of a link's fragment: the example it names, or its text as the
+// user's own collection, with its events.
+async function startFromFragment(hash) {
+  const fallBack = async (reason) => {
+    const failure = await startExample(kDefaultExample, []);
+    addMessage(
+      failure === null
+        ? `${reason}, so the viewer shows ${kDefaultExample}.`
+        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
+    );
+  };
+  let view;
+  try {
+    view = await readViewFragment(hash);
+  } catch (error) {
+    await fallBack(`The link's view could not be read: ${error.message}`);
+    return;
+  }
+  if ("text" in view) {
+    start(new TextEncoder().encode(view.text), null, view.events);
+  } else if (examples.includes(view.example)) {
+    const failure = await startExample(view.example, view.events);
+    if (failure !== null) addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+  } else {
+    await fallBack(`The link names "${view.example}", which is no shipped example`);
+  }
+}
+
 async function startFromUrl() {
+  showMessage("");
+  if (isViewFragment(location.hash)) {
+    await startFromFragment(location.hash);
+    return;
+  }
   const query = new URLSearchParams(location.search);
   let keys = query.has("keys") ? query.get("keys") : "";
   const messages = [];
@@ -27,16 +73,25 @@ async function startFromUrl() {
     );
     keys = "";
   }
-  const fallBack = (reason) => {
-    messages.push(`${reason}, so the viewer shows ${kDefaultExample}.`);
-    return startExample(kDefaultExample, keys);
+  const keyEvents = keys === "" ? [] : [{ keys }];
+  const fallBack = async (reason) => {
+    const failure = await startExample(kDefaultExample, keyEvents);
+    messages.push(
+      failure === null
+        ? `${reason}, so the viewer shows ${kDefaultExample}.`
+        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
+    );
+  };
+  const startNamed = async (name) => {
+    const failure = await startExample(name, keyEvents);
+    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
   };
   if (!query.has("collection")) {
-    await startExample(kDefaultExample, keys);
+    await startNamed(kDefaultExample);
   } else {
     const name = query.get("collection");
     if (examples.includes(name)) {
-      await startExample(name, keys);
+      await startNamed(name);
     } else if (name === "") {
       await fallBack("The collection parameter is empty");
     } else {
@@ -52,17 +107,28 @@ async function startFromUrl() {
         } catch (error) {
           await fallBack(`The collection "${name}" could not be loaded (${error.message})`);
         }
-        if (bytes !== null) start(bytes, name, keys);
+        if (bytes !== null) start(bytes, name, keyEvents);
       }
     }
   }
-  showMessage(messages.join(" "));
+  // After what the start itself may have said (no WebGL, no WebAssembly).
+  addMessage(messages.join(" "));
 }
 
 installInput();
+installEventLog();
 installLinkState();
+installEditor();
 installCollectionChoice();
 installConsoleControls();
+installKeyPad();
+installPlay();
+installPicture();
+installFullscreen();
+// A link of this page opened in the same tab changes only the fragment.
+window.addEventListener("hashchange", () => {
+  if (isViewFragment(location.hash)) startFromUrl();
+});
 // Every listener on the window or the document from here on is an instance's.
 recordInstanceListeners();
 startFromUrl();

@@ -30,9 +30,10 @@ function chromiumPath() {
   throw new Error('chromium is not on PATH and CHROMIUM is not set (Debian package chromium)');
 }
 
-async function launchBrowser() {
+// extraArgs: further command-line flags, e.g. ['--disable-webgl'].
+async function launchBrowser(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-chromium-'));
-  const args = [...FLAGS];
+  const args = [...FLAGS, ...extraArgs];
   // Chromium's sandbox refuses to run as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   let browser;

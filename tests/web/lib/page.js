@@ -27,6 +27,12 @@ function keyFor(ch) {
 
 const BUTTONS = { orbit: 'left', pan: 'middle', zoom: 'right' };
 
+const DESKTOP = { width: 1400, height: 1100, deviceScaleFactor: 1 };
+// Phones as puppeteer emulates them: pixel ratio 3, touch.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const SMALL_PHONE = { ...PHONE, width: 320, height: 568 };
+const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
+
 class ViewerPage {
   constructor(page) {
     this.page = page;
@@ -42,11 +48,17 @@ class ViewerPage {
   }
 
   // query: the URL's search part, e.g. '?collection=rotation_xq.txt'.
-  static async open(browser, origin, query = '') {
+  // options.viewport: puppeteer's viewport (a desktop window by default,
+  // where the view is 800 x 600 CSS pixels); options.before(page): called
+  // before the page is loaded; options.url: the page's address in place of
+  // the served one.
+  static async open(browser, origin, query = '', options = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1400, height: 1100, deviceScaleFactor: 1 });
+    await page.setViewport(options.viewport ?? DESKTOP);
     const viewer = new ViewerPage(page);
-    await page.goto(`${origin}/index.html${query}`, { waitUntil: 'load', timeout: WAIT_MS });
+    await options.before?.(page);
+    const url = options.url ?? `${origin}/index.html${query}`;
+    await page.goto(url, { waitUntil: 'load', timeout: WAIT_MS });
     return viewer;
   }
 
@@ -139,6 +151,20 @@ class ViewerPage {
     await this.waitFor(before.starts, before.frames + frames);
   }
 
+  // Real touch events: type touchStart, touchMove or touchEnd, points
+  // [{ x, y }] in CSS pixels of the page (one id per finger, by order).
+  async touch(type, points) {
+    this.cdp ??= await this.page.createCDPSession();
+    const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 }));
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+
+  // The canvas's drawing buffer as a PNG, read from the page.
+  async bufferPng() {
+    const url = await this.page.$eval('#view', (c) => c.toDataURL('image/png'));
+    return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+  }
+
   // The canvas as the page shows it, a PNG of its 800 x 600 pixels.
   async canvasPng() {
     const box = await this.canvasBox();
@@ -146,4 +172,4 @@ class ViewerPage {
   }
 }
 
-module.exports = { ViewerPage, WEB_DIR, keyFor };
+module.exports = { ViewerPage, WEB_DIR, keyFor, DESKTOP, PHONE, SMALL_PHONE, LAPTOP };

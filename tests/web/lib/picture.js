@@ -113,4 +113,34 @@ function agreement(expectedPng, actualPng, radius = 2) {
   return result;
 }
 
-module.exports = { agreement, decode, COLOURS };
+// A PNG of `png` brought to width x height, each pixel the darkest of the
+// source pixels it covers: a one-pixel line of a denser picture stays
+// whole and keeps its colour.
+function reduce(png, width, height) {
+  const source = decode(png);
+  const out = new PNG({ width, height });
+  for (let y = 0; y < height; ++y) {
+    const y0 = Math.floor((y * source.height) / height);
+    const y1 = Math.max(y0 + 1, Math.floor(((y + 1) * source.height) / height));
+    for (let x = 0; x < width; ++x) {
+      const x0 = Math.floor((x * source.width) / width);
+      const x1 = Math.max(x0 + 1, Math.floor(((x + 1) * source.width) / width));
+      let best = -1;
+      let darkness = Infinity;
+      for (let sy = y0; sy < y1; ++sy) {
+        for (let sx = x0; sx < x1; ++sx) {
+          const p = (sy * source.width + sx) * 4;
+          const sum = source.rgba[p] + source.rgba[p + 1] + source.rgba[p + 2];
+          if (sum < darkness) {
+            darkness = sum;
+            best = p;
+          }
+        }
+      }
+      source.rgba.copy(out.data, (y * width + x) * 4, best, best + 4);
+    }
+  }
+  return PNG.sync.write(out);
+}
+
+module.exports = { agreement, decode, reduce, COLOURS };

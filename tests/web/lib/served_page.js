@@ -9,18 +9,19 @@ const { ViewerPage, WEB_DIR } = require('./page');
 const { startServer } = require('./server');
 
 // Registers the hooks; the object's own collections are there at once,
-// its server and browser (and open(query), a new page of the viewer) from
-// the first test on.
-function servedPage() {
+// its server and browser (and open(query, options), a new page of the
+// viewer, options as ViewerPage.open's) from the first test on. browserArgs:
+// further flags of the browser.
+function servedPage(browserArgs = []) {
   const served = {
     own: new OwnCollections(),
     server: undefined,
     browser: undefined,
-    open: (query) => ViewerPage.open(served.browser, served.server.origin, query),
+    open: (query, options) => ViewerPage.open(served.browser, served.server.origin, query, options),
   };
   before(async () => {
     served.server = await startServer(mounts(WEB_DIR, served.own));
-    served.browser = await launchBrowser();
+    served.browser = await launchBrowser(browserArgs);
   });
   after(async () => {
     await served.browser?.close();

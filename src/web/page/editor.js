@@ -1,0 +1,177 @@
+// The collection's text beside the view: it always holds the text of the
+// collection the viewer runs on. Apply (and Ctrl+Enter in the text) starts
+// the viewer afresh on the text and plays the events since the start again;
+// Start afresh drops them. The table of records edits the text number by
+// number and applies after a pause, so that a slider dragged across its range
+// stays smooth and does not flood the console.
+import { collectionText, restart } from "./collections.js";
+import { addRecord, moveRecord, placesInShownText, removeRecord, replaceValue, shownText, structureEditable } from "./collection_edits.js";
+import { loggedEvents } from "./event_log.js";
+import { collectionReport, onReady, onStart } from "./instance.js";
+import { recordsShape, refreshRecords, showRecords, valueAt } from "./records_table.js";
+
+// Form edits apply once the input has rested this long.
+const kApplyPause = 250;
+
+const editorElement = document.querySelector(".editor");
+const textArea = document.getElementById("collection-text");
+const stateLine = document.getElementById("records-state");
+const parts = {
+  head: document.getElementById("collection-head"),
+  body: document.querySelector("#records tbody"),
+  diagnostics: document.getElementById("reader-diagnostics"),
+};
+const newRecordType = document.getElementById("new-record-type");
+const addButton = document.getElementById("add-record");
+
+// The collection as it came from outside the editor: its bytes, their text as
+// shown, the link that names it, the name it is saved under.
+let origin = { bytes: new Uint8Array(), text: "", link: null, saveName: "tovTrans1A.txt" };
+// The bytes of the current start, and the report of them once the instance
+// is there, its places in the text shown.
+let startedBytes = new Uint8Array();
+let report = null;
+// The text the report is of, kept in step by the form's edits; once the user
+// types in the text itself the table waits for the next Apply.
+let reportText = null;
+let applyTimer = null;
+let shownShape = null;
+
+// A collection from outside the editor: an example, a file, a drop, a link.
+export function showCollection(bytes, link, saveName) {
+  const text = shownText(collectionText(bytes));
+  origin = { bytes, text, link, saveName };
+  textArea.value = text;
+  report = null;
+  render();
+}
+
+// Starts the viewer afresh on the text, with `events` after its first frame.
+// The focus stays in the editor when it was there (a slider being dragged,
+// the text being typed), but for the buttons, which hand it to the view.
+function applyText(events, keepFocus) {
+  clearTimeout(applyTimer);
+  applyTimer = null;
+  const focused = document.activeElement;
+  const text = textArea.value;
+  if (text === origin.text) restart(origin.bytes, origin.link, events);
+  else restart(new TextEncoder().encode(text), null, events);
+  if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
+    focused.focus();
+  }
+}
+
+function applyKeepingTheView(keepFocus) {
+  applyText(loggedEvents(), keepFocus);
+}
+
+function scheduleApply() {
+  clearTimeout(applyTimer);
+  applyTimer = setTimeout(() => applyKeepingTheView(true), kApplyPause);
+}
+
+function editable() {
+  return report !== null && textArea.value === reportText;
+}
+
+function render() {
+  const live = editable();
+  const structural = live && structureEditable(report);
+  const shape = recordsShape(report, live, structural);
+  if (report !== null && shape === shownShape) refreshRecords(parts, report);
+  else showRecords(parts, report, actions, live, structural);
+  shownShape = shape;
+  addButton.disabled = !structural;
+  if (report === null) stateLine.textContent = "Reading the collection\u2026";
+  else if (!live) stateLine.textContent = "The text has changed since it was read: Apply to read it again.";
+  else if (!structural) stateLine.textContent = "Reading failed before the last record, so records can be edited but not added, removed or moved.";
+  else stateLine.textContent = "";
+}
+
+// A structural edit rewrites the text and applies at once.
+function rewrite(text) {
+  textArea.value = text;
+  report = null;
+  render();
+  applyKeepingTheView(false);
+}
+
+// Selects line `line` (from 1) of the text.
+function showLine(line) {
+  const text = textArea.value;
+  let start = 0;
+  for (let n = 1; n < line && start !== -1; ++n) start = text.indexOf("\n", start) + 1 || -1;
+  if (start === -1) start = text.length;
+  let end = text.indexOf("\n", start);
+  if (end === -1) end = text.length;
+  textArea.focus();
+  textArea.setSelectionRange(start, end);
+}
+
+const actions = {
+  edit(path, number, input) {
+    // A blank or spaced entry would change which numbers make which record.
+    if (number === "" || /\s/.test(number) || !editable()) {
+      input.setCustomValidity("One number, without blanks");
+      return;
+    }
+    input.setCustomValidity("");
+    const value = valueAt(report, path);
+    textArea.value = replaceValue(textArea.value, report, value, number);
+    value.text = number;
+    reportText = textArea.value;
+    scheduleApply();
+  },
+  move(index, by) {
+    if (editable()) rewrite(moveRecord(textArea.value, report, index, by));
+  },
+  remove(index) {
+    if (editable()) rewrite(removeRecord(textArea.value, report, index));
+  },
+  showLine,
+};
+
+function saveCollection() {
+  const bytes = textArea.value === origin.text ? origin.bytes : new TextEncoder().encode(textArea.value);
+  const anchor = document.createElement("a");
+  anchor.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
+  anchor.download = origin.saveName;
+  document.body.appendChild(anchor);
+  anchor.click();
+  anchor.remove();
+  setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+}
+
+export function installEditor() {
+  // Until the new start's report is there, the last one stays: the form's
+  // edits keep it in step with the text.
+  onStart((bytes) => {
+    startedBytes = bytes;
+  });
+  onReady(() => {
+    // An edit since this start will start again and bring its own report.
+    if (applyTimer !== null) return;
+    report = collectionReport();
+    placesInShownText(report, collectionText(startedBytes));
+    reportText = shownText(collectionText(startedBytes));
+    render();
+  });
+  document.getElementById("apply").addEventListener("click", () => applyKeepingTheView(false));
+  document.getElementById("start-afresh").addEventListener("click", () => applyText([], false));
+  document.getElementById("save-collection").addEventListener("click", saveCollection);
+  addButton.addEventListener("click", () => {
+    if (editable()) rewrite(addRecord(textArea.value, report, Number(newRecordType.value)));
+  });
+  textArea.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && event.ctrlKey) {
+      event.preventDefault();
+      applyKeepingTheView(true);
+    }
+  });
+  // Typing in the text leaves the table to the next Apply.
+  textArea.addEventListener("input", () => {
+    clearTimeout(applyTimer);
+    applyTimer = null;
+    render();
+  });
+}

@@ -1,0 +1,129 @@
+// The whole view as a link's fragment, "#view=" and then base64url: the
+// collection (a shipped example by its name, any other text itself) and the
+// events since the start as the event log keeps them, as JSON, compressed
+// with the browser's CompressionStream ("deflate-raw"). The fragment never
+// reaches a server.
+//
+//   { "example": "rotation_xq.txt", "events": [{ "keys": "rr>" }, { "orbit": [40, -30] }] }
+//   { "text": "2 0 0 1\n0\n", "events": [] }
+const kPrefix = "#view=";
+const kFormat = "deflate-raw";
+// What a link may unpack to: far more than any collection with a long
+// session of events, far less than what would hang the page.
+const kMaxUnpacked = 16 * 1024 * 1024;
+// Drags longer than this are no drags on any screen.
+const kMaxPixels = 1000000;
+
+export function isViewFragment(hash) {
+  return hash.startsWith(kPrefix);
+}
+
+function toBase64Url(bytes) {
+  let binary = "";
+  const kChunk = 0x8000;
+  for (let i = 0; i < bytes.length; i += kChunk) {
+    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + kChunk));
+  }
+  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+function fromBase64Url(text) {
+  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
+    throw new Error("it is not base64url");
+  }
+  const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/") + "===".slice((text.length + 3) % 4));
+  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+}
+
+async function compressed(bytes) {
+  const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream(kFormat));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+async function decompressed(bytes) {
+  const reader = new Blob([bytes])
+    .stream()
+    .pipeThrough(new DecompressionStream(kFormat))
+    .getReader();
+  const chunks = [];
+  let length = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      length += value.length;
+      if (length > kMaxUnpacked) {
+        reader.cancel();
+        throw new Error("it unpacks to more than 16 MB");
+      }
+      chunks.push(value);
+    }
+  } catch (error) {
+    throw new Error(error.message.startsWith("it ") ? error.message : "it does not unpack");
+  }
+  const all = new Uint8Array(length);
+  let at = 0;
+  for (const chunk of chunks) {
+    all.set(chunk, at);
+    at += chunk.length;
+  }
+  return all;
+}
+
+// The fragment for `view`: { example } or { text }, and { events }.
+export async function viewFragment(view) {
+  const json = JSON.stringify(
+    "example" in view
+      ? { example: view.example, events: view.events }
+      : { text: view.text, events: view.events },
+  );
+  return kPrefix + toBase64Url(await compressed(new TextEncoder().encode(json)));
+}
+
+function isPixels(value) {
+  return Number.isInteger(value) && Math.abs(value) <= kMaxPixels;
+}
+
+// A key reaches the viewer as one byte other than 0.
+function isKeys(value) {
+  return typeof value === "string" && /^[\u0001-\u00ff]*$/.test(value);
+}
+
+function isEvent(event) {
+  if (typeof event !== "object" || event === null || Array.isArray(event)) return false;
+  const kinds = Object.keys(event);
+  if (kinds.length !== 1) return false;
+  const value = event[kinds[0]];
+  switch (kinds[0]) {
+    case "keys":
+      return isKeys(value);
+    case "orbit":
+    case "pan":
+      return Array.isArray(value) && value.length === 2 && value.every(isPixels);
+    case "zoom":
+      return isPixels(value);
+    default:
+      return false;
+  }
+}
+
+// The view a fragment holds; throws an Error whose message says, after "The
+// link's view could not be read: ", why not.
+export async function readViewFragment(hash) {
+  const bytes = fromBase64Url(hash.slice(kPrefix.length));
+  let view;
+  try {
+    view = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(await decompressed(bytes)));
+  } catch (error) {
+    throw new Error(error.message.startsWith("it ") ? error.message : "it holds no view");
+  }
+  const hasExample = typeof view?.example === "string";
+  const hasText = typeof view?.text === "string";
+  if (hasExample === hasText) throw new Error("it names no collection");
+  if (!Array.isArray(view.events) || !view.events.every(isEvent)) {
+    throw new Error("its events are not keys and drags");
+  }
+  return hasExample
+    ? { example: view.example, events: view.events }
+    : { text: view.text, events: view.events };
+}

@@ -1,0 +1,20 @@
+// Positions on the view in the desktop window's pixels: 800 x 600 however
+// large the view is on screen, origin at the top left, y downward.
+export const kWindowWidth = 800;
+export const kWindowHeight = 600;
+
+// Where the client point (clientX, clientY) lies on `canvas`, in window
+// pixels as floats; outside the view during a drag, as in the desktop window.
+export function windowPoint(canvas, clientX, clientY) {
+  const rect = canvas.getBoundingClientRect();
+  return {
+    x: ((clientX - rect.left) * kWindowWidth) / rect.width,
+    y: ((clientY - rect.top) * kWindowHeight) / rect.height,
+  };
+}
+
+// The window pixel that holds the client point.
+export function windowPixel(canvas, clientX, clientY) {
+  const p = windowPoint(canvas, clientX, clientY);
+  return { x: Math.floor(p.x), y: Math.floor(p.y) };
+}

@@ -1,0 +1,288 @@
+// The real quadrivue-render's vector pictures and videos, read back with the
+// tools a user would open them with (xmllint, rsvg-convert, pdftoppm,
+// ffprobe, ffmpeg) and held against its PNG of the same state.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "directory_entries.h"
+#include "run_renderer.h"
+#include "x_session.h"
+
+namespace {
+
+const std::string kStartLine = "           Start Draw           ";
+// A script of four frames after the start: the global step twice, the
+// projection vector, and an orbit.
+const std::vector<std::string> kScript = {"--keys", ">>r", "--orbit", "30,0"};
+constexpr int kScriptFrames = 5;
+
+// The default collection of the examples: a figure with every kind of line.
+std::string exampleCollection() { return readFile(QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt"); }
+
+std::vector<std::string> withScript(std::vector<std::string> args) {
+  args.insert(args.begin(), kScript.begin(), kScript.end());
+  return args;
+}
+
+// A tool run in `dir`; its status is asserted by the caller.
+ProgramRun tool(const std::vector<std::string>& argv, const std::string& dir) {
+  return runToEnd(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()), dir, 0, 60.0);
+}
+
+bool succeeded(const ProgramRun& run) {
+  return run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+// Ink: the meridian's black and the grid's grey, and the grey edges of
+// anti-aliased lines; not the axes' and the overlay's colours, nor the
+// tinted smear that a video's halved colour resolution leaves beside them.
+bool dark(const RgbImage::Pixel& p) {
+  const int high = std::max({p.r, p.g, p.b});
+  const int low = std::min({p.r, p.g, p.b});
+  return high < 160 && high - low < 64;
+}
+
+bool inkNear(const RgbImage& image, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = x + dx;
+      const int ny = y + dy;
+      if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && dark(image.at(nx, ny)))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The share of the dark pixels of `a` that have ink of `b` within one
+// pixel; 1 when `a` has none.
+double inkFoundIn(const RgbImage& a, const RgbImage& b) {
+  long darkPixels = 0;
+  long found = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (!dark(a.at(x, y))) continue;
+      ++darkPixels;
+      found += inkNear(b, x, y) ? 1 : 0;
+    }
+  }
+  return darkPixels == 0 ? 1.0 : static_cast<double>(found) / static_cast<double>(darkPixels);
+}
+
+// Nearly every dark pixel of each has ink of the other within one pixel.
+void expectInkAgrees(const RgbImage& drawn, const RgbImage& png, const std::string& what) {
+  ASSERT_EQ(drawn.width, 800) << what;
+  ASSERT_EQ(drawn.height, 600) << what;
+  EXPECT_GE(inkFoundIn(drawn, png), 0.99) << what << ": its ink where the PNG has none";
+  EXPECT_GE(inkFoundIn(png, drawn), 0.99) << what << ": the PNG's ink missing";
+}
+
+long pixelsOf(const RgbImage& image, unsigned char r, unsigned char g, unsigned char b) {
+  long count = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const RgbImage::Pixel p = image.at(x, y);
+      count += p.r == r && p.g == g && p.b == b ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+// The axes' red, green and blue and the overlay's magenta, each filling the
+// inside of a cone or the ball, so present exactly however edges are drawn.
+void expectTheGuidesColours(const RgbImage& image, const std::string& what) {
+  EXPECT_GT(pixelsOf(image, 255, 0, 0), 20) << what << ": the x axis' red";
+  EXPECT_GT(pixelsOf(image, 0, 255, 0), 20) << what << ": the y axis' green";
+  EXPECT_GT(pixelsOf(image, 0, 0, 255), 20) << what << ": the z axis' blue";
+  EXPECT_GT(pixelsOf(image, 255, 0, 255), 20) << what << ": the overlay's magenta";
+}
+
+class RenderPictures : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.write("c.txt", exampleCollection())); }
+
+  RenderRun render(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"c.txt"};
+    words.insert(words.end(), args.begin(), args.end());
+    RenderRun r = runRenderer(words, dir.path());
+    EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r;
+  }
+
+  RgbImage png(const std::string& name) const {
+    RgbImage image;
+    EXPECT_TRUE(readPng(at(name), image)) << name;
+    return image;
+  }
+
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+
+  TempDir dir{"quadrivue-render-pictures"};
+};
+
+// The three drawings of one state in one run, beside its PNG.
+TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
+  render(withScript({"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps",
+                     "view.eps"}));
+  const RgbImage shown = png("view.png");
+
+  const ProgramRun lint = tool({"xmllint", "--noout", "view.svg"}, dir.path());
+  EXPECT_TRUE(succeeded(lint)) << lint.err;
+  EXPECT_EQ(lint.err, "");
+  const std::string svg = readFile(at("view.svg"));
+  EXPECT_NE(svg.find("viewBox=\"0 0 800 600\""), std::string::npos);
+  // Line strips stay lines, with the axes' width of three and the meridian's of one.
+  EXPECT_NE(svg.find("<polyline"), std::string::npos);
+  EXPECT_NE(svg.find("stroke-width=\"3\""), std::string::npos);
+  EXPECT_NE(svg.find("stroke-width=\"1\""), std::string::npos);
+  const ProgramRun svgDrawn =
+      tool({"rsvg-convert", "-w", "800", "-h", "600", "-o", "svg.png", "view.svg"}, dir.path());
+  ASSERT_TRUE(succeeded(svgDrawn)) << svgDrawn.err;
+  const RgbImage fromSvg = png("svg.png");
+  expectInkAgrees(fromSvg, shown, "the SVG");
+  expectTheGuidesColours(fromSvg, "the SVG");
+
+  // One page: pdftoppm writes one picture per page, at 72 dpi the view's size.
+  ASSERT_EQ(mkdir(at("pages").c_str(), 0755), 0);
+  const ProgramRun pdfDrawn =
+      tool({"pdftoppm", "-r", "72", "-png", "view.pdf", "pages/page"}, dir.path());
+  ASSERT_TRUE(succeeded(pdfDrawn)) << pdfDrawn.err;
+  const std::vector<std::string> pages = directoryEntries(at("pages"));
+  ASSERT_EQ(pages.size(), 1u);
+  const RgbImage fromPdf = png("pages/" + pages[0]);
+  expectInkAgrees(fromPdf, shown, "the PDF");
+  expectTheGuidesColours(fromPdf, "the PDF");
+
+  const std::vector<std::string> eps = linesOf(readFile(at("view.eps")));
+  ASSERT_FALSE(eps.empty());
+  EXPECT_EQ(eps[0], "%!PS-Adobe-3.0 EPSF-3.0");
+  EXPECT_NE(std::find(eps.begin(), eps.end(), "%%BoundingBox: 0 0 800 600"), eps.end());
+  EXPECT_EQ(eps.back(), "%%EOF");
+}
+
+// The console report is the viewer's, whatever is written besides.
+TEST_F(RenderPictures, TheReportIsTheSameWithEveryOutput) {
+  const std::string report = render(withScript({"--out", "plain.png"})).out;
+  const std::vector<std::string> lines = linesOf(report);
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), kStartLine), kScriptFrames);
+  for (const std::vector<std::string>& outputs :
+       std::vector<std::vector<std::string>>{{"--svg", "a.svg"},
+                                             {"--pdf", "a.pdf"},
+                                             {"--eps", "a.eps"},
+                                             {"--video", "a.mp4"},
+                                             {"--video", "a.webm"},
+                                             {"--video", "a.gif", "--fps", "25"},
+                                             {"--frames", "--out", "f.png"}}) {
+    EXPECT_EQ(render(withScript(outputs)).out, report) << outputs[0];
+  }
+}
+
+struct VideoCase {
+  const char* file;
+  std::vector<std::string> fps;  // the option, when given
+  const char* codec;
+  const char* frameRate;
+};
+
+class Videos : public RenderPictures, public testing::WithParamInterface<VideoCase> {};
+
+std::string probed(const std::string& dir, const std::string& file, const std::string& entries) {
+  const ProgramRun probe = tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams",
+                                 "v:0", "-show_entries", entries, "-of",
+                                 "default=noprint_wrappers=1", file},
+                                dir);
+  EXPECT_TRUE(succeeded(probe)) << probe.err;
+  return probe.out;
+}
+
+// One video frame for each frame of the script, 800 x 600, at the rate
+// asked for; the last one decoded agrees with the PNG of the same frame.
+TEST_P(Videos, HoldEveryFrameOfTheScript) {
+  const VideoCase& c = GetParam();
+  std::vector<std::string> args = withScript({"--video", c.file, "--frames", "--out", "f.png"});
+  args.insert(args.end(), c.fps.begin(), c.fps.end());
+  render(args);
+  EXPECT_EQ(probed(dir.path(), c.file,
+                   "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
+            std::string("codec_name=") + c.codec +
+                "\nwidth=800\nheight=600\nr_frame_rate=" + c.frameRate +
+                "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
+
+  ASSERT_EQ(mkdir(at("decoded").c_str(), 0755), 0);
+  const ProgramRun decode =
+      tool({"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"},
+           dir.path());
+  ASSERT_TRUE(succeeded(decode)) << decode.err;
+  const std::vector<std::string> frames = directoryEntries(at("decoded"));
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kScriptFrames));
+  expectInkAgrees(png("decoded/" + frames.back()), png("f-004.png"), c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, Videos,
+                         testing::Values(VideoCase{"v.mp4", {"--fps", "25"}, "h264", "25/1"},
+                                         VideoCase{"v.webm", {}, "vp9", "10/1"},
+                                         VideoCase{"v.gif", {"--fps", "20"}, "gif", "20/1"}),
+                         [](const testing::TestParamInfo<VideoCase>& info) {
+                           std::string name = info.param.file;
+                           return name.substr(name.find('.') + 1);
+                         });
+
+// The pixels of every GIF frame are the PNG's: its palette holds the
+// viewer's colours exactly. It loops for ever.
+TEST_F(RenderPictures, AGifShowsTheViewersColoursExactlyAndLoops) {
+  render(withScript({"--video", "v.gif", "--frames", "--out", "f.png"}));
+  ASSERT_EQ(mkdir(at("decoded").c_str(), 0755), 0);
+  const ProgramRun decode =
+      tool({"ffmpeg", "-v", "error", "-i", "v.gif", "-pix_fmt", "rgb24", "decoded/f-%03d.png"},
+           dir.path());
+  ASSERT_TRUE(succeeded(decode)) << decode.err;
+  const std::vector<std::string> frames = directoryEntries(at("decoded"));
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kScriptFrames));
+  for (int i = 0; i < kScriptFrames; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "f-%03d.png", i);
+    // ffmpeg counts from 1.
+    EXPECT_EQ(png("decoded/" + frames[i]).rgb, png(name).rgb) << name;
+  }
+  // The loop extension with a count of 0: for ever.
+  const std::string gif = readFile(at("v.gif"));
+  EXPECT_NE(gif.find(std::string("NETSCAPE2.0\x03\x01\x00\x00", 15)), std::string::npos);
+}
+
+// The index comes before the frames (+faststart), so that a page plays the
+// video while it loads.
+TEST_F(RenderPictures, AnMp4HasItsIndexFirst) {
+  render({"--video", "v.mp4"});
+  const std::string mp4 = readFile(at("v.mp4"));
+  const std::size_t index = mp4.find("moov");
+  ASSERT_NE(index, std::string::npos);
+  EXPECT_LT(index, mp4.find("mdat"));
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "v.mp4"}));
+}
+
+// On a terminal, standard error shows how far the run has come, and the
+// line is gone at the end; the report is unchanged.
+TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
+  RunSettings settings;
+  settings.stderrTerminal = true;
+  const RenderRun onTerminal = runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(),
+                                           settings);
+  ASSERT_TRUE(onTerminal.ran);
+  EXPECT_EQ(onTerminal.exitCode, 0);
+  EXPECT_NE(onTerminal.err.find("\rquadrivue-render: frame 3 of 3\033[K"), std::string::npos)
+      << onTerminal.err;
+  EXPECT_EQ(onTerminal.err.substr(onTerminal.err.size() - 4), "\r\033[K");
+  EXPECT_EQ(render({"--keys", "rr", "--out", "p.png"}).out, onTerminal.out);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+'use strict';
+// The page's own controls: the on-screen keys, Play, Save picture, Record
+// and Copy, each against what the desktop viewer or the canvas shows.
+const assert = require('node:assert/strict');
+const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { describe, test } = require('node:test');
+const { EXAMPLES } = require('./lib/collections');
+const { Downloads } = require('./lib/downloads');
+const { PHONE } = require('./lib/page');
+const { decode } = require('./lib/picture');
+const { render } = require('./lib/renderer');
+const { servedPage } = require('./lib/served_page');
+
+const served = servedPage();
+const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
+
+async function withPage(options, body) {
+  const page = await served.open('', options);
+  try {
+    await page.waitFor(1, 1);
+    await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+function keyButton(key) {
+  return `#keys button[data-key="${key}"]`;
+}
+
+function activeId(page) {
+  return page.page.evaluate(() => document.activeElement?.id);
+}
+
+// Every key of the table, and some twice, so that a toggle goes back.
+const SCRIPT = 'qwerasdf>><olvcxbvcxbrr';
+
+describe('the on-screen keys', () => {
+  test('every key of the table, clicked, is that key pressed', async () => {
+    await withPage({}, async (page) => {
+      for (const key of SCRIPT) await page.page.click(keyButton(key));
+      await page.waitFor(1, 1 + SCRIPT.length);
+      const expected = await render(DEFAULT, [{ keys: SCRIPT }]);
+      assert.equal(await page.console(), expected.stdout);
+      assert.equal(await activeId(page), 'view', 'the view keeps the keys');
+      // The keyboard goes on driving the view.
+      await page.pressKey('o');
+      await page.waitFor(1, 2 + SCRIPT.length);
+      const more = await render(DEFAULT, [{ keys: `${SCRIPT}o` }]);
+      assert.equal(await page.console(), more.stdout);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('tapped on a phone, and pressed from the keyboard', async () => {
+    await withPage({ viewport: PHONE }, async (page) => {
+      for (const key of 'r>>c') await page.page.tap(keyButton(key));
+      // A key button reached with the keyboard and pressed with Space or Enter.
+      await page.page.focus(keyButton('x'));
+      await page.page.keyboard.press('Space');
+      await page.page.focus(keyButton('<'));
+      await page.page.keyboard.press('Enter');
+      await page.waitFor(1, 7);
+      const expected = await render(DEFAULT, [{ keys: 'r>>cx<' }]);
+      assert.equal(await page.console(), expected.stdout);
+      assert.deepEqual(await page.state(), { starts: 1, frames: 7 });
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
+describe('Play', () => {
+  test('presses > until pressed again: as many frames as > presses', async () => {
+    await withPage({}, async (page) => {
+      await page.page.select('#play-speed', '50');
+      await page.page.click('#play');
+      assert.equal(await page.text('#play'), 'Stop');
+      await page.waitFor(1, 9);
+      await page.page.click('#play');
+      assert.equal(await page.text('#play'), 'Play');
+      assert.equal(await activeId(page), 'view');
+      // Nothing more once stopped.
+      const { frames } = await page.state();
+      await new Promise((done) => setTimeout(done, 300));
+      assert.equal((await page.state()).frames, frames);
+      const expected = await render(DEFAULT, [{ keys: '>'.repeat(frames - 1) }]);
+      assert.equal(await page.console(), expected.stdout);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('a restart stops it', async () => {
+    await withPage({}, async (page) => {
+      await page.page.click('#play');
+      await page.waitFor(1, 3);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      await page.waitFor(2, 1);
+      await new Promise((done) => setTimeout(done, 400));
+      assert.deepEqual(await page.state(), { starts: 2, frames: 1 });
+      assert.equal(await page.text('#play'), 'Play');
+    });
+  });
+});
+
+describe('the view out of the page', () => {
+  test('Save picture downloads a PNG of the canvas', async () => {
+    await withPage({ viewport: PHONE }, async (page) => {
+      const downloads = await Downloads.allow(page.page);
+      try {
+        await page.page.click(keyButton('x'));
+        await page.waitFor(1, 2);
+        await page.page.click('#save-picture');
+        const saved = decode(await downloads.read('quadrivue.png'));
+        const canvas = decode(await page.bufferPng());
+        const size = await page.page.$eval('#view', (c) => [c.width, c.height]);
+        assert.deepEqual([saved.width, saved.height], size);
+        assert.ok(saved.rgba.equals(canvas.rgba), 'the same pixels');
+        assert.equal(await activeId(page), 'view');
+      } finally {
+        downloads.remove();
+      }
+    });
+  });
+
+  test('Record downloads a video with a frame for each frame drawn, at 4:3', async () => {
+    await withPage({}, async (page) => {
+      const downloads = await Downloads.allow(page.page);
+      try {
+        await page.page.click('#record');
+        assert.equal(await page.text('#record'), 'Stop recording');
+        const drawn = 12;
+        for (let k = 0; k < drawn; ++k) {
+          await page.pressKey('>');
+          await page.waitFor(1, 2 + k);
+          await new Promise((done) => setTimeout(done, 40));
+        }
+        await page.page.click('#record');
+        // WebM, which the page prefers where the browser writes it.
+        await downloads.read('quadrivue.webm');
+        const probe = await ffprobe(downloads.path('quadrivue.webm'));
+        // The view as it was when the recording started, then one frame
+        // for each frame drawn.
+        assert.ok(Math.abs(probe.frames - (drawn + 1)) <= 1, `${probe.frames} video frames`);
+        assert.equal(probe.width * 3, probe.height * 4, `${probe.width} x ${probe.height}`);
+        assert.ok(['vp8', 'vp9'].includes(probe.codec), probe.codec);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        downloads.remove();
+      }
+    });
+  });
+});
+
+function ffprobe(file) {
+  const args = ['-v', 'error', '-count_frames', '-select_streams', 'v:0', '-show_entries',
+    'stream=codec_name,width,height,nb_read_frames', '-of', 'json', file];
+  return new Promise((resolve, reject) => {
+    execFile('ffprobe', args, { timeout: 60000 }, (err, stdout, stderr) => {
+      if (err) {
+        reject(new Error(`ffprobe ${file}: ${err.message}\n${stderr}`));
+        return;
+      }
+      const [stream] = JSON.parse(stdout).streams;
+      resolve({
+        codec: stream.codec_name,
+        width: stream.width,
+        height: stream.height,
+        frames: Number(stream.nb_read_frames),
+      });
+    });
+  });
+}
+
+describe('Copy', () => {
+  test('says that it copied and gives the view the keys back', async () => {
+    await withPage({}, async (page) => {
+      await page.page.click('#copy');
+      await page.page.waitForFunction(
+        () => document.getElementById('copy').textContent === 'Copied',
+      );
+      assert.equal(await activeId(page), 'view');
+      await page.pressKey('r');
+      await page.waitFor(1, 2);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
+describe('Fullscreen', () => {
+  test('shows the view with its controls on the whole screen, and back', async () => {
+    await withPage({}, async (page) => {
+      await page.page.click('#fullscreen');
+      // The button's text follows the fullscreenchange event.
+      await page.page.waitForFunction(
+        () =>
+          document.fullscreenElement?.id === 'player' &&
+          document.getElementById('fullscreen').textContent === 'Leave fullscreen',
+      );
+      assert.equal(await activeId(page), 'view');
+      const shown = await page.page.evaluate(() => {
+        const r = document.getElementById('view').getBoundingClientRect();
+        return { bottom: r.bottom, right: r.right, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(shown.bottom <= shown.height && shown.right <= shown.width, JSON.stringify(shown));
+      await page.page.click('#fullscreen');
+      await page.page.waitForFunction(
+        () =>
+          document.fullscreenElement === null &&
+          document.getElementById('fullscreen').textContent === 'Fullscreen',
+      );
+      // The viewer went on through both, drawn again at each resize, if any.
+      assert.equal((await page.state()).starts, 1);
+      await page.pressKey('r');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});

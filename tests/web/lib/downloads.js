@@ -1,0 +1,48 @@
+'use strict';
+// A page's downloads saved into a scratch folder of their own, and read
+// back once the browser has finished writing them.
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const WAIT_MS = 30000;
+
+class Downloads {
+  static async allow(page) {
+    const downloads = new Downloads();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {
+      behavior: 'allow',
+      downloadPath: downloads.dir,
+    });
+    return downloads;
+  }
+
+  constructor() {
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-downloads-'));
+  }
+
+  // The bytes of the download `name`, once it is complete.
+  async read(name) {
+    const file = path.join(this.dir, name);
+    const until = Date.now() + WAIT_MS;
+    for (;;) {
+      const partial = fs.readdirSync(this.dir).some((f) => f.endsWith('.crdownload'));
+      if (fs.existsSync(file) && !partial) return fs.readFileSync(file);
+      if (Date.now() > until) {
+        throw new Error(`no download ${name}; the folder holds ${fs.readdirSync(this.dir)}`);
+      }
+      await new Promise((done) => setTimeout(done, 20));
+    }
+  }
+
+  path(name) {
+    return path.join(this.dir, name);
+  }
+
+  remove() {
+    fs.rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+module.exports = { Downloads };

@@ -1,0 +1,176 @@
+'use strict';
+// Touch and the wheel on the view, sent as real input events, against
+// quadrivue-render's drags of the same amounts in window pixels.
+//
+// How the page turns a gesture into drags (what the expectations below are
+// computed by): a point's window position is its offset in the view's box
+// scaled to 800 x 600, a float, and its pixel that position's floor. One
+// finger is a left drag between the pixels. Two fingers are either a pinch,
+// a right drag upward by the growth of their distance rounded to a whole
+// pixel, or a pan, a middle drag of their midpoint's pixel, passed on in
+// whole parts of 10 pixels; which of the two is settled by what changes more
+// first. The moves of one animation frame are one motion. A wheel turn is a
+// right drag of a tenth of its pixels, downward for a turn down.
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { describe, test } = require('node:test');
+const { EXAMPLES } = require('./lib/collections');
+const { PHONE } = require('./lib/page');
+const { render } = require('./lib/renderer');
+const { servedPage } = require('./lib/served_page');
+
+const served = servedPage();
+const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
+
+function windowPoint(box, p) {
+  return { x: ((p.x - box.x) * 800) / box.width, y: ((p.y - box.y) * 600) / box.height };
+}
+
+function pixel(p) {
+  return { x: Math.floor(p.x), y: Math.floor(p.y) };
+}
+
+function midpoint(a, b) {
+  return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
+}
+
+// A point of the view in CSS pixels at a quarter-pixel offset from its
+// centre, exact in the single precision the browser keeps touches in.
+function nearCentre(box, dx, dy) {
+  return { x: box.x + Math.round(box.width / 2) + dx, y: box.y + Math.round(box.height / 2) + dy };
+}
+
+// Waits for the page's next animation frame, by which it has passed on the
+// moves sent before.
+function nextFrame(page) {
+  return page.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+}
+
+// Fingers put down at steps[0], moved through the later steps (all fingers
+// in one event each), then lifted.
+async function gesture(page, steps) {
+  await page.touch('touchStart', steps[0]);
+  for (const fingers of steps.slice(1)) {
+    await page.touch('touchMove', fingers);
+    await nextFrame(page);
+  }
+  await page.touch('touchEnd', []);
+}
+
+// The page after the gesture against the renderer after `drags`; `frames`
+// frames drawn by the gesture.
+async function assertLikeRenderer(page, drags) {
+  await page.waitFor(1, 1 + drags.length);
+  const expected = await render(DEFAULT, drags);
+  assert.equal(await page.console(), expected.stdout);
+  assert.deepEqual(await page.state(), { starts: 1, frames: 1 + drags.length });
+  assert.deepEqual(page.errors, []);
+}
+
+async function onPhone(body) {
+  const page = await served.open('', { viewport: PHONE });
+  try {
+    await page.waitFor(1, 1);
+    await body(page, await page.canvasBox());
+  } finally {
+    await page.close();
+  }
+}
+
+describe('touch on a phone', () => {
+  test('one finger dragging is the left-button drag (orbit)', async () => {
+    await onPhone(async (page, box) => {
+      const from = nearCentre(box, -20.25, 10.5);
+      const to = nearCentre(box, 35.75, -27.25);
+      await gesture(page, [[from], [to]]);
+      const [a, b] = [pixel(windowPoint(box, from)), pixel(windowPoint(box, to))];
+      await assertLikeRenderer(page, [{ orbit: [b.x - a.x, b.y - a.y] }]);
+    });
+  });
+
+  test('two fingers spreading are the right-button drag upward (zoom in)', async () => {
+    await onPhone(async (page, box) => {
+      const start = [nearCentre(box, -30, 0.5), nearCentre(box, 30, -0.5)];
+      const end = [nearCentre(box, -52.25, 4.5), nearCentre(box, 52.25, -4.5)];
+      await gesture(page, [start, end]);
+      const distance = ([a, b]) => {
+        const [p, q] = [windowPoint(box, a), windowPoint(box, b)];
+        return Math.hypot(q.x - p.x, q.y - p.y);
+      };
+      const grown = Math.round(distance(end) - distance(start));
+      assert.ok(grown > 20, `the fingers spread by ${grown} window pixels`);
+      await assertLikeRenderer(page, [{ zoom: grown }]);
+    });
+  });
+
+  test('two fingers pinching together are the right-button drag downward', async () => {
+    await onPhone(async (page, box) => {
+      const start = [nearCentre(box, -60, 0), nearCentre(box, 60, 0)];
+      const end = [nearCentre(box, -41.5, 0), nearCentre(box, 41.5, 0)];
+      await gesture(page, [start, end]);
+      const width = ([a, b]) => windowPoint(box, b).x - windowPoint(box, a).x;
+      await assertLikeRenderer(page, [{ zoom: Math.round(width(end) - width(start)) }]);
+    });
+  });
+
+  test('two fingers moving together are the middle-button drag (pan)', async () => {
+    await onPhone(async (page, box) => {
+      const start = [nearCentre(box, -30, 0), nearCentre(box, 30, 0)];
+      const end = start.map((p) => ({ x: p.x - 31.25, y: p.y + 17.5 }));
+      await gesture(page, [start, end]);
+      const mid = (fingers) =>
+        pixel(midpoint(windowPoint(box, fingers[0]), windowPoint(box, fingers[1])));
+      const [a, b] = [mid(start), mid(end)];
+      assert.ok(Math.abs(b.x - a.x) >= 60, 'a pan of several tenths');
+      await assertLikeRenderer(page, [{ pan: [b.x - a.x, b.y - a.y] }]);
+    });
+  });
+
+  test('a slow two-finger pan, each move under 10 window pixels, still pans', async () => {
+    await onPhone(async (page, box) => {
+      const start = [nearCentre(box, -40, 0), nearCentre(box, 40, 0)];
+      const steps = [start];
+      for (let k = 1; k <= 30; ++k) steps.push(start.map((p) => ({ x: p.x - 1.5 * k, y: p.y })));
+      await gesture(page, steps);
+      const mid = (fingers) =>
+        pixel(midpoint(windowPoint(box, fingers[0]), windowPoint(box, fingers[1]))).x;
+      const step = mid(steps[1]) - mid(steps[0]);
+      assert.ok(step > -10 && step < 0, `one move is ${step} window pixels`);
+      // Every whole 10 pixels the midpoint travelled is one motion of 10.
+      const parts = Math.trunc((mid(steps.at(-1)) - mid(start)) / -10);
+      assert.ok(parts >= 5, `${parts} parts of 10 pixels`);
+      await assertLikeRenderer(page, Array(parts).fill({ pan: [-10, 0] }));
+    });
+  });
+
+  test("the toolkit's own touch handling is gone: a tap draws nothing", async () => {
+    await onPhone(async (page, box) => {
+      const at = nearCentre(box, 10, 10);
+      await gesture(page, [[at]]);
+      await page.page.tap('#view');
+      await page.pressKey('r');
+      await assertLikeRenderer(page, [{ keys: 'r' }]);
+    });
+  });
+});
+
+describe('the wheel over the view', () => {
+  test('zooms as a right-button drag of a tenth of its pixels', async () => {
+    const page = await served.open('');
+    try {
+      await page.waitFor(1, 1);
+      const box = await page.canvasBox();
+      await page.page.mouse.move(box.x + 300, box.y + 200);
+      // Up 120 pixels, down 250, then two turns of 5 that make a whole one.
+      for (const deltaY of [-120, 250, 5, 5]) {
+        await page.page.mouse.wheel({ deltaY });
+        await nextFrame(page);
+      }
+      await assertLikeRenderer(page, [{ zoom: 12 }, { zoom: -25 }, { zoom: -1 }]);
+      assert.equal(await page.page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+    } finally {
+      await page.close();
+    }
+  });
+});
