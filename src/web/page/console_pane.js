@@ -124,17 +124,18 @@ export class LinePane {
       this.cutAt(excess, false);
       return;
     }
-    // A line already cut was longer than the pane when it was cut.
+    // A line already cut was longer than the pane when it was cut; one that
+    // would keep no more than its newline goes whole.
     const longer = start === 0 && this.firstLineCut;
     const end = this.lineEndFrom(excess);
-    if (!longer && end - start <= this.maxChars) {
+    const { chunk, offset } = this.locate(excess);
+    const code = chunk.node.data.charCodeAt(offset);
+    if ((!longer && end - start <= this.maxChars) || code === 0x0a) {
       this.cutAt(end, false);
       return;
     }
     // The second half of a character outside the basic plane is no
     // character of its own.
-    const { chunk, offset } = this.locate(excess);
-    const code = chunk.node.data.charCodeAt(offset);
     this.cutAt(code >= 0xdc00 && code <= 0xdfff ? excess + 1 : excess, true);
   }
 

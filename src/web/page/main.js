@@ -69,7 +69,8 @@ async function startFromUrl() {
     keys = "";
   } else if (keys.length > kMaxLinkKeys) {
     messages.push(
-      `The keys parameter holds ${keys.length.toLocaleString("en-US")} keys, more than the ${kMaxLinkKeys.toLocaleString("en-US")} a link may press, so no keys were pressed.`,
+      `The keys parameter holds ${keys.length.toLocaleString("en-US")} keys, more than the ` +
+        `${kMaxLinkKeys.toLocaleString("en-US")} a link may press, so no keys were pressed.`,
     );
     keys = "";
   }

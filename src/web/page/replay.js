@@ -50,7 +50,9 @@ function count(n) {
 // (the next start's) is aborted first.
 export function playEvents(events, signal = null) {
   const steps = oneByOne(events);
-  const what = steps.every((step) => "key" in step) ? "Pressing the keys" : "Playing the keys and drags";
+  const what = steps.every((step) => "key" in step)
+    ? "Pressing the keys"
+    : "Playing the keys and drags";
   return pressInSlices(steps, playStep, {
     signal,
     onProgress: (done, total) => {

@@ -27,7 +27,8 @@ function browsersTurn() {
 // `onProgress(done, total)` is told after every slice, the last included.
 // Resolves to true once all are pressed, or to false as soon as `signal`
 // (an AbortSignal: a restart of the viewer) is aborted with some left:
-// nothing is pressed, and no progress told, after that. An exception from `press` ends the run and rejects.
+// nothing is pressed, and no progress told, after that. An exception from
+// `press` ends the run and rejects.
 export async function pressInSlices(
   items,
   press,

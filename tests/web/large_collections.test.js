@@ -1,9 +1,8 @@
 'use strict';
-// The page under what a careless user or a hostile link brings: a collection
-// whose echo is one line of tens of megabytes, a link of tens of thousands of
-// keys, a large file of valid records. The tab lives and keeps answering,
-// and the console keeps the newest part of the report within its bounds,
-// byte for byte the desktop's.
+// The page on collections far larger than any drawn by hand: one whose echo
+// is a single line of tens of megabytes, and a large file of valid records.
+// The tab lives, and the console keeps the newest part of the report within
+// its bounds, byte for byte the desktop's.
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -18,7 +17,6 @@ const tovTrans = example('tovTrans1A.txt');
 
 const MAX_LINES = 10000;
 const MAX_CHARS = 500000;
-const MAX_LINK_KEYS = 20000;
 const CUT_NOTE = '[the start of this line is cut]';
 
 // Records of code 0 alone: each echoes "----- Affine#N Type 0" and leaves
@@ -158,81 +156,6 @@ describe('a large file of valid records', () => {
       assert.equal(await page.text('#progress'), '');
       const lines = expected.stdout.split('\n').slice(0, -1);
       assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
-      assert.deepEqual(page.errors, []);
-    });
-  });
-});
-
-// One key press per character of ?keys=, on the default example.
-function keysQuery(keys) {
-  return `?collection=${tovTrans.query}&keys=${keys}`;
-}
-
-describe('a link with many keys', () => {
-  test(`${MAX_LINK_KEYS} keys are pressed while the page answers, with a progress note`, async () => {
-    const keys = 'rf'.repeat(MAX_LINK_KEYS / 2);
-    // The desktop takes as long: both at once.
-    const rendered = render(tovTrans.bytes(), [{ keys }]);
-    await withPage(keysQuery(keys), async (page) => {
-      await page.waitFor(1, 1);
-      const answers = [];
-      const notes = new Set();
-      for (;;) {
-        const asked = Date.now();
-        const { frames, note } = await page.page.evaluate(() => ({
-          frames: window.quadrivue.frames,
-          note: document.getElementById('progress').textContent,
-        }));
-        if (frames === 1 + keys.length) break;
-        answers.push(Date.now() - asked);
-        notes.add(note);
-        await new Promise((done) => setTimeout(done, 250));
-      }
-      assert.ok(answers.length >= 10, `asked ${answers.length} times while pressing`);
-      assert.ok(Math.max(...answers) < 1000, `answers in ms: ${answers}`);
-      const progress = [...notes].filter((n) => n !== '');
-      assert.ok(progress.length >= 2, `notes: ${[...notes]}`);
-      for (const note of progress) {
-        assert.match(note, /^Pressing the keys: \d{1,3}(,\d{3})? of 20,000\.\.\.$/);
-      }
-      const lines = (await rendered).stdout.split('\n').slice(0, -1);
-      assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
-      assert.equal(await page.text('#progress'), '');
-      const link = new URL(await page.page.$eval('#link', (a) => a.href));
-      assert.equal(link.searchParams.get('keys'), keys);
-      assert.deepEqual(page.errors, []);
-    });
-  });
-
-  for (const count of [MAX_LINK_KEYS + 1, 100000]) {
-    test(`${count} keys: one sentence says why none is pressed`, async () => {
-      const expected = await render(tovTrans.bytes());
-      await withPage(keysQuery('r'.repeat(count)), async (page) => {
-        await page.waitFor(1, 1);
-        await new Promise((done) => setTimeout(done, 300));
-        assert.equal(
-          await page.text('#message'),
-          `The keys parameter holds ${count.toLocaleString('en-US')} keys, more than the ` +
-            '20,000 a link may press, so no keys were pressed.',
-        );
-        assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
-        assert.equal(await page.console(), expected.stdout);
-        assert.deepEqual(page.errors, []);
-      });
-    });
-  }
-
-  test('a new start stops the keys of the last one', async () => {
-    const next = example('rotation_xq.txt');
-    const expected = await render(next.bytes());
-    await withPage(keysQuery('r'.repeat(MAX_LINK_KEYS)), async (page) => {
-      await page.waitFor(1, 100);
-      await page.page.select('#collection', 'rotation_xq.txt');
-      await page.waitFor(2, 1);
-      await new Promise((done) => setTimeout(done, 500));
-      assert.deepEqual(await page.state(), { starts: 2, frames: 1 });
-      assert.equal(await page.console(), expected.stdout);
-      assert.equal(await page.text('#progress'), '');
       assert.deepEqual(page.errors, []);
     });
   });

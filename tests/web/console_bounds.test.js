@@ -1,0 +1,224 @@
+'use strict';
+// The console's bounds on small fixtures, with the page's own modules in the
+// page: the pane keeps the newest lines and characters (a line longer than
+// the pane keeps its newest part, marked), the program's output kept between
+// events is its newest bytes, and frames are counted on every byte written.
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const { servedPage } = require('./lib/served_page');
+
+const served = servedPage();
+
+async function inPage(body, arg) {
+  const page = await served.open('');
+  try {
+    await page.waitFor(1, 1);
+    return await page.page.evaluate(body, arg);
+  } finally {
+    await page.close();
+  }
+}
+
+// Each: the bounds, then appends (a string) or restarts ({ restart, cut });
+// what the pane holds after, and whether a cut mark stands before it.
+const PANE_CASES = [
+  {
+    name: 'the oldest whole lines go at the line bound',
+    lines: 3,
+    chars: 100,
+    steps: ['a\nb\nc\nd\n'],
+    text: 'b\nc\nd\n',
+    cut: false,
+  },
+  {
+    name: 'a line begun in one append and ended in the next is kept whole',
+    lines: 1,
+    chars: 100,
+    steps: ['a\nb', 'c\n'],
+    text: 'bc\n',
+    cut: false,
+  },
+  {
+    name: 'the character bound drops whole lines',
+    lines: 100,
+    chars: 6,
+    steps: ['aaaa\nbb\ncc\n'],
+    text: 'bb\ncc\n',
+    cut: false,
+  },
+  {
+    name: 'a short line that the character bound reaches goes whole',
+    lines: 100,
+    chars: 5,
+    steps: ['aaaa\nbb\ncc\n'],
+    text: 'cc\n',
+    cut: false,
+  },
+  {
+    name: 'a line longer than the pane keeps its newest part, marked',
+    lines: 100,
+    chars: 4,
+    steps: ['0123456789'],
+    text: '6789',
+    cut: true,
+  },
+  {
+    name: 'the cut line is cut further as text comes',
+    lines: 100,
+    chars: 4,
+    steps: ['0123456789', 'ab\n'],
+    text: '9ab\n',
+    cut: true,
+  },
+  {
+    name: 'a cut line goes whole rather than keep its newline alone',
+    lines: 100,
+    chars: 4,
+    steps: ['0123456789\n', 'ab\n'],
+    text: 'ab\n',
+    cut: false,
+  },
+  {
+    name: 'a character outside the basic plane is not split',
+    lines: 100,
+    chars: 3,
+    steps: ['a\u{1f600}\u{1f600}'],
+    text: '\u{1f600}',
+    cut: true,
+  },
+  {
+    name: 'text after output the stream could not keep starts afresh, cut',
+    lines: 100,
+    chars: 100,
+    steps: ['old\n', { restart: 'xyz\nab', cut: true }],
+    text: 'xyz\nab',
+    cut: true,
+  },
+  {
+    name: 'and unmarked when the unkept output ended a line',
+    lines: 100,
+    chars: 100,
+    steps: ['old\n', { restart: 'xyz\nab', cut: false }],
+    text: 'xyz\nab',
+    cut: false,
+  },
+];
+
+describe('the pane keeps the newest lines and characters', () => {
+  test('on fixtures', async () => {
+    const results = await inPage(async (cases) => {
+      const { LinePane } = await import('./page/console_pane.js');
+      return cases.map(({ lines, chars, steps }) => {
+        const element = document.createElement('pre');
+        document.body.appendChild(element);
+        const pane = new LinePane(element, lines, chars);
+        for (const step of steps) {
+          if (typeof step === 'string') pane.append(step);
+          else pane.restart(step.restart, step.cut);
+        }
+        const result = {
+          text: pane.text(),
+          shown: element.textContent,
+          cut: element.firstChild?.className === 'cut',
+        };
+        element.remove();
+        return result;
+      });
+    }, PANE_CASES);
+    PANE_CASES.forEach((c, i) => {
+      assert.deepEqual(results[i], { text: c.text, shown: c.text, cut: c.cut }, c.name);
+    });
+  });
+});
+
+// Each: how many bytes are kept, the writes of one event (byte values), and
+// what the pane is then told.
+const STREAM_CASES = [
+  {
+    name: 'writes within the bound are appended together',
+    keep: 8,
+    writes: [[0x61, 0x62], [0x0a, 0x63]],
+    told: [['append', 'ab\nc']],
+  },
+  {
+    name: 'beyond it, the newest bytes start afresh, cut',
+    keep: 4,
+    writes: [[0x61, 0x62, 0x63], [0x64, 0x65, 0x66, 0x67, 0x68]],
+    told: [['restart', 'efgh', true]],
+  },
+  {
+    name: 'unmarked when the bytes not kept end a line',
+    keep: 2,
+    writes: [[0x61, 0x62, 0x0a, 0x63, 0x64]],
+    told: [['restart', 'cd', false]],
+  },
+  {
+    name: 'no half of a character is kept ("a\u00e9\u20ac", keeping 4 bytes)',
+    keep: 4,
+    writes: [[0x61, 0xc3, 0xa9, 0xe2, 0x82, 0xac]],
+    told: [['restart', '\u20ac', true]],
+  },
+];
+
+describe("the program's output between events", () => {
+  test('is kept to its newest bytes', async () => {
+    const results = await inPage(async (cases) => {
+      const { ByteStream } = await import('./page/program_output.js');
+      const told = [];
+      const pane = {
+        clear() {},
+        append: (text) => told.push(['append', text]),
+        restart: (text, cut) => told.push(['restart', text, cut]),
+      };
+      const out = [];
+      for (const { keep, writes } of cases) {
+        const stream = new ByteStream(pane, keep);
+        told.length = 0;
+        stream.reset(1);
+        for (const write of writes) stream.put(1, Uint8Array.from(write));
+        stream.put(0, Uint8Array.from([0x78])); // a stale instance's
+        await new Promise((done) => setTimeout(done, 0));
+        out.push(told.slice());
+      }
+      return out;
+    }, STREAM_CASES);
+    STREAM_CASES.forEach((c, i) => assert.deepEqual(results[i], c.told, c.name));
+  });
+
+  test('a character split between two events is whole in the pane', async () => {
+    const told = await inPage(async () => {
+      const { ByteStream } = await import('./page/program_output.js');
+      const texts = [];
+      const stream = new ByteStream({ clear() {}, append: (t) => texts.push(t) }, 8);
+      stream.put(0, Uint8Array.from([0x61, 0xc3]));
+      await new Promise((done) => setTimeout(done, 0));
+      stream.put(0, Uint8Array.from([0xa9, 0x0a]));
+      await new Promise((done) => setTimeout(done, 0));
+      return texts;
+    });
+    assert.deepEqual(told, ['a', '\u00e9\n']);
+  });
+
+  test('frames are counted on the bytes, however they are split', async () => {
+    const rule = '='.repeat(30);
+    const CASES = [
+      [[`${rule}\n`], 1],
+      [[rule.slice(0, 13), rule.slice(13), '\n'], 1],
+      [[`x\n${rule}\n${rule}\n`], 2],
+      [[`${rule}=\n`, `${rule} \n`, `=${rule}\n`, `${rule.slice(1)}\n`], 0],
+      [[`${'-'.repeat(80)}\n${rule}`], 0],
+    ];
+    const counted = await inPage(async (cases) => {
+      const { FrameCounter } = await import('./page/program_output.js');
+      const encoder = new TextEncoder();
+      return cases.map(([writes]) => {
+        const counter = new FrameCounter();
+        return writes.reduce((sum, write) => sum + counter.count(encoder.encode(write)), 0);
+      });
+    }, CASES);
+    assert.deepEqual(
+      counted,
+      CASES.map(([, frames]) => frames),
+    );
+  });
+});

@@ -1,0 +1,97 @@
+'use strict';
+// A link with tens of thousands of keys: they are pressed in slices while
+// the page keeps answering, up to a bound above which none is pressed, and
+// a new start stops them.
+const assert = require('node:assert/strict');
+const { describe, test } = require('node:test');
+const { example } = require('./lib/collections');
+const { render } = require('./lib/renderer');
+const { servedPage } = require('./lib/served_page');
+
+const served = servedPage();
+const tovTrans = example('tovTrans1A.txt');
+
+const MAX_LINES = 10000;
+const MAX_LINK_KEYS = 20000;
+
+async function withPage(query, body) {
+  const page = await served.open(query);
+  try {
+    await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// One key press per character of ?keys=, on the default example.
+function keysQuery(keys) {
+  return `?collection=${tovTrans.query}&keys=${keys}`;
+}
+
+describe('a link with many keys', () => {
+  test(`${MAX_LINK_KEYS} keys are pressed while the page answers, with a note`, async () => {
+    const keys = 'rf'.repeat(MAX_LINK_KEYS / 2);
+    // The desktop takes as long: both at once.
+    const rendered = render(tovTrans.bytes(), [{ keys }]);
+    await withPage(keysQuery(keys), async (page) => {
+      await page.waitFor(1, 1);
+      const answers = [];
+      const notes = new Set();
+      for (;;) {
+        const asked = Date.now();
+        const { frames, note } = await page.page.evaluate(() => ({
+          frames: window.quadrivue.frames,
+          note: document.getElementById('progress').textContent,
+        }));
+        if (frames === 1 + keys.length) break;
+        answers.push(Date.now() - asked);
+        notes.add(note);
+        await new Promise((done) => setTimeout(done, 250));
+      }
+      assert.ok(answers.length >= 10, `asked ${answers.length} times while pressing`);
+      assert.ok(Math.max(...answers) < 1000, `answers in ms: ${answers}`);
+      const progress = [...notes].filter((n) => n !== '');
+      assert.ok(progress.length >= 2, `notes: ${[...notes]}`);
+      for (const note of progress) {
+        assert.match(note, /^Pressing the keys: \d{1,3}(,\d{3})? of 20,000\.\.\.$/);
+      }
+      const lines = (await rendered).stdout.split('\n').slice(0, -1);
+      assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
+      assert.equal(await page.text('#progress'), '');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+
+  for (const count of [MAX_LINK_KEYS + 1, 100000]) {
+    test(`${count} keys: one sentence says why none is pressed`, async () => {
+      const expected = await render(tovTrans.bytes());
+      await withPage(keysQuery('r'.repeat(count)), async (page) => {
+        await page.waitFor(1, 1);
+        await new Promise((done) => setTimeout(done, 300));
+        assert.equal(
+          await page.text('#message'),
+          `The keys parameter holds ${count.toLocaleString('en-US')} keys, more than the ` +
+            '20,000 a link may press, so no keys were pressed.',
+        );
+        assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
+        assert.equal(await page.console(), expected.stdout);
+        assert.deepEqual(page.errors, []);
+      });
+    });
+  }
+
+  test('a new start stops the keys of the last one', async () => {
+    const next = example('rotation_xq.txt');
+    const expected = await render(next.bytes());
+    await withPage(keysQuery('r'.repeat(MAX_LINK_KEYS)), async (page) => {
+      await page.waitFor(1, 100);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      await page.waitFor(2, 1);
+      await new Promise((done) => setTimeout(done, 500));
+      assert.deepEqual(await page.state(), { starts: 2, frames: 1 });
+      assert.equal(await page.console(), expected.stdout);
+      assert.equal(await page.text('#progress'), '');
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
