@@ -157,7 +157,7 @@ export function showRecords(parts, report, actions, editable, structural) {
 
   report.records.forEach((record, index) => {
     const number = index + 1;
-    const row = element("tr", { dataset: { line: String(record.code.line) } });
+    const row = element("tr", { dataset: { line: String(record.code.line), code: record.code.text } });
     if (!record.stored) row.classList.add("unused");
     if (faultLines.has(record.code.line)) row.classList.add("at-fault");
     const type = record.type ?? "unknown";
