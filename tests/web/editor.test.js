@@ -152,10 +152,19 @@ describe('the text always holds the collection the viewer runs on', () => {
 // Collections typed over the running one after the script, damaged ones
 // from the reader's fixtures among them.
 const EDITED = [
-  { name: 'an example with its angle changed', text: () => exampleText('rotation_zq.txt').replace(/\b30\b/, '47.5') },
-  { name: 'a collection of its own', text: () => '1 0.5 0 1\n3\n4 0.5 1 1 1 1\n6 12 0 1 0 0 1 0\n5 0.1 0 0 0 1\n' },
+  {
+    name: 'an example with its angle changed',
+    text: () => exampleText('rotation_zq.txt').replace(/\b30\b/, '47.5'),
+  },
+  {
+    name: 'a collection of its own',
+    text: () => '1 0.5 0 1\n3\n4 0.5 1 1 1 1\n6 12 0 1 0 0 1 0\n5 0.1 0 0 0 1\n',
+  },
   { name: 'a letter inside a record', text: () => fixtureText('letter_in_record.txt') },
-  { name: 'a file that ends in the multipliers', text: () => fixtureText('ends_in_multipliers.txt') },
+  {
+    name: 'a file that ends in the multipliers',
+    text: () => fixtureText('ends_in_multipliers.txt'),
+  },
   { name: 'unknown codes', text: () => fixtureText('unknown_codes.txt') },
   { name: 'more than 90 records', text: () => fixtureText('hundred_records.txt') },
   { name: 'an empty text', text: () => '' },
@@ -249,7 +258,10 @@ describe('the table of records is the reader’s', () => {
   test('it agrees with the echo, for every fixture and example', async () => {
     const files = [
       ...fs.readdirSync(FIXTURES).map((name) => path.join(FIXTURES, name)),
-      ...fs.readdirSync(EXAMPLES).filter((n) => n.endsWith('.txt')).map((n) => path.join(EXAMPLES, n)),
+      ...fs
+        .readdirSync(EXAMPLES)
+        .filter((n) => n.endsWith('.txt'))
+        .map((n) => path.join(EXAMPLES, n)),
     ].sort();
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
@@ -275,7 +287,10 @@ describe('the table of records is the reader’s', () => {
         await page.waitFor(1, 1);
         await waitForRecords(page);
         const items = await page.page.$$eval('#reader-diagnostics li', (lis) =>
-          lis.map((li) => ({ line: li.dataset.line, text: li.querySelector('.diagnostic').textContent })),
+          lis.map((li) => ({
+            line: li.dataset.line,
+            text: li.querySelector('.diagnostic').textContent,
+          })),
         );
         const stderr = (await page.text('#diagnostics')).split('\n').slice(0, -1);
         assert.deepEqual(items.map((i) => i.text), stderr, c.file);
@@ -291,7 +306,9 @@ describe('the table of records is the reader’s', () => {
           );
           assert.equal(selected, c.shown[k], `${c.file}: diagnostic ${k + 1}`);
         }
-        const marked = await page.page.$$eval('#records tr.at-fault', (rows) => rows.map((r) => r.dataset.line));
+        const marked = await page.page.$$eval('#records tr.at-fault', (rows) =>
+          rows.map((r) => r.dataset.line),
+        );
         assert.ok(marked.length > 0 && marked.every((line) => c.lines.includes(line)), `${marked}`);
       });
     }
@@ -431,7 +448,8 @@ describe('Save the collection', () => {
       try {
         await page.waitFor(1, 1);
         await click(page, '#save-collection');
-        assert.deepEqual(await downloads.read('stepped_scale.txt'), example('stepped_scale.txt').bytes());
+        const saved = await downloads.read('stepped_scale.txt');
+        assert.deepEqual(saved, example('stepped_scale.txt').bytes());
         const edited = '2 0 0 1\n1\n4 0.5 1 2 1 1\n';
         await setCollectionText(page, edited);
         fs.rmSync(downloads.path('stepped_scale.txt'));

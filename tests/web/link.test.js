@@ -7,8 +7,15 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
+const zlib = require('node:zlib');
 const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const { collectionText, linkOfTheView, queryOf, setCollectionText, viewOfLink } = require('./lib/editor');
+const {
+  collectionText,
+  linkOfTheView,
+  queryOf,
+  setCollectionText,
+  viewOfLink,
+} = require('./lib/editor');
 const { render } = require('./lib/renderer');
 const { servedPage } = require('./lib/served_page');
 
@@ -62,7 +69,11 @@ const VIEWS = [
     text: read(EXAMPLES, 'stepped_rotation.txt'),
     edit: (text) => text.replace('6 15 1', '6 22.5 1'),
   },
-  { name: 'a damaged collection', query: '?collection=fixtures/letter_in_record.txt', text: read(FIXTURES, 'letter_in_record.txt') },
+  {
+    name: 'a damaged collection',
+    query: '?collection=fixtures/letter_in_record.txt',
+    text: read(FIXTURES, 'letter_in_record.txt'),
+  },
   { name: 'ninety records', text: ninetyRecords() },
 ];
 
@@ -111,7 +122,8 @@ describe('a fresh page on the link shows the same view', () => {
       { keys },
     ]);
     let link;
-    await withPage(`?collection=stepped_rotation.txt&keys=${encodeURIComponent(keys)}`, async (page) => {
+    const query = `?collection=stepped_rotation.txt&keys=${encodeURIComponent(keys)}`;
+    await withPage(query, async (page) => {
       await page.waitFor(1, 1 + keys.length);
       assert.equal(await page.console(), expected.stdout);
       link = await linkOfTheView(page);
@@ -141,7 +153,10 @@ describe('a link that cannot be had', () => {
     await withPage(`?collection=${collection.query}`, async (page) => {
       await page.waitFor(1, 1);
       assert.equal(await linkOfTheView(page), null);
-      assert.match(await page.text('#link'), /^This view would need a link of \d+ characters, too long to share: save the collection instead$/);
+      assert.match(
+        await page.text('#link'),
+        /^This view would need a link of \d+ characters, too long to share: save the collection instead$/,
+      );
       const length = Number((await page.text('#link')).match(/\d+/)[0]);
       assert.ok(length > 8000, `${length}`);
       assert.equal(await page.page.$eval('#copy-link', (b) => b.disabled), true);
@@ -154,20 +169,22 @@ describe('a link that cannot be had', () => {
     });
   });
 
+  const fallBack = ', so the viewer shows tovTrans1A.txt.';
+  const unknown = JSON.stringify({ example: 'nothing.txt', events: [] });
   const BAD = [
-    ['not base64url', '#view=ab$c', /^The link's view could not be read: it is not base64url, so the viewer shows tovTrans1A\.txt\.$/],
-    ['not compressed', '#view=aGVsbG8', /^The link's view could not be read: it does not unpack, so the viewer shows tovTrans1A\.txt\.$/],
-    ['no shipped example', null, /^The link names "nothing.txt", which is no shipped example, so the viewer shows tovTrans1A\.txt\.$/],
+    ['not base64url', '#view=ab$c', "The link's view could not be read: it is not base64url"],
+    ['not compressed', '#view=aGVsbG8', "The link's view could not be read: it does not unpack"],
+    [
+      'no shipped example',
+      '#view=' + zlib.deflateRawSync(unknown).toString('base64url'),
+      'The link names "nothing.txt", which is no shipped example',
+    ],
   ];
   for (const [name, fragment, message] of BAD) {
     test(`a fragment that is ${name}`, async () => {
-      const zlib = require('node:zlib');
-      const hash =
-        fragment ??
-        '#view=' + zlib.deflateRawSync(JSON.stringify({ example: 'nothing.txt', events: [] })).toString('base64url');
-      await withPage(hash, async (page) => {
+      await withPage(fragment, async (page) => {
         await page.waitFor(1, 1);
-        assert.match(await page.text('#message'), message);
+        assert.equal(await page.text('#message'), message + fallBack);
         const expected = await render(Buffer.from(read(EXAMPLES, 'tovTrans1A.txt'), 'latin1'));
         assert.equal(await page.console(), expected.stdout);
       });

@@ -35,7 +35,9 @@ async function updateLink() {
     const length = location.origin.length + location.pathname.length + fragment.length;
     if (length > kMaxLinkLength) {
       linkElement.removeAttribute("href");
-      linkElement.textContent = `This view would need a link of ${length} characters, too long to share: save the collection instead`;
+      linkElement.textContent =
+        `This view would need a link of ${length} characters, too long to share: ` +
+        "save the collection instead";
       copyButton.disabled = true;
     } else {
       linkElement.href = location.pathname + fragment;
