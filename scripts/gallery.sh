@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the README's gallery with quadrivue-render: one picture of the
-# start view of every collection in examples/, and an animation strip of the
-# global step (one frame per '>' key) joined with ImageMagick.
+# start view of every collection in examples/, an animation strip of the
+# global step (one frame per '>' key) joined with ImageMagick, the start view
+# of the strip's example as an SVG drawing, and its global step as a GIF.
 #
 #   scripts/gallery.sh [path/to/quadrivue-render]
 #
@@ -48,7 +49,13 @@ done
   -define png:exclude-chunks=date,time "$work/$strip-steps.png"
 rm -f "$work"/frame-*.png
 
+# gl2ps dates the drawing; without the date it is the same on every run.
+"$render" "$root/examples/$strip.txt" --svg "$work/$strip.svg" >/dev/null
+sed -i '/^CreationDate: /d' "$work/$strip.svg"
+"$render" "$root/examples/$strip.txt" --keys "$strip_keys" --video "$work/$strip-steps.gif" \
+  --fps 2 >/dev/null
+
 mkdir -p "$gallery"
-rm -f "$gallery"/*.png
-mv "$work"/*.png "$gallery"/
+rm -f "$gallery"/*.png "$gallery"/*.svg "$gallery"/*.gif
+mv "$work"/*.png "$work"/*.svg "$work"/*.gif "$gallery"/
 ls "$gallery"

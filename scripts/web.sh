@@ -8,6 +8,9 @@
 #   scripts/web.sh --shot FILE  build, serve, screenshot the page (PNG) in
 #                               headless Chromium ($CHROMIUM, else chromium
 #                               on PATH) and end the server
+#   scripts/web.sh --phone-shot FILE
+#                               the same on a 390 x 844 screen at three
+#                               device pixels a CSS pixel
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/private_xvfb.sh
@@ -20,17 +23,21 @@ site="$root/build-web"
 tree="$root/build-emscripten"
 
 usage() {
-  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
 mode=serve
 shot=
+screen=(--window-size=1320,1000)
 case "${1:-}" in
   "") ;;
   --build) mode=build ;;
-  --shot)
+  --shot | --phone-shot)
     [[ $# -eq 2 && -n "$2" ]] || usage
+    if [[ $1 == --phone-shot ]]; then
+      screen=(--window-size=390,844 --force-device-scale-factor=3)
+    fi
     mode=shot
     shot=$(realpath -m "$2")
     ;;
@@ -64,7 +71,7 @@ fi
 find_chromium || exit 1
 flags=(--headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --no-first-run
   --disable-background-networking --disable-component-update --disable-sync
-  --user-data-dir="$scratch/profile" --hide-scrollbars --window-size=1320,1000)
+  --user-data-dir="$scratch/profile" --hide-scrollbars "${screen[@]}")
 if [[ $(id -u) -eq 0 ]]; then flags+=(--no-sandbox); fi
 mkdir -p "$(dirname "$shot")"
 # The page's loading and its first frame run in the budget of virtual time.

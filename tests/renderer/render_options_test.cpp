@@ -212,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "--fps expects a whole number from 1 to 120, not '2.5'"},
         BadCase{{"--video", "a.mp4", "--fps="}, "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
+        BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
+                "--svg and --pdf name the same file a.svg"},
+        BadCase{{"--out", "v.gif", "--video", "v.gif"}, "--out and --video name the same file v.gif"},
         BadCase{{"--video", "a.gif", "--fps", "51"},
                 "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -251,6 +252,31 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+// Twenty renderers on one target at once, over a private file: each replaces
+// it whole in turn, so one whole picture is left, still private, and none of
+// their temporary files.
+TEST_F(RenderOutputs, TwentyAtOnceOnOneTargetLeaveOneWholePrivatePicture) {
+  ASSERT_TRUE(dir.write("same.png", "old"));
+  ASSERT_EQ(chmod((dir.path() + "/same.png").c_str(), 0600), 0);
+  std::vector<RenderRun> runs(20);
+  std::vector<std::thread> renderers;
+  for (RenderRun& run : runs) {
+    renderers.emplace_back([&run, this] { run = runRenderer({"--out", "same.png"}, dir.path()); });
+  }
+  for (std::thread& renderer : renderers) renderer.join();
+  for (const RenderRun& run : runs) {
+    EXPECT_TRUE(run.ran);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"same.png"});
+  RgbImage image;
+  EXPECT_TRUE(readPng(dir.path() + "/same.png", image));
+  struct stat status;
+  ASSERT_EQ(stat((dir.path() + "/same.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
 // Every other output option has the target rules of --out, checked before
 // anything is drawn.
 struct OtherOutput {
@@ -344,9 +370,8 @@ TEST_P(IgnoredAtStart, StaysIgnored) {
     return false;
   };
   const int keys = 40;
-  const RenderRun r =
-      runRenderer({"--keys", std::string(keys, 'x'), "--frames", "--out", "anim.png"}, path,
-                  settings);
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(keys, 'x'), "--frames", "--out", "anim.png"}, path, settings);
   ASSERT_TRUE(r.ran) << "it did not end";
   EXPECT_EQ(r.signal, c.endedBy);
   EXPECT_EQ(r.err, "");

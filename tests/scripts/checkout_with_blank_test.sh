@@ -20,7 +20,7 @@ fail() {
 }
 
 if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  (cd "$source_dir" && git ls-files -co --exclude-standard -z | xargs -0 cp --parents -t "$copy")
+  (cd "$source_dir" && git ls-files -co --exclude-standard -z | sort -zu | xargs -0 cp --parents -t "$copy")
 else
   (cd "$source_dir" && tar --exclude='./build*' --exclude=node_modules -cf - .) | tar -xf - -C "$copy"
 fi
@@ -63,4 +63,3 @@ zcat "$copy/build/packaging/quadrivue-render.1.gz" | grep -qx 'quadrivue-render 
 page=$("$copy/scripts/web.sh" --build) || fail "scripts/web.sh --build failed"
 [[ $page == "$copy/build-web/index.html" && -s $page && -s "$copy/build-web/quadrivue.wasm" ]] ||
   fail "scripts/web.sh --build printed '$page' and made no page there"
-echo "passed"

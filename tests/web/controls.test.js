@@ -177,10 +177,42 @@ describe('Copy', () => {
   test('says that it copied and gives the view the keys back', async () => {
     await withPage({}, async (page) => {
       await page.page.click('#copy');
-      await page.page.waitForFunction(() => document.getElementById('copy').textContent === 'Copied');
+      await page.page.waitForFunction(
+        () => document.getElementById('copy').textContent === 'Copied',
+      );
       assert.equal(await activeId(page), 'view');
       await page.pressKey('r');
       await page.waitFor(1, 2);
+      assert.deepEqual(page.errors, []);
+    });
+  });
+});
+
+describe('Fullscreen', () => {
+  test('shows the view with its controls on the whole screen, and back', async () => {
+    await withPage({}, async (page) => {
+      await page.page.click('#fullscreen');
+      // The button's text follows the fullscreenchange event.
+      await page.page.waitForFunction(
+        () =>
+          document.fullscreenElement?.id === 'player' &&
+          document.getElementById('fullscreen').textContent === 'Leave fullscreen',
+      );
+      assert.equal(await activeId(page), 'view');
+      const shown = await page.page.evaluate(() => {
+        const r = document.getElementById('view').getBoundingClientRect();
+        return { bottom: r.bottom, right: r.right, width: innerWidth, height: innerHeight };
+      });
+      assert.ok(shown.bottom <= shown.height && shown.right <= shown.width, JSON.stringify(shown));
+      await page.page.click('#fullscreen');
+      await page.page.waitForFunction(
+        () =>
+          document.fullscreenElement === null &&
+          document.getElementById('fullscreen').textContent === 'Fullscreen',
+      );
+      // The viewer went on through both, drawn again at each resize, if any.
+      assert.equal((await page.state()).starts, 1);
+      await page.pressKey('r');
       assert.deepEqual(page.errors, []);
     });
   });

@@ -54,7 +54,8 @@ describe('where the page cannot draw', () => {
     await withPage(
       () => served.open('', { url }),
       async (page) => {
-        assert.match(await messageOf(page), /^This page must be served over HTTP: .*scripts\/web\.sh/);
+        const message = await messageOf(page);
+        assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
       },
     );
   });
@@ -63,7 +64,10 @@ describe('where the page cannot draw', () => {
     await withPage(
       () => withoutWebGl.open(''),
       async (page) => {
-        assert.match(await messageOf(page), /^This browser gives the page no WebGL, so the viewer cannot draw here/);
+        assert.match(
+          await messageOf(page),
+          /^This browser gives the page no WebGL, so the viewer cannot draw here/,
+        );
         assert.deepEqual(await page.state(), { starts: 1, frames: 0 });
         assert.deepEqual(page.errors, []);
       },
@@ -111,7 +115,10 @@ describe('where the page cannot draw', () => {
   for (const [name, query, message] of UNFETCHABLE) {
     test(`without ${name}`, async () => {
       await withPage(
-        () => served.open(query, { before: refusing('/examples/tovTrans1A.txt', '/examples/rotation_xq.txt') }),
+        () =>
+          served.open(query, {
+            before: refusing('/examples/tovTrans1A.txt', '/examples/rotation_xq.txt'),
+          }),
         async (page) => {
           assert.equal(await messageOf(page), message);
           assert.equal((await page.state()).starts, 0);
@@ -127,7 +134,10 @@ describe('where the page cannot draw', () => {
       async (page) => {
         await page.waitFor(1, 1);
         await page.page.select('#collection', 'rotation_xq.txt');
-        assert.equal(await messageOf(page), 'The example rotation_xq.txt could not be loaded (HTTP 404).');
+        assert.equal(
+          await messageOf(page),
+          'The example rotation_xq.txt could not be loaded (HTTP 404).',
+        );
         assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
         assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
         // The viewer it shows goes on.

@@ -15,7 +15,8 @@ function layout(page) {
   return page.page.evaluate(() => {
     const box = (selector) => {
       const r = document.querySelector(selector).getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      const { left, top, right, bottom, width, height } = r;
+      return { left, top, right, bottom, width, height };
     };
     const canvas = document.getElementById('view');
     return {
@@ -32,8 +33,8 @@ function layout(page) {
 function assertFits(shown) {
   const { screen, view } = shown;
   assert.ok(shown.scrollWidth <= screen.width, `${shown.scrollWidth} CSS pixels wide`);
-  assert.ok(view.left >= 0 && view.right <= screen.width, `the view across ${view.left}..${view.right}`);
-  assert.ok(view.top >= 0 && view.bottom <= screen.height, `the view down ${view.top}..${view.bottom}`);
+  assert.ok(view.left >= 0 && view.right <= screen.width, `across ${view.left}..${view.right}`);
+  assert.ok(view.top >= 0 && view.bottom <= screen.height, `down ${view.top}..${view.bottom}`);
   // 4:3 to the layout's unit, a 64th of a CSS pixel.
   const off = Math.abs(view.width * 0.75 - view.height);
   assert.ok(off <= 1 / 64, `the view ${view.width} x ${view.height}`);
@@ -64,7 +65,9 @@ describe('the page on any screen', () => {
         }
         assert.deepEqual([shown.view.width, shown.view.height], [800, 600]);
         // The first screen: the view, the controls and a few lines of the report.
-        for (const control of shown.controls) assert.ok(control.bottom <= 800, JSON.stringify(control));
+        for (const control of shown.controls) {
+          assert.ok(control.bottom <= 800, JSON.stringify(control));
+        }
         assert.ok(shown.console.top + 100 <= 800, `the console starts at ${shown.console.top}`);
       } finally {
         await page.close();

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "app/renderer/render_version.h"
 
@@ -180,6 +181,7 @@ class Parser {
               " frames per second";
       return ParseOutcome::kError;
     }
+    if (!checkDistinctFiles(error)) return ParseOutcome::kError;
     if (!collections_.empty()) options_.collectionPath = collections_[0];
     return ParseOutcome::kRender;
   }
@@ -234,6 +236,25 @@ class Parser {
     if (valueNext) {
       error = "option " + words.back() + " needs a value";
       return false;
+    }
+    return true;
+  }
+
+  // Two outputs of one name would leave only the one renamed last.
+  bool checkDistinctFiles(std::string& error) const {
+    std::vector<std::pair<std::string, std::string>> files;
+    if (options_.outGiven && !options_.frames) files.emplace_back("--out", options_.outPath);
+    for (const VectorOutput& output : options_.vectorOutputs)
+      files.emplace_back(nameOf(output.format), output.path);
+    if (options_.video) files.emplace_back("--video", options_.video->path);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      for (std::size_t j = i + 1; j < files.size(); ++j) {
+        if (files[i].second == files[j].second) {
+          error = files[i].first + " and " + files[j].first + " name the same file " +
+                  files[i].second;
+          return false;
+        }
+      }
     }
     return true;
   }

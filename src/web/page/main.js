@@ -1,7 +1,13 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
-import { examples, fetchBytes, installCollectionChoice, start, startExample } from "./collections.js";
+import {
+  examples,
+  fetchBytes,
+  installCollectionChoice,
+  start,
+  startExample,
+} from "./collections.js";
 import { installConsoleControls } from "./console_controls.js";
 import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";

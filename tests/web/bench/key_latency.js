@@ -24,6 +24,41 @@ function ms(value) {
   return `${value.toFixed(2)} ms`;
 }
 
+// The time from each key event to the end of its frame's report in the
+// pane, for `keys` presses of r and f in turn, one in flight at a time,
+// each `pauseMs` after the last report; sorted, in ms.
+async function keyLatencies(viewer, keys, pauseMs) {
+  await viewer.page.evaluate((rule) => {
+    const pane = document.getElementById('console');
+    const latency = { pending: null, times: [] };
+    window.latency = latency;
+    window.addEventListener(
+      'keydown',
+      (event) => {
+        if (event.key === 'r' || event.key === 'f') latency.pending = event.timeStamp;
+      },
+      true,
+    );
+    new MutationObserver(() => {
+      const now = performance.now();
+      if (latency.pending !== null && pane.textContent.endsWith(rule)) {
+        latency.times.push(now - latency.pending);
+        latency.pending = null;
+      }
+    }).observe(pane, { childList: true, characterData: true, subtree: true });
+  }, RULE);
+  for (let i = 0; i < keys; ++i) {
+    if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
+    await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
+    await viewer.page.waitForFunction(
+      (n) => window.latency.times.length >= n,
+      { polling: 1 },
+      i + 1,
+    );
+  }
+  return (await viewer.page.evaluate(() => window.latency.times)).sort((a, b) => a - b);
+}
+
 async function main() {
   const [collection, keyArg = '200', pauseArg = '50'] = process.argv.slice(2);
   const keys = Number(keyArg);
@@ -43,35 +78,7 @@ async function main() {
     await viewer.waitFor(1, 1);
     for (const ch of '>>>') await viewer.pressKey(ch);
     await viewer.waitFor(1, 4);
-    await viewer.page.evaluate((rule) => {
-      const pane = document.getElementById('console');
-      const latency = { pending: null, times: [] };
-      window.latency = latency;
-      window.addEventListener(
-        'keydown',
-        (event) => {
-          if (event.key === 'r' || event.key === 'f') latency.pending = event.timeStamp;
-        },
-        true,
-      );
-      new MutationObserver(() => {
-        const now = performance.now();
-        if (latency.pending !== null && pane.textContent.endsWith(rule)) {
-          latency.times.push(now - latency.pending);
-          latency.pending = null;
-        }
-      }).observe(pane, { childList: true, characterData: true, subtree: true });
-    }, RULE);
-    for (let i = 0; i < keys; ++i) {
-      if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
-      await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
-      await viewer.page.waitForFunction(
-        (n) => window.latency.times.length >= n,
-        { polling: 1 },
-        i + 1,
-      );
-    }
-    const times = (await viewer.page.evaluate(() => window.latency.times)).sort((a, b) => a - b);
+    const times = await keyLatencies(viewer, keys, pauseMs);
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
     await viewer.close();
 
@@ -91,7 +98,11 @@ async function main() {
   }
 }
 
-main().catch((err) => {
-  console.error(`key_latency: ${err.message}`);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch((err) => {
+    console.error(`key_latency: ${err.message}`);
+    process.exit(1);
+  });
+}
+
+module.exports = { keyLatencies, percentile, ms };

@@ -1,0 +1,88 @@
+// The real quadrivue-render writing the same frames as numbered PNGs and as
+// videos, in one run of this binary: frames per second of each, and the
+// bytes per second of video (the file's size over its playing time at the
+// default 10 frames per second). Each iteration is one run of the renderer,
+// its start-up included; BM_StartOnly is that start-up alone (one frame),
+// to take off when comparing.
+//
+//   build-bench/bench/quadrivue_render_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "x_session.h"
+
+namespace {
+
+// The global step of the default example, one frame per key: every frame
+// differs from the last.
+constexpr int kKeys = 200;
+constexpr int kFrames = kKeys + 1;
+constexpr double kFps = 10.0;
+
+long fileSize(const std::string& path) {
+  struct stat file;
+  return stat(path.c_str(), &file) == 0 ? static_cast<long>(file.st_size) : -1;
+}
+
+// One run; false (and the benchmark's error set) when it failed.
+bool renderOnce(benchmark::State& state, const std::vector<std::string>& args,
+                const std::string& dir) {
+  const ProgramRun run = runToEnd(QUADRIVUE_RENDER_BINARY, args, dir, 0, 300.0);
+  if (!run.ended || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+    state.SkipWithError(("quadrivue-render failed: " + run.err).c_str());
+    return false;
+  }
+  return true;
+}
+
+void BM_StartOnly(benchmark::State& state) {
+  TempDir dir("quadrivue-render-bench");
+  for (auto _ : state) {
+    if (!renderOnce(state, {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--out", "start.png"},
+                    dir.path()))
+      return;
+  }
+}
+BENCHMARK(BM_StartOnly)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Arg 0: numbered PNGs; 1: MP4; 2: WebM; 3: GIF.
+void BM_WriteFrames(benchmark::State& state) {
+  static const char* const kNames[] = {"frames.png", "video.mp4", "video.webm", "video.gif"};
+  const int kind = static_cast<int>(state.range(0));
+  TempDir dir("quadrivue-render-bench");
+  std::vector<std::string> args = {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--keys",
+                                   std::string(kKeys, '>')};
+  if (kind == 0) {
+    args.insert(args.end(), {"--frames", "--out", kNames[0]});
+  } else {
+    args.insert(args.end(), {"--video", kNames[kind]});
+  }
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!renderOnce(state, args, dir.path())) return;
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.SetLabel(kNames[kind]);
+  state.counters["frames_per_second"] =
+      static_cast<double>(kFrames) * static_cast<double>(state.iterations()) / seconds;
+  if (kind != 0) {
+    const double bytes = static_cast<double>(fileSize(dir.path() + "/" + kNames[kind]));
+    state.counters["video_bytes"] = bytes;
+    state.counters["video_bytes_per_second"] = bytes / (kFrames / kFps);
+  }
+}
+BENCHMARK(BM_WriteFrames)
+    ->DenseRange(0, 3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

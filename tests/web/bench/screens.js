@@ -1,0 +1,92 @@
+'use strict';
+// The page on the emulated phone (390 x 844, pixel ratio 3, touch) against
+// the laptop layout (1280 x 800, pixel ratio 1), in one run of one headless
+// Chromium: the time from navigation to the first frame over cold loads
+// (the cache off; the two layouts' loads taken in turn, after one of each
+// that is not counted), then the key latency of r and f in turn on the
+// default collection. A measurement, not a test: nothing here passes or
+// fails on time.
+//   node screens.js [loads] [key count] [pause in ms]
+const os = require('node:os');
+const { launchBrowser } = require('../lib/browser');
+const { LAPTOP, PHONE, ViewerPage, WEB_DIR } = require('../lib/page');
+const { startServer } = require('../lib/server');
+const { keyLatencies, ms, percentile } = require('./key_latency');
+
+const LAYOUTS = [
+  ['laptop, 1280 x 800, ratio 1', LAPTOP],
+  ['phone, 390 x 844, ratio 3', PHONE],
+];
+
+// The tab in front: a tab behind gets no animation frames, and the first
+// frame is drawn in one.
+async function coldLoad(viewer, url) {
+  await viewer.page.bringToFront();
+  await viewer.page.goto('about:blank');
+  await viewer.page.goto(url, { waitUntil: 'load' });
+  await viewer.page.waitForFunction(
+    () => typeof window.quadrivue?.firstFrameTime === 'number',
+    { polling: 2, timeout: 30000 },
+  );
+  return viewer.page.evaluate(() => window.quadrivue.firstFrameTime);
+}
+
+function summary(sorted) {
+  return `median ${ms(percentile(sorted, 50))}, 95th percentile ${ms(percentile(sorted, 95))}`;
+}
+
+async function main() {
+  const [loadArg = '20', keyArg = '200', pauseArg = '50'] = process.argv.slice(2);
+  const [loads, keys, pauseMs] = [Number(loadArg), Number(keyArg), Number(pauseArg)];
+  if (!(loads > 0) || !(keys > 0) || !(pauseMs >= 0)) {
+    console.error('usage: node screens.js [loads] [key count] [pause in ms]');
+    process.exit(2);
+  }
+  const server = await startServer({ '/': WEB_DIR });
+  const browser = await launchBrowser();
+  try {
+    const url = `${server.origin}/index.html`;
+    const viewers = [];
+    for (const [, viewport] of LAYOUTS) {
+      const viewer = await ViewerPage.open(browser, server.origin, '', { viewport });
+      await viewer.page.setCacheEnabled(false);
+      viewers.push(viewer);
+    }
+    const loadTimes = viewers.map(() => []);
+    for (let i = -1; i < loads; ++i) {
+      for (const [k, viewer] of viewers.entries()) {
+        const time = await coldLoad(viewer, url);
+        if (i >= 0) loadTimes[k].push(time);
+      }
+    }
+    const keyTimes = [];
+    for (const viewer of viewers) {
+      await viewer.page.bringToFront();
+      await viewer.waitFor(1, 1);
+      keyTimes.push(await keyLatencies(viewer, keys, pauseMs));
+      if (viewer.errors.length > 0) {
+        throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
+      }
+    }
+
+    const load = os.loadavg()[0].toFixed(1);
+    console.log(`cores (nproc): ${os.availableParallelism()}; load average ${load}`);
+    console.log(
+      `${loads} cold loads each, in turn; ${keys} keys (r and f in turn, ${pauseMs} ms apart)`,
+    );
+    console.log('| Layout | Navigation to the first frame | Key event to its frame in the pane |');
+    console.log('|---|---|---|');
+    for (const [k, [name]] of LAYOUTS.entries()) {
+      const load = loadTimes[k].sort((a, b) => a - b);
+      console.log(`| ${name} | ${summary(load)} | ${summary(keyTimes[k])} |`);
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main().catch((err) => {
+  console.error(`screens: ${err.message}`);
+  process.exit(1);
+});
