@@ -11,8 +11,8 @@
 
 namespace {
 
-// Floats of feedback to start with; a frame of the default view takes about
-// a tenth of it. An overflow draws the frame again with twice the room.
+// Floats of feedback to start with, far more than the default view needs; an
+// overflow draws the frame again with twice the room.
 constexpr GLint kFirstBufferSize = 1 << 20;
 constexpr GLint kLargestBufferSize = 1 << 28;
 
