@@ -5,7 +5,7 @@ import { consolePane, diagnosticsPane } from "./console_pane.js";
 import { fitCanvas, wantedSize } from "./layout.js";
 import { addMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
-import { playEvents } from "./replay.js";
+import { playScheduled, scheduleEvents } from "./replay.js";
 
 const kCollectionFileName = "tovTrans1A.txt";
 
@@ -18,7 +18,6 @@ window.quadrivue = status;
 
 let generation = 0;
 let viewer = null;
-let eventsAfterStart = [];
 let frameCounter = new FrameCounter();
 const stdoutStream = new ByteStream(consolePane, (text) => countFrames(text));
 const stderrStream = new ByteStream(diagnosticsPane);
@@ -79,9 +78,7 @@ function countFrames(text) {
 }
 
 function afterFirstFrame() {
-  const events = eventsAfterStart;
-  eventsAfterStart = [];
-  playEvents(events);
+  playScheduled();
 }
 
 // The view as it is now.
@@ -148,7 +145,7 @@ export function startInstance(bytes, name, events) {
   status.starts += 1;
   status.collection = name;
   viewer = null;
-  eventsAfterStart = events;
+  scheduleEvents(events);
   for (const hook of startHooks) hook(bytes, name, events);
 
   removeInstanceListeners();

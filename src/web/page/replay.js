@@ -1,7 +1,9 @@
 // Plays a script of events (as the event log keeps them) on the viewer, the
 // way quadrivue-render plays its --keys, --orbit, --pan and --zoom: each drag
 // is a press at the window's centre, one movement, and a release. This is the
-// one place a script is handed to the viewer.
+// one place a script is handed to the viewer. Until they are played, the
+// events are the script's rest: Apply and the link take them with those
+// played already.
 import { kPressed, kReleased, mouseButton, mouseMotion, pressKey } from "./instance.js";
 
 // The renderer's drags start at the centre of its 800 x 600 window; only the
@@ -10,6 +12,10 @@ const kCentreX = 400;
 const kCentreY = 300;
 const kButtons = { orbit: 0, pan: 1, zoom: 2 };
 
+// One frame each: a key, or a drag.
+let script = [];
+let played = 0;
+
 function playDrag(kind, dx, dy) {
   const button = kButtons[kind];
   mouseButton(button, kPressed, kCentreX, kCentreY);
@@ -17,15 +23,29 @@ function playDrag(kind, dx, dy) {
   mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);
 }
 
-export function playEvents(events) {
+function play(event) {
+  if ("keys" in event) pressKey(event.keys.charCodeAt(0));
+  else if ("zoom" in event) playDrag("zoom", 0, -event.zoom);
+  else if ("orbit" in event) playDrag("orbit", event.orbit[0], event.orbit[1]);
+  else playDrag("pan", event.pan[0], event.pan[1]);
+}
+
+// The events to play next, in place of any not played yet.
+export function scheduleEvents(events) {
+  script = [];
   for (const event of events) {
-    if ("keys" in event) {
-      for (const key of event.keys) pressKey(key.charCodeAt(0));
-    } else if ("zoom" in event) {
-      playDrag("zoom", 0, -event.zoom);
-    } else {
-      const kind = Object.keys(event)[0];
-      playDrag(kind, event[kind][0], event[kind][1]);
-    }
+    if ("keys" in event) for (const key of event.keys) script.push({ keys: key });
+    else script.push(event);
   }
+  played = 0;
+}
+
+// Plays what is scheduled.
+export function playScheduled() {
+  while (played < script.length) play(script[played++]);
+}
+
+// The events scheduled and not played yet, one frame each.
+export function unplayedEvents() {
+  return script.slice(played);
 }
