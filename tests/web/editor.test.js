@@ -13,10 +13,12 @@ const { EXAMPLES, FIXTURES, example, fixture } = require('./lib/collections');
 const { Downloads } = require('./lib/downloads');
 const {
   collectionText,
+  frames,
   linkOfTheView,
   queryOf,
   setCollectionText,
   waitForRecords,
+  withPage: withServedPage,
 } = require('./lib/editor');
 const { render } = require('./lib/renderer');
 const { servedPage } = require('./lib/served_page');
@@ -34,18 +36,8 @@ const SCRIPT = [
   { keys: '>Cq' },
 ];
 
-function frames(events) {
-  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
-}
-
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close();
-  }
+function withPage(query, body) {
+  return withServedPage(served, query, body);
 }
 
 // The console and the diagnostics are the renderer's for `bytes` and `events`

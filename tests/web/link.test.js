@@ -11,10 +11,12 @@ const zlib = require('node:zlib');
 const { EXAMPLES, FIXTURES } = require('./lib/collections');
 const {
   collectionText,
+  frames,
   linkOfTheView,
   queryOf,
   setCollectionText,
   viewOfLink,
+  withPage: withServedPage,
 } = require('./lib/editor');
 const { render } = require('./lib/renderer');
 const { servedPage } = require('./lib/served_page');
@@ -29,10 +31,6 @@ const SCRIPT = [
   { zoom: 15 },
   { keys: 'xo<' },
 ];
-
-function frames(events) {
-  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
-}
 
 function read(dir, name) {
   return fs.readFileSync(path.join(dir, name), 'latin1');
@@ -49,14 +47,8 @@ function ninetyRecords() {
   return text;
 }
 
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close();
-  }
+function withPage(query, body) {
+  return withServedPage(served, query, body);
 }
 
 // Views made on a page: opened at `query`, with `text` applied (when given)

@@ -1,8 +1,26 @@
 'use strict';
 // The page's collection editor and its link, driven as a user drives them.
+const assert = require('node:assert/strict');
 const zlib = require('node:zlib');
 
 const WAIT_MS = 30000;
+
+// The frames a session of `events` draws: the start's, one a key, one a drag.
+function frames(events) {
+  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
+}
+
+// A page of `served` at `query`, closed after `body`, which must leave no
+// error behind.
+async function withPage(served, query, body) {
+  const page = await served.open(query);
+  try {
+    await body(page);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+}
 
 function collectionText(page) {
   return page.page.$eval('#collection-text', (area) => area.value);
@@ -61,6 +79,8 @@ function queryOf(href) {
 }
 
 module.exports = {
+  frames,
+  withPage,
   collectionText,
   setCollectionText,
   waitForRecords,
