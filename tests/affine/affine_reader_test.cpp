@@ -694,6 +694,25 @@ TEST(AffineReaderTest, TheReportKeepsRecordsBeyondTheNinetiethAsNotStored) {
   EXPECT_EQ(r.report.diagnostics[0].line, 93);
 }
 
+// A large file's records are echoed, not all reported: the report of one
+// is bounded, however many records the file holds.
+TEST(AffineReaderTest, TheReportHoldsTheFirstRecordsAndCountsTheRest) {
+  const std::string path = std::string(::testing::TempDir()) + "records_250.txt";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0 0 0 1\n250\n", file);
+    for (int i = 1; i <= 250; ++i) std::fprintf(file, "2 %d 1 0 0 0\n", i);
+    std::fclose(file);
+  }
+  const Reported r = readReport(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(r.report.records.size(), static_cast<std::size_t>(CollectionReport::kMaxRecords));
+  EXPECT_EQ(r.report.recordsLeftOut, 250 - CollectionReport::kMaxRecords);
+  EXPECT_EQ(inText(r.text, r.report.records.back().parameters[0]), "200");
+  EXPECT_EQ(r.report.diagnostics.size(), 1u);
+}
+
 TEST(AffineReaderTest, AFileThatCannotBeOpenedReportsNothingRead) {
   CollectionReport report;
   report.records.emplace_back();  // left over, and cleared

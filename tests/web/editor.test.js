@@ -433,6 +433,29 @@ describe('editing by form rewrites the text, and the console follows', () => {
   });
 });
 
+describe('a collection of many records', () => {
+  test('the table shows the first 200 and says how many more there are', async () => {
+    let text = '0 0 0 1\n250\n';
+    for (let i = 1; i <= 250; ++i) text += `2 ${i} 1 0 0 0\n`;
+    const collection = own.add('records_250.txt', text);
+    await withPage(`?collection=${collection.query}`, async (page) => {
+      await page.waitFor(1, 1);
+      await waitForRecords(page);
+      const rows = await page.page.$$eval('#records tbody tr', (trs) =>
+        trs.map((r) => r.textContent),
+      );
+      assert.equal(rows.length, 201);
+      assert.equal(rows[200], 'and 50 more records, not shown');
+      assert.equal(
+        await page.text('#records-state'),
+        'The table shows the first 200 records, so records can be edited but not added, ' +
+          'removed or moved.',
+      );
+      assert.equal(await page.page.$eval('#add-record', (b) => b.disabled), true);
+    });
+  });
+});
+
 describe('Save the collection', () => {
   test('downloads the text under the name it came by', async () => {
     await withPage('?collection=stepped_scale.txt', async (page) => {

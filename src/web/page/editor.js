@@ -82,16 +82,17 @@ function editable() {
   return report !== null && textArea.value === reportText;
 }
 
-function stateSentence(live, structural) {
-  if (report === null) return "Reading the collection\u2026";
-  if (!live) return "The text has changed since it was read: Apply to read it again.";
-  if (!structural) {
-    return (
-      "Reading failed before the last record, so records can be edited " +
-      "but not added, removed or moved."
-    );
-  }
-  return "";
+// What the table is now: "reading" (no report yet), "changed" (the text is
+// not what was read) or "ready"; and what the sentence above it says.
+function tableState(live, structural) {
+  if (report === null) return ["reading", "Reading the collection\u2026"];
+  if (!live) return ["changed", "The text has changed since it was read: Apply to read it again."];
+  if (structural) return ["ready", ""];
+  const why =
+    report.recordsLeftOut > 0
+      ? `The table shows the first ${report.records.length} records`
+      : "Reading failed before the last record";
+  return ["ready", `${why}, so records can be edited but not added, removed or moved.`];
 }
 
 function render() {
@@ -102,7 +103,7 @@ function render() {
   else showRecords(parts, report, actions, live, structural);
   shownShape = shape;
   addButton.disabled = !structural;
-  stateLine.textContent = stateSentence(live, structural);
+  [stateLine.dataset.state, stateLine.textContent] = tableState(live, structural);
 }
 
 // A structural edit rewrites the text and applies at once.

@@ -109,6 +109,7 @@ export function recordsShape(report, editable, structural) {
     editable,
     structural,
     report.count.text,
+    report.recordsLeftOut,
     report.records.map((r) => [
       r.code.text,
       r.code.line,
@@ -187,6 +188,11 @@ export function showRecords(parts, report, actions, editable, structural) {
     );
     body.append(row);
   });
+
+  if (report.recordsLeftOut > 0) {
+    const note = `and ${report.recordsLeftOut.toLocaleString("en-US")} more records, not shown`;
+    body.append(element("tr", {}, [element("td", { colSpan: 6, textContent: note })]));
+  }
 
   for (const d of report.diagnostics) {
     const item = element("li", { dataset: { line: String(d.line) } });

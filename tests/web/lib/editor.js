@@ -46,8 +46,7 @@ function setCollectionText(page, text) {
 // Waits until the table is of the current start's collection.
 async function waitForRecords(page) {
   await page.page.waitForFunction(
-    () => document.querySelector('#records-state').textContent === '' ||
-      document.querySelector('#records-state').textContent.startsWith('Reading failed'),
+    () => document.getElementById('records-state').dataset.state === 'ready',
     { timeout: WAIT_MS, polling: 10 },
   );
 }
