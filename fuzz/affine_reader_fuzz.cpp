@@ -1,6 +1,6 @@
 // The collection reader fed with arbitrary bytes as the file's contents. Any
-// crash, sanitizer report or broken invariant of the filled collection is a
-// finding, and so is a slow input: whatever count a file announces, every
+// crash, sanitizer report or broken invariant of the filled collection or of
+// the report of it is a finding, and so is a slow input: whatever count a file announces, every
 // record read consumes input until a read fails, and after that none past
 // the 90th is read.
 #include <cmath>
@@ -57,6 +57,28 @@ void checkCollection(const AffineCollection& collection, const Point4& vector) {
           std::isfinite(vector.q));
 }
 
+// Every value the report places stands within the input, in file order.
+void checkReport(const CollectionReport& report, std::size_t size) {
+  require(report.opened);
+  require(report.records.size() <= CollectionReport::kMaxRecords);
+  require(report.recordsLeftOut == 0 || report.records.size() == CollectionReport::kMaxRecords);
+  long end = 0;
+  const auto check = [&](const ReportedValue& value) {
+    if (!value.inFile()) return;
+    require(value.place.offset >= end && value.place.length > 0);
+    end = value.place.offset + value.place.length;
+    require(end <= static_cast<long>(size));
+  };
+  for (const ReportedValue& v : report.projectionVector) check(v);
+  check(report.count);
+  for (const ReportedRecord& record : report.records) {
+    check(record.code);
+    for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
+      check(record.parameters[p]);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,8 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::FILE* stream = openBytes(data, size);
   if (stream == nullptr) std::abort();
-  readAffineCollectionFromStream(stream, "tovTrans1A.txt", collection, vector, sink(), sink());
+  CollectionReport report;
+  readAffineCollectionFromStream(stream, "tovTrans1A.txt", collection, vector, sink(), sink(),
+                                 &report);
   std::fclose(stream);
   checkCollection(collection, vector);
+  checkReport(report, size);
   return 0;
 }

@@ -11,6 +11,9 @@
 #   scripts/web.sh --phone-shot FILE
 #                               the same on a 390 x 844 screen at three
 #                               device pixels a CSS pixel
+#   scripts/web.sh --editor-shot FILE
+#                               the collection editor after a few steps
+#                               and a record added (tests/web/docs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/private_xvfb.sh
@@ -23,7 +26,7 @@ site="$root/build-web"
 tree="$root/build-emscripten"
 
 usage() {
-  sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -33,6 +36,11 @@ screen=(--window-size=1320,1000)
 case "${1:-}" in
   "") ;;
   --build) mode=build ;;
+  --editor-shot)
+    [[ $# -eq 2 && -n "$2" ]] || usage
+    mode=editor
+    shot=$(realpath -m "$2")
+    ;;
   --shot | --phone-shot)
     [[ $# -eq 2 && -n "$2" ]] || usage
     if [[ $1 == --phone-shot ]]; then
@@ -43,7 +51,7 @@ case "${1:-}" in
     ;;
   *) usage ;;
 esac
-[[ $mode == shot || $# -le 1 ]] || usage
+[[ $mode == shot || $mode == editor || $# -le 1 ]] || usage
 
 "$root/scripts/install-deps.sh"
 
@@ -56,6 +64,18 @@ unlock_build_tree
 
 if [[ $mode == build ]]; then
   echo "$site/index.html"
+  exit 0
+fi
+
+# The editor's picture needs the DevTools protocol: the browser tests' own
+# packages drive it.
+if [[ $mode == editor ]]; then
+  if [[ ! $root/tests/web/node_modules/.package-lock.json -nt $root/tests/web/package-lock.json ]]; then
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+  fi
+  mkdir -p "$(dirname "$shot")"
+  node "$root/tests/web/docs/editor_shot.js" "$site" "$shot"
+  echo "$shot"
   exit 0
 fi
 

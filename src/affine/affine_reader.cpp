@@ -165,6 +165,10 @@ void writeHeading(std::FILE* out) { writeLine(out, "Start Read Special Files ");
 // The report's record for one echo line, when a report is asked for.
 ReportedRecord* newRecord(CollectionReport* report) {
   if (report == nullptr) return nullptr;
+  if (report->records.size() >= CollectionReport::kMaxRecords) {
+    ++report->recordsLeftOut;
+    return nullptr;
+  }
   report->records.emplace_back();
   return &report->records.back();
 }
@@ -279,6 +283,8 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
     reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
   } else if (recordCount > kCapacity) {
     // Named at the first record that is not used.
+    static_assert(CollectionReport::kMaxRecords > kCapacity,
+                  "the first record not used is reported");
     const int line = report != nullptr ? report->records[kCapacity].code.place.line : 0;
     diagnostics.say(line, formatted("%s: %d records, only the first %d are used", fileName,
                                     recordCount, kCapacity));

@@ -35,9 +35,14 @@ struct ReportedDiagnostic {
 };
 
 struct CollectionReport {
+  // Records reported one by one: the 90 used and more, but not the millions
+  // a large file may hold.
+  static constexpr int kMaxRecords = 200;
+
   bool opened = false;
   ReportedValue projectionVector[4];  // x, y, z, q
   ReportedValue count;
-  std::vector<ReportedRecord> records;  // as many as the echo shows
+  std::vector<ReportedRecord> records;  // the first of those the echo shows
+  int recordsLeftOut = 0;               // the rest of them
   std::vector<ReportedDiagnostic> diagnostics;
 };

@@ -86,7 +86,9 @@ std::string collectionReportJson(const CollectionReport& report) {
     if (i > 0) json += ',';
     appendRecord(json, report.records[i]);
   }
-  json += "],\"diagnostics\":[";
+  json += "],\"recordsLeftOut\":";
+  appendInt(json, report.recordsLeftOut);
+  json += ",\"diagnostics\":[";
   for (std::size_t i = 0; i < report.diagnostics.size(); ++i) {
     if (i > 0) json += ',';
     json += "{\"line\":";

@@ -5,6 +5,7 @@
 //    "projectionVector": [VALUE x4], "count": VALUE,
 //    "records": [{"code": VALUE, "type": "Rotate" or null, "stepped": false,
 //                 "stored": true, "parameters": [{"meaning": "angle", ...VALUE}]}],
+//    "recordsLeftOut": 0,
 //    "diagnostics": [{"line": 3, "text": "..."}]}
 //
 // where a VALUE is {"text": "30", "offset": 12, "length": 2, "line": 3}: the

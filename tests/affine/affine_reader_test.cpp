@@ -567,6 +567,20 @@ std::string inText(const std::string& text, const ReportedValue& value) {
                      static_cast<std::size_t>(value.place.length));
 }
 
+// The vector, the count, then each record's code and parameters.
+std::vector<const ReportedValue*> valuesInFileOrder(const CollectionReport& report) {
+  std::vector<const ReportedValue*> values;
+  for (const ReportedValue& v : report.projectionVector) values.push_back(&v);
+  values.push_back(&report.count);
+  for (const ReportedRecord& record : report.records) {
+    values.push_back(&record.code);
+    for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
+      values.push_back(&record.parameters[p]);
+    }
+  }
+  return values;
+}
+
 // The echo's lines between the opening and the closing, made from the report.
 std::string echoOf(const CollectionReport& report) {
   std::string echo = "Projection Vector (x,y,z,q)";
@@ -617,15 +631,7 @@ TEST(AffineReaderTest, TheReportAgreesWithTheEchoAndTheDiagnosticsOfEveryFixture
 TEST(AffineReaderTest, TheReportPlacesEveryNumberOfTheExampleWhereItStands) {
   const Reported r = readReport(fixture("example.txt"));
   // Every number of the file, in file order, is one value of the report.
-  std::vector<const ReportedValue*> values;
-  for (const ReportedValue& v : r.report.projectionVector) values.push_back(&v);
-  values.push_back(&r.report.count);
-  for (const ReportedRecord& record : r.report.records) {
-    values.push_back(&record.code);
-    for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
-      values.push_back(&record.parameters[p]);
-    }
-  }
+  const std::vector<const ReportedValue*> values = valuesInFileOrder(r.report);
   std::vector<std::string> words;
   for (std::size_t at = r.text.find_first_not_of(" \n"); at != std::string::npos;) {
     const std::size_t end = r.text.find_first_of(" \n", at);
@@ -663,15 +669,7 @@ TEST(AffineReaderTest, TheReportOfADamagedFileNamesTheFailuresLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const Reported r = readReport(fixture(c.file));
-    std::vector<const ReportedValue*> values;
-    for (const ReportedValue& v : r.report.projectionVector) values.push_back(&v);
-    values.push_back(&r.report.count);
-    for (const ReportedRecord& record : r.report.records) {
-      values.push_back(&record.code);
-      for (int p = 0; p < parameterCount(static_cast<int>(record.code.value)); ++p) {
-        values.push_back(&record.parameters[p]);
-      }
-    }
+    const std::vector<const ReportedValue*> values = valuesInFileOrder(r.report);
     for (std::size_t i = 0; i < values.size(); ++i) {
       const bool nowhere = static_cast<int>(i) >= c.firstNowhere;
       EXPECT_EQ(values[i]->inFile(), !nowhere) << "value " << i;
@@ -694,6 +692,25 @@ TEST(AffineReaderTest, TheReportKeepsRecordsBeyondTheNinetiethAsNotStored) {
   // "only the first 90 are used" is named at the 91st record's line.
   ASSERT_EQ(r.report.diagnostics.size(), 1u);
   EXPECT_EQ(r.report.diagnostics[0].line, 93);
+}
+
+// A large file's records are echoed, not all reported: the report of one
+// is bounded, however many records the file holds.
+TEST(AffineReaderTest, TheReportHoldsTheFirstRecordsAndCountsTheRest) {
+  const std::string path = std::string(::testing::TempDir()) + "records_250.txt";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("0 0 0 1\n250\n", file);
+    for (int i = 1; i <= 250; ++i) std::fprintf(file, "2 %d 1 0 0 0\n", i);
+    std::fclose(file);
+  }
+  const Reported r = readReport(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(r.report.records.size(), static_cast<std::size_t>(CollectionReport::kMaxRecords));
+  EXPECT_EQ(r.report.recordsLeftOut, 250 - CollectionReport::kMaxRecords);
+  EXPECT_EQ(inText(r.text, r.report.records.back().parameters[0]), "200");
+  EXPECT_EQ(r.report.diagnostics.size(), 1u);
 }
 
 TEST(AffineReaderTest, AFileThatCannotBeOpenedReportsNothingRead) {

@@ -179,6 +179,19 @@ TEST(NumberScannerTest, FailedFloatsLeaveTheirVariableAndEveryLaterRead) {
   });
 }
 
+// One read a character of `reads`: 'i' an int, 'f' a float.
+void readInTurn(NumberScanner& scanner, const char* reads) {
+  for (const char* r = reads; *r != '\0'; ++r) {
+    int i = 0;
+    float f = 0.0f;
+    if (*r == 'i') {
+      scanner.readInt(i);
+    } else {
+      scanner.readFloat(f);
+    }
+  }
+}
+
 TEST(NumberScannerTest, TheFirstFailureIsKeptWithItsLine) {
   struct FailureCase {
     std::string input;
@@ -198,15 +211,7 @@ TEST(NumberScannerTest, TheFirstFailureIsKeptWithItsLine) {
     SCOPED_TRACE("input \"" + c.input + "\"");
     TextStream stream(c.input);
     NumberScanner scanner(stream.get());
-    for (const char* r = c.reads; *r != '\0'; ++r) {
-      int i = 0;
-      float f = 0.0f;
-      if (*r == 'i') {
-        scanner.readInt(i);
-      } else {
-        scanner.readFloat(f);
-      }
-    }
+    readInTurn(scanner, c.reads);
     EXPECT_EQ(scanner.failed(), c.failure != ScanFailure::None);
     EXPECT_EQ(scanner.failure(), c.failure);
     EXPECT_EQ(scanner.failureLine(), c.line);
@@ -233,15 +238,7 @@ TEST(NumberScannerTest, TheLastNumberIsPlacedWhereItsReadTookIt) {
     SCOPED_TRACE("input \"" + c.input + "\" reads " + c.reads);
     TextStream stream(c.input);
     NumberScanner scanner(stream.get());
-    for (const char* r = c.reads; *r != '\0'; ++r) {
-      int i = 0;
-      float f = 0.0f;
-      if (*r == 'i') {
-        scanner.readInt(i);
-      } else {
-        scanner.readFloat(f);
-      }
-    }
+    readInTurn(scanner, c.reads);
     EXPECT_EQ(scanner.lastNumber().offset, c.last.offset);
     EXPECT_EQ(scanner.lastNumber().length, c.last.length);
     EXPECT_EQ(scanner.lastNumber().line, c.last.line);

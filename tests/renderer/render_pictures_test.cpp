@@ -260,14 +260,20 @@ TEST_F(RenderPictures, AGifShowsTheViewersColoursExactlyAndLoops) {
 }
 
 // The index comes before the frames (+faststart), so that a page plays the
-// video while it loads.
-TEST_F(RenderPictures, AnMp4HasItsIndexFirst) {
-  render({"--video", "v.mp4"});
-  const std::string mp4 = readFile(at("v.mp4"));
-  const std::size_t index = mp4.find("moov");
-  ASSERT_NE(index, std::string::npos);
-  EXPECT_LT(index, mp4.find("mdat"));
-  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "v.mp4"}));
+// video while it loads; +faststart reads the file back by its name. A path
+// that FFmpeg would take for a protocol ("pipe:1" is standard output) is a
+// file's path like any other.
+TEST_F(RenderPictures, AnMp4HasItsIndexFirstWhateverItsPath) {
+  ASSERT_EQ(mkdir(at("pipe:1").c_str(), 0755), 0);
+  const std::string report = render({"--video", "v.mp4"}).out;
+  EXPECT_EQ(render({"--video", "pipe:1/v.mp4"}).out, report);
+  for (const char* path : {"v.mp4", "pipe:1/v.mp4"}) {
+    const std::string mp4 = readFile(at(path));
+    const std::size_t index = mp4.find("moov");
+    ASSERT_NE(index, std::string::npos) << path;
+    EXPECT_LT(index, mp4.find("mdat")) << path;
+  }
+  EXPECT_EQ(directoryEntries(at("pipe:1")), std::vector<std::string>{"v.mp4"});
 }
 
 // On a terminal, standard error shows how far the run has come, and the

@@ -174,3 +174,37 @@ describe('the wheel over the view', () => {
     }
   });
 });
+
+describe('the mouse on a view smaller than the desktop window', () => {
+  test('drags in window pixels', async () => {
+    // Too low a window for 800 x 600: the view is scaled down.
+    const page = await served.open('', { viewport: { width: 1100, height: 560 } });
+    try {
+      await page.waitFor(1, 1);
+      const box = await page.canvasBox();
+      assert.ok(box.width < 700, `the view is ${box.width} CSS pixels wide`);
+      const drags = [];
+      const { mouse } = page.page;
+      for (const [button, kind, from, to] of [
+        ['left', 'orbit', [200, 150], [263, 111]],
+        ['right', 'zoom', [300, 300], [300, 283]],
+        ['middle', 'pan', [100, 100], [141, 77]],
+      ]) {
+        // Whole CSS pixels: a mouse event's position is whole.
+        const [a, b] = [from, to].map(([x, y]) => ({
+          x: Math.round(box.x + x),
+          y: Math.round(box.y + y),
+        }));
+        await mouse.move(a.x, a.y);
+        await mouse.down({ button });
+        await mouse.move(b.x, b.y, { steps: 1 });
+        await mouse.up({ button });
+        const [p, q] = [pixel(windowPoint(box, a)), pixel(windowPoint(box, b))];
+        drags.push(kind === 'zoom' ? { zoom: p.y - q.y } : { [kind]: [q.x - p.x, q.y - p.y] });
+      }
+      await assertLikeRenderer(page, drags);
+    } finally {
+      await page.close();
+    }
+  });
+});

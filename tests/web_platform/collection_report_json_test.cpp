@@ -47,7 +47,7 @@ TEST(CollectionReportJsonTest, ARotationAndAnUnknownCodeAsThePageReadsThem) {
             "{\"meaning\":\"z-q\",\"text\":\"0\",\"offset\":27,\"length\":1,\"line\":3}]},"
             "{\"code\":{\"text\":\"7\",\"offset\":29,\"length\":1,\"line\":4},"
             "\"type\":null,\"stepped\":false,\"stored\":true,\"parameters\":[]}],"
-            "\"diagnostics\":[]}");
+            "\"recordsLeftOut\":0,\"diagnostics\":[]}");
 }
 
 TEST(CollectionReportJsonTest, AFailedReadStandsNowhereAndItsDiagnosticIsEscaped) {

@@ -29,9 +29,9 @@ function inFile(value) {
 }
 
 // Whether records can be added, removed and moved: the count and every
-// record stand in the file.
+// record stand in the file, and every record is in the report.
 export function structureEditable(report) {
-  return report.opened && values(report).every(inFile);
+  return report.opened && report.recordsLeftOut === 0 && values(report).every(inFile);
 }
 
 // The value's number rewritten as `number`; later places move with it.
@@ -102,13 +102,15 @@ export function addRecord(text, report, code) {
 // The report's places moved from the text of the bytes (`decoded`) to the
 // text the editor shows, whose line ends are all "\n".
 export function placesInShownText(report, decoded) {
-  const pairs = [];
-  for (let i = decoded.indexOf("\r\n"); i !== -1; i = decoded.indexOf("\r\n", i + 2)) pairs.push(i);
-  if (pairs.length === 0) return;
+  // The values stand in file order, so one walk through the text serves.
+  let at = decoded.indexOf("\r\n");
+  let before = 0;
   for (const value of values(report)) {
     if (!inFile(value)) continue;
-    let before = 0;
-    while (before < pairs.length && pairs[before] < value.offset) ++before;
+    while (at !== -1 && at < value.offset) {
+      ++before;
+      at = decoded.indexOf("\r\n", at + 2);
+    }
     value.offset -= before;
   }
 }

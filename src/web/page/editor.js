@@ -5,7 +5,15 @@
 // number and applies after a pause, so that a slider dragged across its range
 // stays smooth and does not flood the console.
 import { collectionText, restart } from "./collections.js";
-import { addRecord, moveRecord, placesInShownText, removeRecord, replaceValue, shownText, structureEditable } from "./collection_edits.js";
+import {
+  addRecord,
+  moveRecord,
+  placesInShownText,
+  removeRecord,
+  replaceValue,
+  shownText,
+  structureEditable,
+} from "./collection_edits.js";
 import { loggedEvents } from "./event_log.js";
 import { collectionReport, onReady, onStart } from "./instance.js";
 import { recordsShape, refreshRecords, showRecords, valueAt } from "./records_table.js";
@@ -74,6 +82,19 @@ function editable() {
   return report !== null && textArea.value === reportText;
 }
 
+// What the table is now: "reading" (no report yet), "changed" (the text is
+// not what was read) or "ready"; and what the sentence above it says.
+function tableState(live, structural) {
+  if (report === null) return ["reading", "Reading the collection\u2026"];
+  if (!live) return ["changed", "The text has changed since it was read: Apply to read it again."];
+  if (structural) return ["ready", ""];
+  const why =
+    report.recordsLeftOut > 0
+      ? `The table shows the first ${report.records.length} records`
+      : "Reading failed before the last record";
+  return ["ready", `${why}, so records can be edited but not added, removed or moved.`];
+}
+
 function render() {
   const live = editable();
   const structural = live && structureEditable(report);
@@ -82,10 +103,7 @@ function render() {
   else showRecords(parts, report, actions, live, structural);
   shownShape = shape;
   addButton.disabled = !structural;
-  if (report === null) stateLine.textContent = "Reading the collection\u2026";
-  else if (!live) stateLine.textContent = "The text has changed since it was read: Apply to read it again.";
-  else if (!structural) stateLine.textContent = "Reading failed before the last record, so records can be edited but not added, removed or moved.";
-  else stateLine.textContent = "";
+  [stateLine.dataset.state, stateLine.textContent] = tableState(live, structural);
 }
 
 // A structural edit rewrites the text and applies at once.
@@ -132,7 +150,8 @@ const actions = {
 };
 
 function saveCollection() {
-  const bytes = textArea.value === origin.text ? origin.bytes : new TextEncoder().encode(textArea.value);
+  const text = textArea.value;
+  const bytes = text === origin.text ? origin.bytes : new TextEncoder().encode(text);
   const anchor = document.createElement("a");
   anchor.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
   anchor.download = origin.saveName;

@@ -9,6 +9,7 @@
 // of the last button event, as the viewer's own mouse arithmetic does. So a
 // drag of many movements is as many drags, whatever gesture made it.
 import { onKeyPressed, onMotion, onMouseButton, onStart } from "./instance.js";
+import { unplayedEvents } from "./replay.js";
 
 const kDragKinds = ["orbit", "pan", "zoom"]; // by the toolkit's button
 
@@ -19,14 +20,23 @@ let lastX = 0;
 let lastY = 0;
 const changeHooks = [];
 
-// A copy of the events since the start.
+// The events since the start, and those the start is yet to play.
 export function loggedEvents() {
-  return structuredClone(logged);
+  const events = structuredClone(logged);
+  for (const event of unplayedEvents()) append(events, event);
+  return events;
 }
 
-// The frames they drew: one a key press, one a drag.
+// The frames they draw: one a key press, one a drag.
 export function loggedFrames() {
-  return frames;
+  return frames + unplayedEvents().length;
+}
+
+// A key joins a run of keys at the end.
+function append(events, event) {
+  const last = events[events.length - 1];
+  if ("keys" in event && last !== undefined && "keys" in last) last.keys += event.keys;
+  else events.push({ ...event });
 }
 
 // `hook()` is called after every change of the log.
@@ -39,10 +49,7 @@ function changed() {
 }
 
 function logKey(code) {
-  const last = logged[logged.length - 1];
-  const key = String.fromCharCode(code);
-  if (last !== undefined && "keys" in last) last.keys += key;
-  else logged.push({ keys: key });
+  append(logged, { keys: String.fromCharCode(code) });
   ++frames;
   changed();
 }
@@ -74,9 +81,3 @@ export function installEventLog() {
   onMotion(logMotion);
 }
 
-// The frames that `events` draw.
-export function frameCount(events) {
-  let count = 0;
-  for (const event of events) count += "keys" in event ? event.keys.length : 1;
-  return count;
-}

@@ -6,7 +6,7 @@ import { fitCanvas, wantedSize } from "./layout.js";
 import { addMessage } from "./message.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
 import { afterPaint, megabytes, showProgress } from "./progress_note.js";
-import { playEvents } from "./replay.js";
+import { playScheduled, scheduleEvents } from "./replay.js";
 import { openStandardStreams } from "./standard_streams.js";
 
 const kCollectionFileName = "tovTrans1A.txt";
@@ -28,7 +28,6 @@ let generation = 0;
 // Aborted when the next start replaces this one.
 let startAbort = new AbortController();
 let viewer = null;
-let eventsAfterStart = [];
 let frameCounter = new FrameCounter();
 // Frames written but not yet shown in the pane.
 let framesWritten = 0;
@@ -99,9 +98,7 @@ function showFrames() {
 
 function afterFirstFrame() {
   showProgress("");
-  const events = eventsAfterStart;
-  eventsAfterStart = [];
-  playEvents(events, startAbort.signal);
+  playScheduled(startAbort.signal);
 }
 
 // The view as it is now.
@@ -171,7 +168,7 @@ export async function startInstance(bytes, name, events, label = name) {
   status.starts += 1;
   status.collection = name;
   viewer = null;
-  eventsAfterStart = events;
+  scheduleEvents(events);
   for (const hook of startHooks) hook(bytes, name, events);
 
   removeInstanceListeners();

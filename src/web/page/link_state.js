@@ -9,6 +9,9 @@ import { viewFragment } from "./view_link.js";
 // Longer addresses are cut or refused by some browsers and the sites that
 // carry links.
 export const kMaxLinkLength = 8000;
+// A text this long is not packed at every key to find that out: even at
+// deflate's best it could not fit.
+const kMaxLinkedText = 1032 * kMaxLinkLength;
 
 const linkElement = document.getElementById("link");
 const copyButton = document.getElementById("copy-link");
@@ -30,12 +33,25 @@ async function updateLink() {
   do {
     again = false;
     const frames = loggedFrames();
-    const fragment = await viewFragment({ ...linkSource, events: loggedEvents() });
+    const tooLong = "text" in linkSource && linkSource.text.length > kMaxLinkedText;
+    let fragment = "";
+    try {
+      if (!tooLong) fragment = await viewFragment({ ...linkSource, events: loggedEvents() });
+    } catch (error) {
+      // A browser without CompressionStream: no link, and the page goes on.
+      linkElement.removeAttribute("href");
+      linkElement.textContent = `No link: this browser cannot pack one (${error.message})`;
+      copyButton.disabled = true;
+      break;
+    }
     if (again) continue;
     const length = location.origin.length + location.pathname.length + fragment.length;
-    if (length > kMaxLinkLength) {
+    if (tooLong || length > kMaxLinkLength) {
       linkElement.removeAttribute("href");
-      linkElement.textContent = `This view would need a link of ${length} characters, too long to share: save the collection instead`;
+      linkElement.textContent = tooLong
+        ? "This view's collection is too long for a link: save the collection instead"
+        : `This view would need a link of ${length} characters, too long to share: ` +
+          "save the collection instead";
       copyButton.disabled = true;
     } else {
       linkElement.href = location.pathname + fragment;

@@ -45,7 +45,9 @@ async function startFromFragment(hash) {
     start(new TextEncoder().encode(view.text), null, view.events);
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
-    if (failure !== null) addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+    if (failure !== null) {
+      addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+    }
   } else {
     await fallBack(`The link names "${view.example}", which is no shipped example`);
   }

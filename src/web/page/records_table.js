@@ -35,7 +35,9 @@ function valueInput(value, path, label, edit, editable) {
     dataset: { path },
   });
   if (value.offset < 0) {
-    input.title = `Not in the file: reading failed at line ${value.line}, so this repeats the value last read`;
+    input.title =
+      `Not in the file: reading failed at line ${value.line}, ` +
+      "so this repeats the value last read";
     input.classList.add("repeated");
   }
   input.addEventListener("input", () => edit(path, input.value.trim(), input));
@@ -107,7 +109,13 @@ export function recordsShape(report, editable, structural) {
     editable,
     structural,
     report.count.text,
-    report.records.map((r) => [r.code.text, r.code.line, r.stored, r.parameters.map((p) => p.offset < 0)]),
+    report.recordsLeftOut,
+    report.records.map((r) => [
+      r.code.text,
+      r.code.line,
+      r.stored,
+      r.parameters.map((p) => p.offset < 0),
+    ]),
     report.projectionVector.map((v) => v.offset < 0),
     report.diagnostics,
   ]);
@@ -157,20 +165,34 @@ export function showRecords(parts, report, actions, editable, structural) {
 
   report.records.forEach((record, index) => {
     const number = index + 1;
-    const row = element("tr", { dataset: { line: String(record.code.line) } });
+    const row = element("tr", {
+      dataset: { line: String(record.code.line), code: record.code.text },
+    });
     if (!record.stored) row.classList.add("unused");
     if (faultLines.has(record.code.line)) row.classList.add("at-fault");
     const type = record.type ?? "unknown";
     row.append(
       element("td", { textContent: String(number) }),
       element("td", { textContent: String(record.code.line) }),
-      element("td", { className: "type", textContent: record.stored ? type : `${type} (beyond the 90 used)` }),
+      element("td", {
+        className: "type",
+        textContent: record.stored ? type : `${type} (beyond the 90 used)`,
+      }),
       element("td", { textContent: record.type === null ? "" : record.stepped ? "yes" : "no" }),
       element("td", {}, [parameterCells(record, index, actions.edit, editable)]),
-      element("td", { className: "actions" }, moveButtons(index, report.records.length, actions, structural)),
+      element(
+        "td",
+        { className: "actions" },
+        moveButtons(index, report.records.length, actions, structural),
+      ),
     );
     body.append(row);
   });
+
+  if (report.recordsLeftOut > 0) {
+    const note = `and ${report.recordsLeftOut.toLocaleString("en-US")} more records, not shown`;
+    body.append(element("tr", {}, [element("td", { colSpan: 6, textContent: note })]));
+  }
 
   for (const d of report.diagnostics) {
     const item = element("li", { dataset: { line: String(d.line) } });

@@ -31,7 +31,8 @@ function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
     throw new Error("it is not base64url");
   }
-  const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/") + "===".slice((text.length + 3) % 4));
+  const padding = "===".slice((text.length + 3) % 4);
+  const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/") + padding);
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 

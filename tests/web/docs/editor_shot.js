@@ -1,0 +1,34 @@
+'use strict';
+// The picture of the collection editor in the README: stepped_rotation.txt
+// after three steps, a record added by the form, in headless Chromium.
+//   node tests/web/docs/editor_shot.js SITE_DIR FILE
+const { launchBrowser } = require('../lib/browser');
+const { ViewerPage } = require('../lib/page');
+const { startServer } = require('../lib/server');
+const { waitForRecords } = require('../lib/editor');
+
+async function main(site, file) {
+  const server = await startServer({ '/': site });
+  const browser = await launchBrowser();
+  try {
+    const page = await ViewerPage.open(browser, server.origin, '?collection=stepped_rotation.txt', {
+      viewport: { width: 1320, height: 1000, deviceScaleFactor: 1 },
+    });
+    await page.waitFor(1, 1);
+    await page.play([{ keys: '>>>' }]);
+    await page.page.select('#new-record-type', '2');
+    await page.page.click('#add-record');
+    await page.waitFor(2, 4);
+    await waitForRecords(page);
+    const editor = await page.page.$('.editor');
+    await editor.screenshot({ path: file });
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main(process.argv[2], process.argv[3]).catch((error) => {
+  console.error(`editor_shot: ${error.message}`);
+  process.exit(1);
+});

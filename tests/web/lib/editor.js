@@ -1,0 +1,89 @@
+'use strict';
+// The page's collection editor and its link, driven as a user drives them.
+const assert = require('node:assert/strict');
+const zlib = require('node:zlib');
+
+const WAIT_MS = 30000;
+
+// The frames a session of `events` draws: the start's, one a key, one a drag.
+function frames(events) {
+  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
+}
+
+// A page of `served` at `query`, closed after `body`, which must leave no
+// error behind.
+async function withPage(served, query, body) {
+  const page = await served.open(query);
+  try {
+    await body(page);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+}
+
+function collectionText(page) {
+  return page.page.$eval('#collection-text', (area) => area.value);
+}
+
+// The text replaced as a paste would replace it.
+function setCollectionText(page, text) {
+  return page.page.$eval(
+    '#collection-text',
+    (area, value) => {
+      area.focus();
+      area.select();
+      document.execCommand('insertText', false, value);
+      if (area.value !== value) {
+        area.value = value;
+        area.dispatchEvent(new Event('input', { bubbles: true }));
+      }
+    },
+    text,
+  );
+}
+
+// Waits until the table is of the current start's collection.
+async function waitForRecords(page) {
+  await page.page.waitForFunction(
+    () => document.getElementById('records-state').dataset.state === 'ready',
+    { timeout: WAIT_MS, polling: 10 },
+  );
+}
+
+// Waits until the link holds every event of the current start, and gives it.
+async function linkOfTheView(page) {
+  await page.page.waitForFunction(
+    () => {
+      const q = window.quadrivue;
+      return q.frames > 0 && q.linkEvents === q.frames - 1;
+    },
+    { timeout: WAIT_MS, polling: 10 },
+  );
+  return page.page.$eval('#link', (a) => (a.hasAttribute('href') ? a.href : null));
+}
+
+// What a link's fragment holds, unpacked here as the page packs it.
+function viewOfLink(href) {
+  const fragment = new URL(href).hash;
+  if (!fragment.startsWith('#view=')) throw new Error(`no view in ${href}`);
+  const packed = Buffer.from(fragment.slice('#view='.length), 'base64url');
+  return JSON.parse(zlib.inflateRawSync(packed).toString('utf8'));
+}
+
+// The search part and fragment of a link, for ServedPage.open.
+function queryOf(href) {
+  const url = new URL(href);
+  return url.search + url.hash;
+}
+
+module.exports = {
+  frames,
+  withPage,
+  collectionText,
+  setCollectionText,
+  waitForRecords,
+  linkOfTheView,
+  viewOfLink,
+  queryOf,
+};
