@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
 const { example } = require('./lib/collections');
+const { Downloads } = require('./lib/downloads');
 const { render } = require('./lib/renderer');
 const { servedPage } = require('./lib/served_page');
 
@@ -126,11 +127,12 @@ describe('a collection whose echo is one huge line', () => {
 });
 
 describe('a large file of valid records', () => {
+  const records = 1666666;
+  const name = 'valid_20mb.txt';
+  own.add(name, `2 0 0 1\n${records}\n${'1 2 1 1 1 1\n'.repeat(records)}`);
+  const file = path.join(own.dir, name);
+
   test('"Reading NAME (20 MB)..." is on screen before the start, and gone after it', async () => {
-    const records = 1666666;
-    const name = 'valid_20mb.txt';
-    own.add(name, `2 0 0 1\n${records}\n${'1 2 1 1 1 1\n'.repeat(records)}`);
-    const file = path.join(own.dir, name);
     const expected = await render(fs.readFileSync(file));
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
@@ -157,6 +159,37 @@ describe('a large file of valid records', () => {
       const lines = expected.stdout.split('\n').slice(0, -1);
       assert.equal(await page.console(), lines.slice(-MAX_LINES).join('\n') + '\n');
       assert.deepEqual(page.errors, []);
+    });
+  });
+
+  test('the editor leaves it out of its text, and Save the collection saves it whole', async () => {
+    await withPage('', async (page) => {
+      const downloads = await Downloads.allow(page.page);
+      try {
+        await page.waitFor(1, 1);
+        await fileInput(page, file);
+        await page.waitFor(2, 1, 120000);
+        assert.equal(
+          await page.text('#records-state'),
+          'The collection (20 MB) is larger than the editor shows (1.0 MB): the viewer runs ' +
+            'on it, and Save the collection saves it whole.',
+        );
+        assert.deepEqual(
+          await page.page.$eval('#collection-text', (t) => [t.value, t.readOnly]),
+          ['', true],
+        );
+        await page.page.click('#save-collection');
+        assert.ok((await downloads.read(name)).equals(fs.readFileSync(file)));
+        // Apply starts afresh on the same collection, not on the empty text.
+        await page.page.click('#apply');
+        await page.waitFor(3, 1, 120000);
+        assert.equal(
+          await page.text('#diagnostics'),
+          `tovTrans1A.txt: ${records} records, only the first 90 are used\n`,
+        );
+      } finally {
+        downloads.remove();
+      }
     });
   });
 });

@@ -16,10 +16,16 @@ import {
 } from "./collection_edits.js";
 import { loggedEvents } from "./event_log.js";
 import { collectionReport, onReady, onStart } from "./instance.js";
+import { megabytes } from "./progress_note.js";
 import { recordsShape, refreshRecords, showRecords, valueAt } from "./records_table.js";
 
 // Form edits apply once the input has rested this long.
 const kApplyPause = 250;
+// A collection larger than this runs but stays out of the text and the
+// table: the browser takes about a second a megabyte to lay out a text area
+// (twenty seconds for a file of 20 MB, the page frozen), and the table would
+// have the reader read it all a second time.
+const kMaxShownBytes = 1e6;
 
 const editorElement = document.querySelector(".editor");
 const textArea = document.getElementById("collection-text");
@@ -44,14 +50,24 @@ let report = null;
 let reportText = null;
 let applyTimer = null;
 let shownShape = null;
+// Whether the collection of `origin` is too large to be shown.
+let tooLarge = false;
 
 // A collection from outside the editor: an example, a file, a drop, a link.
 export function showCollection(bytes, link, saveName) {
   const text = shownText(collectionText(bytes));
   origin = { bytes, text, link, saveName };
-  textArea.value = text;
+  tooLarge = bytes.length > kMaxShownBytes;
+  textArea.value = tooLarge ? "" : text;
+  textArea.readOnly = tooLarge;
   report = null;
   render();
+}
+
+// The text that Apply and Save take: the text area's, or the collection
+// too large to be shown in it.
+function editorText() {
+  return tooLarge ? origin.text : textArea.value;
 }
 
 // Starts the viewer afresh on the text, with `events` after its first frame.
@@ -61,7 +77,7 @@ function applyText(events, keepFocus) {
   clearTimeout(applyTimer);
   applyTimer = null;
   const focused = document.activeElement;
-  const text = textArea.value;
+  const text = editorText();
   if (text === origin.text) restart(origin.bytes, origin.link, events);
   else restart(new TextEncoder().encode(text), null, events);
   if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
@@ -85,6 +101,14 @@ function editable() {
 // What the table is now: "reading" (no report yet), "changed" (the text is
 // not what was read) or "ready"; and what the sentence above it says.
 function tableState(live, structural) {
+  if (tooLarge) {
+    return [
+      "large",
+      `The collection (${megabytes(origin.bytes.length)}) is larger than the editor ` +
+        `shows (${megabytes(kMaxShownBytes)}): the viewer runs on it, and Save the ` +
+        "collection saves it whole.",
+    ];
+  }
   if (report === null) return ["reading", "Reading the collection\u2026"];
   if (!live) return ["changed", "The text has changed since it was read: Apply to read it again."];
   if (structural) return ["ready", ""];
@@ -150,7 +174,7 @@ const actions = {
 };
 
 function saveCollection() {
-  const text = textArea.value;
+  const text = editorText();
   const bytes = text === origin.text ? origin.bytes : new TextEncoder().encode(text);
   const anchor = document.createElement("a");
   anchor.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
@@ -169,7 +193,7 @@ export function installEditor() {
   });
   onReady(() => {
     // An edit since this start will start again and bring its own report.
-    if (applyTimer !== null) return;
+    if (applyTimer !== null || tooLarge) return;
     report = collectionReport();
     placesInShownText(report, collectionText(startedBytes));
     reportText = shownText(collectionText(startedBytes));
