@@ -14,14 +14,7 @@ const tovTrans = example('tovTrans1A.txt');
 const MAX_LINES = 10000;
 const MAX_LINK_KEYS = 20000;
 
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
+const { withPage } = served;
 
 // One key press per character of ?keys=, on the default example.
 function keysQuery(keys) {
