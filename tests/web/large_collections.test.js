@@ -39,14 +39,7 @@ function codeOnlyEchoTail(count, length) {
   return pieces.reverse().join('').slice(-length);
 }
 
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
+const { withPage } = served;
 
 // What the pane shows for a line it cut: the mark's words (not in the text)
 // and whether the mark stands before the pane's first text.

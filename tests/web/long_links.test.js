@@ -14,14 +14,7 @@ const tovTrans = example('tovTrans1A.txt');
 const MAX_LINES = 10000;
 const MAX_LINK_KEYS = 20000;
 
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
+const { withPage } = served;
 
 // One key press per character of ?keys=, on the default example.
 function keysQuery(keys) {
@@ -31,8 +24,10 @@ function keysQuery(keys) {
 describe('a link with many keys', () => {
   test(`${MAX_LINK_KEYS} keys are pressed while the page answers, with a note`, async () => {
     const keys = 'rf'.repeat(MAX_LINK_KEYS / 2);
-    // The desktop takes as long: both at once.
-    const rendered = render(tovTrans.bytes(), [{ keys }]);
+    // The desktop draws every frame too, and takes as long: both at once.
+    const rendered = render(tovTrans.bytes(), [{ keys }], { timeout: 170000 });
+    rendered.catch(() => {}); // awaited below, after the page's part
+
     await withPage(keysQuery(keys), async (page) => {
       await page.waitFor(1, 1);
       const answers = [];

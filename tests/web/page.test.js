@@ -15,14 +15,7 @@ const { servedPage } = require('./lib/served_page');
 
 const served = servedPage();
 
-async function withPage(query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
+const { withPage } = served;
 
 // The viewer starts afresh on `file`: start number `starts`, its echo and
 // its first frame only, whatever was drawn before.

@@ -32,9 +32,9 @@ function renderArgs(events) {
 }
 
 // Resolves to { stdout, stderr, png } (strings byte for byte as latin1, png a
-// Buffer); rejects when the renderer fails. collection: the file's bytes, or
-// null for no file at all.
-function render(collection, events = []) {
+// Buffer); rejects when the renderer fails or outlasts `timeout` ms.
+// collection: the file's bytes, or null for no file at all.
+function render(collection, events = [], { timeout = 60000 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
   if (collection !== null) fs.writeFileSync(path.join(dir, 'tovTrans1A.txt'), collection);
   const args = [...renderArgs(events), '--out', path.join(dir, 'view.png')];
@@ -43,7 +43,7 @@ function render(collection, events = []) {
       rendererPath(),
       args,
       // A collection of a million records echoes a hundred megabytes.
-      { cwd: dir, encoding: 'latin1', timeout: 60000, maxBuffer: 256 * 1024 * 1024 },
+      { cwd: dir, encoding: 'latin1', timeout, maxBuffer: 256 * 1024 * 1024 },
       (err, stdout, stderr) => {
         try {
           if (err) {
