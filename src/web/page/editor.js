@@ -14,6 +14,7 @@ import {
   shownText,
   structureEditable,
 } from "./collection_edits.js";
+import { download } from "./download.js";
 import { loggedEvents } from "./event_log.js";
 import { collectionReport, onReady, onStart } from "./instance.js";
 import { megabytes } from "./progress_note.js";
@@ -176,13 +177,7 @@ const actions = {
 function saveCollection() {
   const text = editorText();
   const bytes = text === origin.text ? origin.bytes : new TextEncoder().encode(text);
-  const anchor = document.createElement("a");
-  anchor.href = URL.createObjectURL(new Blob([bytes], { type: "text/plain" }));
-  anchor.download = origin.saveName;
-  document.body.appendChild(anchor);
-  anchor.click();
-  anchor.remove();
-  setTimeout(() => URL.revokeObjectURL(anchor.href), 0);
+  download(new Blob([bytes], { type: "text/plain" }), origin.saveName);
 }
 
 export function installEditor() {
