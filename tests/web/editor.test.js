@@ -141,6 +141,35 @@ describe('the text always holds the collection the viewer runs on', () => {
   });
 });
 
+describe('Apply while a link is still being played', () => {
+  // Thousands of presses are played in slices; those not played yet at the
+  // Apply are played after it all the same, after those that were.
+  test('plays every event of the link again', async () => {
+    const zlib = require('node:zlib');
+    const events = [{ orbit: [10, 5] }, { keys: 'rf'.repeat(1500) }, { zoom: 7 }];
+    const view = JSON.stringify({ example: 'tovTrans1A.txt', events });
+    const link = '#view=' + zlib.deflateRawSync(view).toString('base64url');
+    const text = exampleText('tovTrans1A.txt');
+    const expected = await render(Buffer.from(text, 'latin1'), events);
+    await withPage(link, async (page) => {
+      await page.page.waitForFunction(() => window.quadrivue.frames > 10, { polling: 5 });
+      // The note of the pressing's progress moves the button as it comes
+      // and goes: the button is pressed where it is.
+      const before = await page.page.$eval('#apply', (button) => {
+        const played = window.quadrivue.frames;
+        button.click();
+        return played;
+      });
+      assert.ok(before < frames(events), `the Apply came in the middle (${before} frames)`);
+      await page.waitFor(2, frames(events), 180000);
+      const shown = await page.console();
+      const tail = expected.stdout.slice(-4000);
+      assert.equal(shown.slice(-tail.length), tail);
+      assert.deepEqual(await page.state(), { starts: 2, frames: frames(events) });
+    });
+  });
+});
+
 // Collections typed over the running one after the script, damaged ones
 // from the reader's fixtures among them.
 const EDITED = [

@@ -184,6 +184,24 @@ describe('a link that cannot be had', () => {
   }
 });
 
+describe('a link of more keys and drags than a link may play', () => {
+  test('starts its collection without them, and says so', async () => {
+    const events = [{ keys: 'r'.repeat(100000) }, { orbit: [1, 1] }];
+    const view = JSON.stringify({ example: 'rotation_xq.txt', events });
+    await withPage('#view=' + zlib.deflateRawSync(view).toString('base64url'), async (page) => {
+      await page.waitFor(1, 1);
+      assert.equal(
+        await page.text('#message'),
+        'The link holds 100,001 keys and drags, more than the 100,000 a link may play, ' +
+          'so none were played.',
+      );
+      const expected = await render(Buffer.from(read(EXAMPLES, 'rotation_xq.txt'), 'latin1'));
+      assert.equal(await page.console(), expected.stdout);
+      assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
+    });
+  });
+});
+
 describe('Copy link', () => {
   test('puts the link on the clipboard', async () => {
     const context = served.browser.defaultBrowserContext();

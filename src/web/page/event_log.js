@@ -9,7 +9,7 @@
 // of the last button event, as the viewer's own mouse arithmetic does. So a
 // drag of many movements is as many drags, whatever gesture made it.
 import { onKeyPressed, onMotion, onMouseButton, onStart } from "./instance.js";
-import { unplayedEvents } from "./replay.js";
+import { unplayedCount, unplayedEvents } from "./replay.js";
 
 const kDragKinds = ["orbit", "pan", "zoom"]; // by the toolkit's button
 
@@ -29,7 +29,7 @@ export function loggedEvents() {
 
 // The frames they draw: one a key press, one a drag.
 export function loggedFrames() {
-  return frames + unplayedEvents().length;
+  return frames + unplayedCount();
 }
 
 // A key joins a run of keys at the end.

@@ -4,7 +4,7 @@
 import { loggedEvents, loggedFrames, onLogChange } from "./event_log.js";
 import { status } from "./instance.js";
 import { copyThroughTextArea } from "./console_controls.js";
-import { viewFragment } from "./view_link.js";
+import { kMaxViewEvents, viewFragment } from "./view_link.js";
 
 // Longer addresses are cut or refused by some browsers and the sites that
 // carry links.
@@ -34,6 +34,15 @@ async function updateLink() {
     again = false;
     const frames = loggedFrames();
     const tooLong = "text" in linkSource && linkSource.text.length > kMaxLinkedText;
+    if (frames > kMaxViewEvents) {
+      linkElement.removeAttribute("href");
+      linkElement.textContent =
+        `This view holds more than the ${kMaxViewEvents.toLocaleString("en-US")} keys and ` +
+        "drags a link may play: save the collection instead";
+      copyButton.disabled = true;
+      status.linkEvents = frames;
+      continue;
+    }
     let fragment = "";
     try {
       if (!tooLong) fragment = await viewFragment({ ...linkSource, events: loggedEvents() });

@@ -19,7 +19,7 @@ import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_stat
 import { addMessage, showMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
-import { isViewFragment, readViewFragment } from "./view_link.js";
+import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
 
 const kDefaultExample = "tovTrans1A.txt";
 
@@ -40,6 +40,14 @@ async function startFromFragment(hash) {
   } catch (error) {
     await fallBack(`The link's view could not be read: ${error.message}`);
     return;
+  }
+  const frames = eventFrames(view.events);
+  if (frames > kMaxViewEvents) {
+    addMessage(
+      `The link holds ${frames.toLocaleString("en-US")} keys and drags, more than the ` +
+        `${kMaxViewEvents.toLocaleString("en-US")} a link may play, so none were played.`,
+    );
+    view.events = [];
   }
   if ("text" in view) {
     start(new TextEncoder().encode(view.text), null, view.events);

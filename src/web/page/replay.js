@@ -74,3 +74,8 @@ export function playScheduled(signal = null) {
 export function unplayedEvents() {
   return script.slice(played);
 }
+
+// How many they are.
+export function unplayedCount() {
+  return script.length - played;
+}

@@ -13,6 +13,16 @@ const kFormat = "deflate-raw";
 const kMaxUnpacked = 16 * 1024 * 1024;
 // Drags longer than this are no drags on any screen.
 const kMaxPixels = 1000000;
+// The most keys and drags a link plays: some four minutes of playing, with
+// its progress shown, and far more than a figure needs.
+export const kMaxViewEvents = 100000;
+
+// The frames `events` draw: one a key, one a drag.
+export function eventFrames(events) {
+  let frames = 0;
+  for (const event of events) frames += "keys" in event ? event.keys.length : 1;
+  return frames;
+}
 
 export function isViewFragment(hash) {
   return hash.startsWith(kPrefix);
