@@ -207,6 +207,9 @@ describe("the program's output between events", () => {
       [[`x\n${rule}\n${rule}\n`], 2],
       [[`${rule}=\n`, `${rule} \n`, `=${rule}\n`, `${rule.slice(1)}\n`], 0],
       [[`${'-'.repeat(80)}\n${rule}`], 0],
+      // Writes without "=" after a rule's own.
+      [[rule, '\n\n', rule, ' \n', rule, 'x', '\n'], 1],
+      [['x\n', rule, '\nStart'], 1],
     ];
     const counted = await inPage(async (cases) => {
       const { FrameCounter } = await import('./page/program_output.js');

@@ -74,6 +74,7 @@ function leadingContinuationBytes(bytes) {
 // A frame's report ends with this line.
 const kFrameRule = new TextEncoder().encode("==============================");
 const kNewline = 0x0a;
+const kEquals = 0x3d;
 
 // Counts the frames in a report given write by write, on its bytes: the
 // line that ends a frame is plain ASCII, and a report's line may be hundreds
@@ -87,6 +88,14 @@ export class FrameCounter {
 
   // The number of frames that `bytes` ends.
   count(bytes) {
+    if (bytes.length === 0) return 0;
+    // Most writes (every echo line) hold no "=" at all: at most a rule
+    // before them ends at their first byte.
+    if (bytes.indexOf(kEquals) === -1) {
+      const ended = this.matched === kFrameRule.length && bytes[0] === kNewline ? 1 : 0;
+      this.matched = bytes[bytes.length - 1] === kNewline ? 0 : -1;
+      return ended;
+    }
     let frames = 0;
     let start = 0;
     for (;;) {
