@@ -23,7 +23,8 @@ struct ReadPlace {
 
 constexpr int kCountParameter = 5;
 
-std::string formatted(const char* format, ...) {
+// printf's conversions into a string; the compiler checks the arguments.
+__attribute__((format(printf, 1, 2))) std::string formatted(const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);
   std::va_list again;
