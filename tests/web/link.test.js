@@ -211,6 +211,7 @@ describe('Copy link', () => {
       const link = await linkOfTheView(page);
       await page.page.click('#copy-link');
       assert.equal(await page.page.evaluate(() => navigator.clipboard.readText()), link);
+      assert.equal(await page.text('#copy-link'), 'Copied');
     });
   });
 });

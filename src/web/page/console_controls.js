@@ -1,4 +1,5 @@
-// The console's Copy and Download buttons.
+// The console's Copy and Download buttons, and the copying that Copy link
+// shares.
 import { consolePane } from "./console_pane.js";
 import { download } from "./download.js";
 import { currentCanvas } from "./instance.js";
@@ -9,7 +10,7 @@ const kCopiedMs = 1500;
 // Where the clipboard API is missing (a page served over plain HTTP from
 // another host), the text is copied from a hidden text area: a selection of
 // the pane itself would lose its last newline.
-export function copyThroughTextArea(text) {
+function copyThroughTextArea(text) {
   const area = document.createElement("textarea");
   area.value = text;
   area.readOnly = true;
@@ -23,21 +24,28 @@ export function copyThroughTextArea(text) {
   if (focused instanceof HTMLElement) focused.focus();
 }
 
+// Each Copy button's own text, and the timer that gives it back.
+const copyButtons = new Map();
+
+// Copies `text`, says so on `button` for a moment, and gives the view the
+// keys back.
+export async function copyAndSay(button, text) {
+  if (!copyButtons.has(button)) copyButtons.set(button, { label: button.textContent, timer: null });
+  const shown = copyButtons.get(button);
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch (error) {
+    copyThroughTextArea(text);
+  }
+  button.textContent = "Copied";
+  clearTimeout(shown.timer);
+  shown.timer = setTimeout(() => (button.textContent = shown.label), kCopiedMs);
+  currentCanvas().focus();
+}
+
 export function installConsoleControls() {
   const copyButton = document.getElementById("copy");
-  let copiedTimer = null;
-  copyButton.addEventListener("click", async () => {
-    const text = consolePane.text();
-    try {
-      await navigator.clipboard.writeText(text);
-    } catch (error) {
-      copyThroughTextArea(text);
-    }
-    copyButton.textContent = "Copied";
-    clearTimeout(copiedTimer);
-    copiedTimer = setTimeout(() => (copyButton.textContent = "Copy"), kCopiedMs);
-    currentCanvas().focus();
-  });
+  copyButton.addEventListener("click", () => copyAndSay(copyButton, consolePane.text()));
 
   document.getElementById("download").addEventListener("click", () => {
     download(new Blob([consolePane.text()], { type: "text/plain" }), "quadrivue-console.txt");

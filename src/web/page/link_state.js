@@ -3,7 +3,7 @@
 // of today's links: ?collection= and ?keys=.
 import { loggedEvents, loggedFrames, onLogChange } from "./event_log.js";
 import { status } from "./instance.js";
-import { copyThroughTextArea } from "./console_controls.js";
+import { copyAndSay } from "./console_controls.js";
 import { kMaxViewEvents, viewFragment } from "./view_link.js";
 
 // Longer addresses are cut or refused by some browsers and the sites that
@@ -81,11 +81,8 @@ export function resetLink(source) {
 
 export function installLinkState() {
   onLogChange(updateLink);
-  copyButton.addEventListener("click", async () => {
-    if (!linkElement.hasAttribute("href")) return;
-    await navigator.clipboard.writeText(linkElement.href).catch(() => {
-      copyThroughTextArea(linkElement.href);
-    });
+  copyButton.addEventListener("click", () => {
+    if (linkElement.hasAttribute("href")) copyAndSay(copyButton, linkElement.href);
   });
 }
 
