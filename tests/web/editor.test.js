@@ -434,6 +434,38 @@ describe('editing by form rewrites the text, and the console follows', () => {
     });
   });
 
+  // The new collection starts once, with its own table; the edit, of a text
+  // no longer shown, is dropped.
+  const NEW_COLLECTIONS = [
+    {
+      name: 'an example chosen while an edit waits to apply',
+      act: (page) => page.page.select('#collection', 'rotation_xq.txt'),
+      file: path.join(EXAMPLES, 'rotation_xq.txt'),
+    },
+    {
+      name: 'a file opened while an edit waits to apply',
+      act: async (page) =>
+        (await page.page.$('#file')).uploadFile(path.join(FIXTURES, 'unknown_codes.txt')),
+      file: path.join(FIXTURES, 'unknown_codes.txt'),
+    },
+  ];
+  for (const source of NEW_COLLECTIONS) {
+    test(source.name, async () => {
+      const collection = own.add('pending_base.txt', BASE);
+      await withPage(`?collection=${collection.query}`, async (page) => {
+        await page.waitFor(1, 1);
+        await waitForRecords(page);
+        await typeInto('Record 2, angle', '45')(page);
+        await source.act(page);
+        await page.waitFor(2, 1);
+        await waitForRecords(page);
+        const bytes = fs.readFileSync(source.file);
+        assert.equal(await collectionText(page), bytes.toString('latin1'));
+        await assertLikeRenderer(page, 2, bytes, []);
+      });
+    });
+  }
+
   // A text area holds "\n" for "\r\n": the places the reader gives for the
   // file's bytes are moved to the text shown.
   test('a number of a file with CRLF line ends', async () => {

@@ -58,6 +58,10 @@ let tooLarge = false;
 export function showCollection(bytes, link, saveName) {
   const text = shownText(collectionText(bytes));
   origin = { bytes, text, link, saveName };
+  // A form edit still waiting was of the text this one replaces: applied
+  // now, it would start the new collection a second time.
+  clearTimeout(applyTimer);
+  applyTimer = null;
   tooLarge = bytes.length > kMaxShownBytes;
   textArea.value = tooLarge ? "" : text;
   textArea.readOnly = tooLarge;
