@@ -214,6 +214,37 @@ describe('what the console holds can be taken away', () => {
       }
     });
   }
+
+  // A browser that copies neither way (no clipboard API, the copy command
+  // refused) leaves the clipboard as it was: both buttons say so.
+  test('a copy the browser refuses is not called copied', async () => {
+    const page = await served.browser.newPage();
+    try {
+      await page.evaluateOnNewDocument(() => {
+        Object.defineProperty(Navigator.prototype, 'clipboard', { get: () => undefined });
+        Document.prototype.execCommand = () => false;
+      });
+      await page.setViewport({ width: 1400, height: 1100 });
+      await page.goto(`${served.server.origin}/index.html?keys=lx`, { waitUntil: 'load' });
+      const viewer = new ViewerPage(page);
+      await viewer.waitFor(1, 3);
+      await page.waitForFunction(() => document.getElementById('link').hasAttribute('href'));
+      for (const button of ['#copy', '#copy-link']) {
+        const label = await viewer.text(button);
+        await page.click(button);
+        await page.waitForFunction(
+          (b, l) => document.querySelector(b).textContent !== l,
+          {},
+          button,
+          label,
+        );
+        assert.equal(await viewer.text(button), 'Could not copy', button);
+      }
+      assert.deepEqual(viewer.errors, []);
+    } finally {
+      await page.close();
+    }
+  });
 });
 
 // Each of these is one message on the page, no exception, and a page that

@@ -9,7 +9,7 @@ const kCopiedMs = 1500;
 
 // Where the clipboard API is missing (a page served over plain HTTP from
 // another host), the text is copied from a hidden text area: a selection of
-// the pane itself would lose its last newline.
+// the pane itself would lose its last newline. Whether the browser copied.
 function copyThroughTextArea(text) {
   const area = document.createElement("textarea");
   area.value = text;
@@ -19,25 +19,27 @@ function copyThroughTextArea(text) {
   const focused = document.activeElement;
   document.body.appendChild(area);
   area.select();
-  document.execCommand("copy");
+  const copied = document.execCommand("copy");
   area.remove();
   if (focused instanceof HTMLElement) focused.focus();
+  return copied;
 }
 
 // Each Copy button's own text, and the timer that gives it back.
 const copyButtons = new Map();
 
-// Copies `text`, says so on `button` for a moment, and gives the view the
-// keys back.
+// Copies `text`, says on `button` for a moment whether it could, and gives
+// the view the keys back.
 export async function copyAndSay(button, text) {
   if (!copyButtons.has(button)) copyButtons.set(button, { label: button.textContent, timer: null });
   const shown = copyButtons.get(button);
+  let copied = true;
   try {
     await navigator.clipboard.writeText(text);
   } catch (error) {
-    copyThroughTextArea(text);
+    copied = copyThroughTextArea(text);
   }
-  button.textContent = "Copied";
+  button.textContent = copied ? "Copied" : "Could not copy";
   clearTimeout(shown.timer);
   shown.timer = setTimeout(() => (button.textContent = shown.label), kCopiedMs);
   currentCanvas().focus();
