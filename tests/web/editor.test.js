@@ -141,6 +141,84 @@ describe('the text always holds the collection the viewer runs on', () => {
   });
 });
 
+// Holds the page's requests whose path ends with `end` until release();
+// `requested` resolves once one is held.
+function holding(end) {
+  const held = [];
+  let released = false;
+  let heard;
+  const requested = new Promise((resolve) => (heard = resolve));
+  return {
+    requested,
+    before: async (page) => {
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (released || !new URL(request.url()).pathname.endsWith(end)) {
+          request.continue();
+          return;
+        }
+        held.push(request);
+        heard();
+      });
+    },
+    release: () => {
+      released = true;
+      for (const request of held.splice(0)) request.continue();
+    },
+  };
+}
+
+// An example that loads slowly, overtaken by what the user did meanwhile:
+// when it comes it starts nothing, and the later choice stays.
+describe('a collection that comes after a later start is dropped', () => {
+  const tovTrans1A = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
+  const edited = '2 0 0 1\n1\n3 45 1 0 0 0 0 0\n';
+  const LATER = [
+    {
+      name: 'another example chosen',
+      act: (page) => page.page.select('#collection', 'tovTrans1A.txt'),
+      bytes: tovTrans1A,
+      chooser: 'tovTrans1A.txt',
+      search: '?collection=tovTrans1A.txt',
+    },
+    {
+      name: 'an edited text applied',
+      act: async (page) => {
+        await setCollectionText(page, edited);
+        await click(page, '#apply');
+      },
+      bytes: Buffer.from(edited),
+      chooser: '',
+      search: '',
+    },
+  ];
+  for (const later of LATER) {
+    test(later.name, async () => {
+      const slow = holding('/examples/rotation_xq.txt');
+      const page = await served.open('', { before: slow.before });
+      try {
+        await page.waitFor(1, 1);
+        await page.page.select('#collection', 'rotation_xq.txt');
+        await slow.requested;
+        await later.act(page);
+        await page.waitFor(2, 1);
+        const response = page.page.waitForResponse((r) => r.url().endsWith('/rotation_xq.txt'));
+        slow.release();
+        await response;
+        // Whatever the page does with it is done by now.
+        await new Promise((done) => setTimeout(done, 300));
+        assert.equal(await collectionText(page), later.bytes.toString('latin1'));
+        await assertLikeRenderer(page, 2, later.bytes, []);
+        assert.equal(await page.page.$eval('#collection', (c) => c.value), later.chooser);
+        assert.equal(await page.page.evaluate(() => location.search), later.search);
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
 describe('Apply while a link is still being played', () => {
   // Thousands of presses are played in slices; those not played yet at the
   // Apply are played after it all the same, after those that were.

@@ -14,6 +14,17 @@ export const examples = Array.from(chooser.options, (o) => o.value).filter((v) =
 // What the chooser shows: the example running, or "" (a file of the user's
 // own, an edited text, or nothing yet).
 let shownExample = "";
+// Starts asked for so far: a collection that comes after a later start was
+// asked for (another example, a file, Apply) starts nothing, so that the
+// user's last choice stands however the loads end.
+let asked = 0;
+
+// Called as a load begins; the function it gives tells, once the load is
+// over, whether its start is still the one wanted.
+export function askForStart() {
+  const mine = ++asked;
+  return () => mine === asked;
+}
 
 // The text of a collection file, as the editor shows it.
 export function collectionText(bytes) {
@@ -25,6 +36,7 @@ export function collectionText(bytes) {
 // what ?collection= would name it by (null for a file of the user's own, or
 // a text edited in the page); `label` is what the page calls it.
 export function restart(bytes, link, events, label = link ?? "the edited collection") {
+  ++asked;
   startInstance(bytes, link === null ? "" : link, events, label);
   const example = link !== null && examples.includes(link);
   resetLink(example ? { example: link } : { text: collectionText(bytes) });
@@ -60,28 +72,32 @@ function exampleUrl(name) {
 }
 
 // Starts the shipped example `name`, then `events`. Resolves to null once
-// started, or to why it could not be had; the chooser then goes on showing
-// what runs.
+// started (or left for a later start), or to why it could not be had; the
+// chooser then goes on showing what runs.
 export async function startExample(name, events) {
+  const wanted = askForStart();
   let bytes;
   try {
     bytes = await fetchBytes(exampleUrl(name));
   } catch (error) {
+    if (!wanted()) return null;
     chooser.value = shownExample;
     return error.message;
   }
-  start(bytes, name, events);
+  if (wanted()) start(bytes, name, events);
   return null;
 }
 
 async function startFile(file) {
+  const wanted = askForStart();
   let bytes;
   try {
     bytes = new Uint8Array(await file.arrayBuffer());
   } catch (error) {
-    showMessage(`The file ${file.name} could not be read (${error.message}).`);
+    if (wanted()) showMessage(`The file ${file.name} could not be read (${error.message}).`);
     return;
   }
+  if (!wanted()) return;
   showMessage("");
   start(bytes, null, [], file.name);
   showInAddress(null);
@@ -93,8 +109,9 @@ export function installCollectionChoice() {
     if (name === "") return;
     showMessage("");
     const failure = await startExample(name, []);
-    if (failure === null) showInAddress(name);
-    else addMessage(`The example ${name} could not be loaded (${failure}).`);
+    if (failure !== null) addMessage(`The example ${name} could not be loaded (${failure}).`);
+    // Not when a later start has taken its place.
+    else if (shownExample === name) showInAddress(name);
   });
 
   fileInput.addEventListener("change", () => {

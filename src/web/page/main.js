@@ -2,6 +2,7 @@
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
 import {
+  askForStart,
   examples,
   fetchBytes,
   installCollectionChoice,
@@ -34,13 +35,15 @@ async function startFromFragment(hash) {
         : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
     );
   };
+  const wanted = askForStart();
   let view;
   try {
     view = await readViewFragment(hash);
   } catch (error) {
-    await fallBack(`The link's view could not be read: ${error.message}`);
+    if (wanted()) await fallBack(`The link's view could not be read: ${error.message}`);
     return;
   }
+  if (!wanted()) return;
   const frames = eventFrames(view.events);
   if (frames > kMaxViewEvents) {
     addMessage(
@@ -112,13 +115,16 @@ async function startFromUrl() {
           `The collection "${name}" is neither a shipped example nor a relative address on this site`,
         );
       } else {
+        const wanted = askForStart();
         let bytes = null;
         try {
           bytes = await fetchBytes(url);
         } catch (error) {
-          await fallBack(`The collection "${name}" could not be loaded (${error.message})`);
+          if (wanted()) {
+            await fallBack(`The collection "${name}" could not be loaded (${error.message})`);
+          }
         }
-        if (bytes !== null) start(bytes, name, keyEvents);
+        if (bytes !== null && wanted()) start(bytes, name, keyEvents);
       }
     }
   }
