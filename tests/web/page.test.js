@@ -249,22 +249,40 @@ describe('what the console holds can be taken away', () => {
 
 // Each of these is one message on the page, no exception, and a page that
 // still starts on a file the user then chooses.
+const SHOWS_DEFAULT = ', so the viewer shows tovTrans1A.txt.';
+const NOT_HERE = 'is neither a shipped example nor a relative address on this site';
 const BAD_PARAMETERS = [
-  ['a collection that is not shipped', `?collection=${encodeURIComponent('no_such_example.txt')}`],
-  ['a relative URL that is not there', `?collection=${encodeURIComponent('own/missing.txt')}`],
+  [
+    'a collection that is not shipped',
+    `?collection=${encodeURIComponent('no_such_example.txt')}`,
+    `The collection "no_such_example.txt" could not be loaded (HTTP 404)${SHOWS_DEFAULT}`,
+  ],
+  [
+    'a relative URL that is not there',
+    `?collection=${encodeURIComponent('own/missing.txt')}`,
+    `The collection "own/missing.txt" could not be loaded (HTTP 404)${SHOWS_DEFAULT}`,
+  ],
   [
     'a collection on another site',
     `?collection=${encodeURIComponent('https://example.com/a.txt')}`,
+    `The collection "https://example.com/a.txt" ${NOT_HERE}${SHOWS_DEFAULT}`,
   ],
   [
     'a scheme-relative URL to another site',
     `?collection=${encodeURIComponent('//example.com/a.txt')}`,
+    `The collection "//example.com/a.txt" ${NOT_HERE}${SHOWS_DEFAULT}`,
   ],
-  ['a key that is no 8-bit character', `?keys=${encodeURIComponent('r\u20acr')}`],
+  ['an empty collection', '?collection=', `The collection parameter is empty${SHOWS_DEFAULT}`],
+  [
+    'a key that is no 8-bit character',
+    `?keys=${encodeURIComponent('r\u20acr')}`,
+    'The keys parameter may hold only ASCII characters, and "\u20ac" (U+20AC) is not one, ' +
+      'so no keys were pressed.',
+  ],
 ];
 
 describe('a bad URL parameter', () => {
-  for (const [name, query] of BAD_PARAMETERS) {
+  for (const [name, query, expected] of BAD_PARAMETERS) {
     test(name, async () => {
       await withPage(query, async (page) => {
         await page.page.waitForFunction(
@@ -273,6 +291,7 @@ describe('a bad URL parameter', () => {
         );
         const message = (await page.text('#message')).trim();
         assert.ok(!message.includes('\n'), `one message: ${JSON.stringify(message)}`);
+        assert.equal(message, expected);
         assert.deepEqual(
           page.errors.filter((e) => e.startsWith('exception')),
           [],

@@ -24,23 +24,26 @@ import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from ".
 
 const kDefaultExample = "tovTrans1A.txt";
 
+// Starts the default example, then `events`, in place of a collection that
+// cannot be had for `reason`; resolves to the sentence that says so.
+async function fallBack(reason, events) {
+  const failure = await startExample(kDefaultExample, events);
+  return failure === null
+    ? `${reason}, so the viewer shows ${kDefaultExample}.`
+    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`;
+}
+
 // The view of a link's fragment: the example it names, or its text as the
 // user's own collection, with its events.
 async function startFromFragment(hash) {
-  const fallBack = async (reason) => {
-    const failure = await startExample(kDefaultExample, []);
-    addMessage(
-      failure === null
-        ? `${reason}, so the viewer shows ${kDefaultExample}.`
-        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
-    );
-  };
   const wanted = askForStart();
   let view;
   try {
     view = await readViewFragment(hash);
   } catch (error) {
-    if (wanted()) await fallBack(`The link's view could not be read: ${error.message}`);
+    if (wanted()) {
+      addMessage(await fallBack(`The link's view could not be read: ${error.message}`, []));
+    }
     return;
   }
   if (!wanted()) return;
@@ -60,7 +63,9 @@ async function startFromFragment(hash) {
       addMessage(`The example ${view.example} could not be loaded (${failure}).`);
     }
   } else {
-    await fallBack(`The link names "${view.example}", which is no shipped example`);
+    addMessage(
+      await fallBack(`The link names "${view.example}", which is no shipped example`, []),
+    );
   }
 }
 
@@ -88,14 +93,6 @@ async function startFromUrl() {
     keys = "";
   }
   const keyEvents = keys === "" ? [] : [{ keys }];
-  const fallBack = async (reason) => {
-    const failure = await startExample(kDefaultExample, keyEvents);
-    messages.push(
-      failure === null
-        ? `${reason}, so the viewer shows ${kDefaultExample}.`
-        : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`,
-    );
-  };
   const startNamed = async (name) => {
     const failure = await startExample(name, keyEvents);
     if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
@@ -107,13 +104,14 @@ async function startFromUrl() {
     if (examples.includes(name)) {
       await startNamed(name);
     } else if (name === "") {
-      await fallBack("The collection parameter is empty");
+      messages.push(await fallBack("The collection parameter is empty", keyEvents));
     } else {
       const url = relativeUrl(name);
       if (url === null) {
-        await fallBack(
-          `The collection "${name}" is neither a shipped example nor a relative address on this site`,
-        );
+        const reason =
+          `The collection "${name}" is neither a shipped example nor a relative ` +
+          "address on this site";
+        messages.push(await fallBack(reason, keyEvents));
       } else {
         const wanted = askForStart();
         let bytes = null;
@@ -121,7 +119,8 @@ async function startFromUrl() {
           bytes = await fetchBytes(url);
         } catch (error) {
           if (wanted()) {
-            await fallBack(`The collection "${name}" could not be loaded (${error.message})`);
+            const reason = `The collection "${name}" could not be loaded (${error.message})`;
+            messages.push(await fallBack(reason, keyEvents));
           }
         }
         if (bytes !== null && wanted()) start(bytes, name, keyEvents);
