@@ -61,11 +61,12 @@ TEST_P(ExitCleanup, LeavesAFileNoLongerRegistered) {
   EXPECT_EQ(readFile(path), "a whole picture");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ExitCleanup, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, ExitCleanup, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE),
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(info.param == SIGINT    ? "SIGINT"
                                               : info.param == SIGTERM ? "SIGTERM"
-                                                                      : "SIGHUP");
+                                              : info.param == SIGHUP  ? "SIGHUP"
+                                                                      : "SIGPIPE");
                          });
 
 }  // namespace

@@ -345,6 +345,36 @@ TEST_F(RenderOutputs, ASignalDuringAVideoLeavesNothing) {
   EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"report.txt"});
 }
 
+// The report piped into a reader that stops after its first line (as
+// `quadrivue-render ... | head -1`): the renderer ends by SIGPIPE, as
+// before, and leaves none of its outputs' temporary files.
+TEST_F(RenderOutputs, AReaderThatStopsEarlyEndsItAndLeavesNothing) {
+  TempDir pipeDir("quadrivue-pipe");
+  RunSettings settings;
+  settings.stdoutPath = pipeDir.path() + "/report";
+  ASSERT_EQ(mkfifo(settings.stdoutPath.c_str(), 0600), 0);
+  std::string firstLine;
+  std::thread head([&firstLine, &settings] {
+    const int fd = open(settings.stdoutPath.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n') firstLine += c;
+    close(fd);
+  });
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(100, 'x'), "--out", "a.png", "--svg", "a.svg", "--video", "a.mp4"},
+      dir.path(), settings);
+  // A reader still waiting for a writer (the run never started) is let go.
+  const int unblock = open(settings.stdoutPath.c_str(), O_WRONLY | O_NONBLOCK);
+  if (unblock >= 0) close(unblock);
+  head.join();
+  ASSERT_TRUE(r.ran) << "it did not end";
+  EXPECT_EQ(firstLine, "Start Read Special Files ");
+  EXPECT_EQ(r.signal, SIGPIPE);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{});
+}
+
 // A signal ignored when the renderer started (nohup, SIGINT ignored by the
 // shell) stays ignored: the run goes on to its end. The signals it did not
 // find ignored still end it, by that signal.

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE too: a report piped into a reader that stops early (head) ends
+// the renderer by it.
+constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 volatile pid_t serverToEnd = -1;
 char filesToRemove[kMaxFilesToRemove][PATH_MAX];

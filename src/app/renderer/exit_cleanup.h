@@ -1,7 +1,7 @@
 // What the renderer leaves nothing of, however it ends short of SIGKILL: the
 // private X server it started and the temporary files its outputs are being
 // written to. Both are kept ready as plain data, so the handler of SIGINT,
-// SIGTERM and SIGHUP makes only async-signal-safe calls (kill, unlink,
+// SIGTERM, SIGHUP and SIGPIPE makes only async-signal-safe calls (kill, unlink,
 // signal, raise) and then ends the process by the same signal, as if it had
 // not been caught. exit() (freeglut exits on fatal errors) does the same.
 //
@@ -31,7 +31,7 @@ int removeOnExit(const char* path);
 // Forgets the file in `slot` (from removeOnExit; -1 does nothing).
 void keepOnExit(int slot);
 
-// Holds back SIGINT, SIGTERM and SIGHUP while it lives; one that arrives
+// Holds back SIGINT, SIGTERM, SIGHUP and SIGPIPE while it lives; one that arrives
 // meanwhile is handled when it ends.
 class CleanupSignalsHeld {
  public:

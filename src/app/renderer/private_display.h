@@ -5,7 +5,7 @@
 //
 // The server is ended by its process id on every path: stop(), the
 // destructor, and through the exit cleanup exit() (freeglut exits on fatal
-// errors), SIGINT, SIGTERM and SIGHUP; the kernel ends it if the renderer
+// errors), SIGINT, SIGTERM, SIGHUP and SIGPIPE; the kernel ends it if the renderer
 // dies in any other way.
 #pragma once
 
