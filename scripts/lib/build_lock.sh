@@ -20,14 +20,21 @@ lock_build_tree() {
     echo "$name: waiting for another script that builds in $dir" >&2
     flock "$build_lock_fd"
   fi
+  build_lock_dir=$dir
   export QUADRIVUE_BUILD_LOCKS="${QUADRIVUE_BUILD_LOCKS:-}:$dir"
 }
 
 # Lets go of the lock before the script goes on to something long that does
-# not build (the viewer, a server), so that it is not held meanwhile.
+# not build (the viewer, a server), so that it is not held meanwhile. The
+# tree is no longer named as held, or a script started after this would
+# build in it unlocked.
 unlock_build_tree() {
   if [[ -n "${build_lock_fd:-}" ]]; then
     exec {build_lock_fd}>&-
     build_lock_fd=
+    local locks=":${QUADRIVUE_BUILD_LOCKS:-}:"
+    locks=${locks/":$build_lock_dir:"/:}
+    locks=${locks%:}
+    export QUADRIVUE_BUILD_LOCKS=${locks#:}
   fi
 }

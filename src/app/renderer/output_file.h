@@ -49,7 +49,6 @@ class OutputFile {
   std::FILE* stream() const { return stream_; }
   // Its name, for a writer that must open the file itself.
   const std::string& temporaryPath() const { return temporary_; }
-  const std::string& path() const { return path_; }
 
   // "cannot write PATH: REASON", the form of every error about this file.
   std::string failure(const std::string& reason) const;

@@ -39,8 +39,6 @@ class VideoFile {
   // The encoder's last frames and the file's trailer; the file is closed.
   bool finish(std::string& error);
 
-  int framesAdded() const { return framesAdded_; }
-
  private:
   struct Codec;
   bool drain(std::string& error);
