@@ -168,14 +168,19 @@ function holding(end) {
   };
 }
 
-// An example that loads slowly, overtaken by what the user did meanwhile:
+// A collection that loads slowly, overtaken by what the user did meanwhile:
 // when it comes it starts nothing, and the later choice stays.
 describe('a collection that comes after a later start is dropped', () => {
   const tovTrans1A = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
+  const rotation = fs.readFileSync(path.join(EXAMPLES, 'rotation_xq.txt'));
   const edited = '2 0 0 1\n1\n3 45 1 0 0 0 0 0\n';
+  const slowLinked = own.add('slow_linked.txt', '2 0 0 1\n1\n1 2 1 1 1 1\n');
+  const chooseRotation = (page) => page.page.select('#collection', 'rotation_xq.txt');
   const LATER = [
     {
       name: 'another example chosen',
+      slow: '/examples/rotation_xq.txt',
+      first: chooseRotation,
       act: (page) => page.page.select('#collection', 'tovTrans1A.txt'),
       bytes: tovTrans1A,
       chooser: 'tovTrans1A.txt',
@@ -183,6 +188,8 @@ describe('a collection that comes after a later start is dropped', () => {
     },
     {
       name: 'an edited text applied',
+      slow: '/examples/rotation_xq.txt',
+      first: chooseRotation,
       act: async (page) => {
         await setCollectionText(page, edited);
         await click(page, '#apply');
@@ -191,24 +198,36 @@ describe('a collection that comes after a later start is dropped', () => {
       chooser: '',
       search: '',
     },
+    {
+      name: "an example chosen while the address's collection loads",
+      query: `?collection=${slowLinked.query}`,
+      slow: `/${slowLinked.query}`,
+      act: chooseRotation,
+      bytes: rotation,
+      chooser: 'rotation_xq.txt',
+      search: '?collection=rotation_xq.txt',
+    },
   ];
   for (const later of LATER) {
     test(later.name, async () => {
-      const slow = holding('/examples/rotation_xq.txt');
-      const page = await served.open('', { before: slow.before });
+      const slow = holding(later.slow);
+      const page = await served.open(later.query ?? '', { before: slow.before });
       try {
-        await page.waitFor(1, 1);
-        await page.page.select('#collection', 'rotation_xq.txt');
+        const before = later.first ? 1 : 0;
+        if (later.first) {
+          await page.waitFor(1, 1);
+          await later.first(page);
+        }
         await slow.requested;
         await later.act(page);
-        await page.waitFor(2, 1);
-        const response = page.page.waitForResponse((r) => r.url().endsWith('/rotation_xq.txt'));
+        await page.waitFor(before + 1, 1);
+        const response = page.page.waitForResponse((r) => r.url().endsWith(later.slow));
         slow.release();
         await response;
         // Whatever the page does with it is done by now.
         await new Promise((done) => setTimeout(done, 300));
         assert.equal(await collectionText(page), later.bytes.toString('latin1'));
-        await assertLikeRenderer(page, 2, later.bytes, []);
+        await assertLikeRenderer(page, before + 1, later.bytes, []);
         assert.equal(await page.page.$eval('#collection', (c) => c.value), later.chooser);
         assert.equal(await page.page.evaluate(() => location.search), later.search);
         assert.deepEqual(page.errors, []);
