@@ -11,7 +11,8 @@ packages=(
   libcli11-dev
   # The renderer's vector pictures and videos.
   libgl2ps-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe.
+  # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe
+  # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg
   clang libclang-rt-14-dev
   xvfb xdotool x11-apps imagemagick
@@ -20,8 +21,6 @@ packages=(
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
-  # The page's tests: ffprobe reads back a recording of the view.
-  ffmpeg
 )
 
 missing=()

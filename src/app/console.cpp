@@ -13,7 +13,7 @@ std::FILE* consoleStream() { return redirected != nullptr ? redirected : stdout;
 void setConsoleStream(std::FILE* stream) { redirected = stream; }
 
 void noteConsoleWritten() {
-  // Only a flag is read; a frame costs no more for being watched.
+  // One ferror a frame, and nothing once told: watching costs no more.
   if (lostTold || lostHandler == nullptr || std::ferror(consoleStream()) == 0) return;
   lostTold = true;
   lostHandler();

@@ -25,6 +25,7 @@
 #include "app/renderer/progress_line.h"
 #include "app/renderer/render_options.h"
 #include "app/renderer/render_script.h"
+#include "app/renderer/steady_clock.h"
 #include "app/renderer/vector_picture.h"
 #include "app/renderer/video_file.h"
 #include "app/startup.h"

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,17 +13,12 @@
 #include <cstring>
 
 #include "app/renderer/exit_cleanup.h"
+#include "app/renderer/steady_clock.h"
 
 namespace {
 
 // Only one server runs at a time: the exit cleanup ends one.
 pid_t runningServer = -1;
-
-double now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 [[noreturn]] void execServer(int displayFd, pid_t parent) {
   // Ends with the renderer, however the renderer ends.
@@ -54,12 +48,12 @@ double now() {
 
 // Whether `pid` ended within `seconds`; its wait status in `status`.
 bool waitForEnd(pid_t pid, int& status, double seconds) {
-  const double deadline = now() + seconds;
+  const double deadline = steadySeconds() + seconds;
   for (;;) {
     const pid_t got = waitpid(pid, &status, WNOHANG);
     if (got == pid) return true;
     if (got < 0 && errno != EINTR) return false;
-    if (now() > deadline) return false;
+    if (steadySeconds() > deadline) return false;
     usleep(1000);
   }
 }
@@ -101,11 +95,11 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
   // it fails or cannot be run.
   char text[16] = "";
   std::size_t length = 0;
-  const double deadline = now() + timeoutSeconds;
+  const double deadline = steadySeconds() + timeoutSeconds;
   bool complete = false;
   bool closed = false;
   while (!complete && !closed && length + 1 < sizeof text) {
-    const int waitMs = static_cast<int>((deadline - now()) * 1000.0);
+    const int waitMs = static_cast<int>((deadline - steadySeconds()) * 1000.0);
     if (waitMs <= 0) break;
     pollfd readable{fds[0], POLLIN, 0};
     const int ready = poll(&readable, 1, waitMs);
@@ -150,10 +144,10 @@ void PrivateDisplay::stop() {
   const pid_t pid = pid_;
   pid_ = -1;
   kill(pid, SIGTERM);
-  const double deadline = now() + 2.0;
+  const double deadline = steadySeconds() + 2.0;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (now() > deadline) {
+    if (steadySeconds() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       break;

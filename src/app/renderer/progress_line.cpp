@@ -1,7 +1,6 @@
 #include "app/renderer/progress_line.h"
 
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -40,8 +39,3 @@ void ProgressLine::end() {
   drawn_ = false;
 }
 
-double steadySeconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}

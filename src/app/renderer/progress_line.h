@@ -37,5 +37,3 @@ class ProgressLine {
   double lastDrawn_ = 0.0;
 };
 
-// CLOCK_MONOTONIC in seconds.
-double steadySeconds();
