@@ -8,11 +8,12 @@
 import { kPressed, kReleased, mouseButton, mouseMotion, pressKey } from "./instance.js";
 import { showProgress } from "./progress_note.js";
 import { pressInSlices } from "./sliced_presses.js";
+import { kWindowHeight, kWindowWidth } from "./window_coordinates.js";
 
 // The renderer's drags start at the centre of its 800 x 600 window; only the
 // movement counts for the camera.
-const kCentreX = 400;
-const kCentreY = 300;
+const kCentreX = kWindowWidth / 2;
+const kCentreY = kWindowHeight / 2;
 const kButtons = { orbit: 0, pan: 1, zoom: 2 };
 
 // One frame each: a key, or a drag.

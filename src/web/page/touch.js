@@ -16,7 +16,7 @@ import {
   mouseMotion,
   running,
 } from "./instance.js";
-import { windowPoint } from "./window_coordinates.js";
+import { pixelOf, windowPoint } from "./window_coordinates.js";
 
 // How far (window pixels) the distance or the midpoint of two fingers must
 // change before the gesture is taken for a pinch or a pan.
@@ -31,10 +31,6 @@ let gesture = null;
 // Once a gesture is over, the fingers left on the view do nothing until all
 // have lifted.
 let spent = false;
-
-function pixel(p) {
-  return { x: Math.floor(p.x), y: Math.floor(p.y) };
-}
 
 function twoFingers() {
   const [a, b] = fingers.values();
@@ -72,13 +68,13 @@ function moveTwoFingers() {
   if (gesture.drag === null) {
     if (Math.max(Math.abs(grown), travelled) < kSettle) return;
     gesture.pinch = Math.abs(grown) > travelled;
-    gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixel(start.mid));
+    gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
   }
-  const from = pixel(start.mid);
+  const from = pixelOf(start.mid);
   if (gesture.pinch) {
     moveDrag(gesture.drag, { x: from.x, y: from.y - Math.round(grown) });
   } else {
-    const to = pixel(now.mid);
+    const to = pixelOf(now.mid);
     const last = gesture.drag.last;
     moveDrag(gesture.drag, { x: wholeParts(last.x, to.x), y: wholeParts(last.y, to.y) });
   }
@@ -91,7 +87,7 @@ function applyMoves() {
   if (!moved) return;
   moved = false;
   if (gesture === null || !running()) return;
-  if (!gesture.two) moveDrag(gesture.drag, pixel(gesture.finger()));
+  if (!gesture.two) moveDrag(gesture.drag, pixelOf(gesture.finger()));
   else if (fingers.size === 2) moveTwoFingers();
 }
 
@@ -114,7 +110,7 @@ function onDown(canvas, event) {
   if (fingers.size === 1) {
     gesture = {
       two: false,
-      drag: beginDrag(kLeftButton, pixel(fingers.get(id))),
+      drag: beginDrag(kLeftButton, pixelOf(fingers.get(id))),
       finger: () => fingers.get(id),
     };
   } else if (fingers.size === 2) {

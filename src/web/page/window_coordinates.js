@@ -13,8 +13,12 @@ export function windowPoint(canvas, clientX, clientY) {
   };
 }
 
+// The window pixel that holds the point `p` (window pixels as floats).
+export function pixelOf(p) {
+  return { x: Math.floor(p.x), y: Math.floor(p.y) };
+}
+
 // The window pixel that holds the client point.
 export function windowPixel(canvas, clientX, clientY) {
-  const p = windowPoint(canvas, clientX, clientY);
-  return { x: Math.floor(p.x), y: Math.floor(p.y) };
+  return pixelOf(windowPoint(canvas, clientX, clientY));
 }
