@@ -14,12 +14,13 @@ import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
-import { recordInstanceListeners } from "./instance.js";
+import { onFramesDrawn, recordInstanceListeners } from "./instance.js";
 import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { addMessage, showMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
+import { offerSiteServices } from "./site_services.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
 
 const kDefaultExample = "tovTrans1A.txt";
@@ -144,6 +145,12 @@ installFullscreen();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
+});
+let offered = false;
+onFramesDrawn(() => {
+  if (offered) return;
+  offered = true;
+  offerSiteServices();
 });
 // Every listener on the window or the document from here on is an instance's.
 recordInstanceListeners();
