@@ -62,11 +62,8 @@ mkdir -p "$tree"
 log="$tree/web-build.log"
 { cmake -S "$root" -B "$root/build" && cmake --build "$root/build" -j "$(nproc)" --target quadrivue-render; } \
   >"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
-renderer=
-for candidate in "$root/build/src/headless/quadrivue-render" "$root/build/src/app/renderer/quadrivue-render"; do
-  if [[ -x $candidate ]]; then renderer=$candidate; break; fi
-done
-[[ -n $renderer ]] || { echo "web: the desktop build made no quadrivue-render" >&2; exit 1; }
+renderer="$root/build/src/headless/quadrivue-render"
+[[ -x $renderer ]] || { echo "web: the desktop build made no $renderer" >&2; exit 1; }
 unlock_build_tree
 
 # Built for size: the page's first frame waits for every byte of it.

@@ -9,6 +9,7 @@
 //   index.html      the page, its small classic script inline
 //   page.js         the modules bundled and minified, with page.js.map
 //   page.css        the style, minified
+//   page/           the modules as written, for tools and tests only
 //   quadrivue.js, quadrivue.wasm, examples/, manifest.webmanifest, icons/,
 //   preview.png
 //   sw.js           the service worker, precaching all of the above
@@ -113,6 +114,13 @@ for (const size of iconSizes) {
 }
 copyFileSync(join(options.pictures, "preview.png"), join(site, "preview.png"));
 
+// The modules as written, which the page never loads: for the tools and
+// tests that read them one by one.
+mkdirSync(join(site, "page"));
+for (const name of readdirSync(options.page).filter((file) => file.endsWith(".js"))) {
+  copyFileSync(join(options.page, name), join(site, "page", name));
+}
+
 const template = read(join(options.page, "index.html"));
 writeFileSync(
   join(site, "index.html"),
@@ -160,7 +168,7 @@ function filesUnder(dir) {
 }
 const compressible = /\.(html|js|css|map|txt|webmanifest|json|svg|wasm)$/;
 for (const file of filesUnder(site)) {
-  if (!compressible.test(file)) continue;
+  if (!compressible.test(file) || file.startsWith(join(site, "page") + "/")) continue;
   const bytes = readFileSync(file);
   writeFileSync(`${file}.gz`, gzipSync(bytes, { level: 9 }));
   writeFileSync(

@@ -34,13 +34,9 @@ class OwnCollections {
   }
 }
 
-// The page's modules as written, which the site holds only bundled: the
-// tests of a module's own workings import it from here.
-const PAGE_SOURCES = path.join(REPO, 'src', 'web', 'page');
-
 // The server's folders for these collections, beside the page at '/'.
 function mounts(webDir, own) {
-  return { '/': webDir, '/fixtures/': FIXTURES, '/own/': own.dir, '/page/': PAGE_SOURCES };
+  return { '/': webDir, '/fixtures/': FIXTURES, '/own/': own.dir };
 }
 
 module.exports = { example, fixture, OwnCollections, mounts, EXAMPLES, FIXTURES };
