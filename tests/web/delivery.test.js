@@ -58,7 +58,10 @@ describe('the bundled site', () => {
   });
 
   test('every text file and the wasm have .gz and .br copies of the same bytes', () => {
-    const files = filesUnder(WEB_DIR).filter((f) => !/\.(gz|br)$/.test(f));
+    // page/ holds the modules as written, which no page loads.
+    const files = filesUnder(WEB_DIR).filter(
+      (f) => !/\.(gz|br)$/.test(f) && !f.startsWith(path.join(WEB_DIR, 'page') + path.sep),
+    );
     const compressed = files.filter((f) => !f.endsWith('.png'));
     for (const name of ['index.html', 'page.js', 'page.css', 'quadrivue.js', 'quadrivue.wasm', 'sw.js']) {
       assert.ok(compressed.includes(path.join(WEB_DIR, name)), name);

@@ -141,7 +141,11 @@ for (const tag of [
 }
 single = single.replace(/\n *<!-- Fetched at once[^\n]*-->/, "");
 single = replaceTag(single, '<link rel="stylesheet" href="page.css">', `<style>${style}</style>`);
-const shipped = Object.fromEntries(examples.map((name) => [name, read(join(options.examples, name))]));
+// As text, which gives the same bytes back only for UTF-8.
+const utf8 = new TextDecoder("utf-8", { fatal: true });
+const shipped = Object.fromEntries(
+  examples.map((name) => [name, utf8.decode(readFileSync(join(options.examples, name)))]),
+);
 single = replaceTag(
   single,
   '<script src="unstarted.js"></script>',
