@@ -132,8 +132,8 @@ class RenderPictures : public testing::Test {
 
 // The three drawings of one state in one run, beside its PNG.
 TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
-  render(withScript({"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps",
-                     "view.eps"}));
+  render(withScript(
+      {"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps", "view.eps"}));
   const RgbImage shown = png("view.png");
 
   const ProgramRun lint = tool({"xmllint", "--noout", "view.svg"}, dir.path());
@@ -197,10 +197,10 @@ struct VideoCase {
 class Videos : public RenderPictures, public testing::WithParamInterface<VideoCase> {};
 
 std::string probed(const std::string& dir, const std::string& file, const std::string& entries) {
-  const ProgramRun probe = tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams",
-                                 "v:0", "-show_entries", entries, "-of",
-                                 "default=noprint_wrappers=1", file},
-                                dir);
+  const ProgramRun probe =
+      tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+            entries, "-of", "default=noprint_wrappers=1", file},
+           dir);
   EXPECT_TRUE(succeeded(probe)) << probe.err;
   return probe.out;
 }
@@ -212,16 +212,14 @@ TEST_P(Videos, HoldEveryFrameOfTheScript) {
   std::vector<std::string> args = withScript({"--video", c.file, "--frames", "--out", "f.png"});
   args.insert(args.end(), c.fps.begin(), c.fps.end());
   render(args);
-  EXPECT_EQ(probed(dir.path(), c.file,
-                   "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
-            std::string("codec_name=") + c.codec +
-                "\nwidth=800\nheight=600\nr_frame_rate=" + c.frameRate +
-                "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
+  EXPECT_EQ(
+      probed(dir.path(), c.file, "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
+      std::string("codec_name=") + c.codec + "\nwidth=800\nheight=600\nr_frame_rate=" +
+          c.frameRate + "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
 
   ASSERT_EQ(mkdir(at("decoded").c_str(), 0755), 0);
-  const ProgramRun decode =
-      tool({"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"},
-           dir.path());
+  const ProgramRun decode = tool(
+      {"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"}, dir.path());
   ASSERT_TRUE(succeeded(decode)) << decode.err;
   const std::vector<std::string> frames = directoryEntries(at("decoded"));
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kScriptFrames));
@@ -281,8 +279,8 @@ TEST_F(RenderPictures, AnMp4HasItsIndexFirstWhateverItsPath) {
 TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
   RunSettings settings;
   settings.stderrTerminal = true;
-  const RenderRun onTerminal = runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(),
-                                           settings);
+  const RenderRun onTerminal =
+      runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(), settings);
   ASSERT_TRUE(onTerminal.ran);
   EXPECT_EQ(onTerminal.exitCode, 0);
   EXPECT_NE(onTerminal.err.find("\rquadrivue-render: frame 3 of 3\033[K"), std::string::npos)
