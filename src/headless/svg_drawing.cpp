@@ -101,8 +101,7 @@ void Writer::document(const DrawingPlan& plan) {
   end();
   newline();
   for (const PlanLayer& planned : plan.layers) layer(planned);
-  end();
-  newline();
+  // The end of the document ends its last line.
   check(xmlTextWriterEndDocument(writer_));
   check(xmlTextWriterFlush(writer_));
 }
