@@ -2,8 +2,7 @@
 // gl2ps is built without zlib, so the drawing it writes keeps its page's
 // content in plain text, about four times its deflated size. The pages,
 // their drawing and the document's information stay as they were; the
-// file's identifier comes from its content, so one drawing always gives
-// the same bytes.
+// file's identifier is made from its content rather than the clock.
 #pragma once
 
 #include <cstdio>
