@@ -1,6 +1,6 @@
 #include "headless/vector_picture.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <gl2ps.h>
 
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "headless/drawing_plan.h"
 #include "headless/frame_scene.h"
 #include "headless/pdf_compression.h"
+#include "headless/render_version.h"
 #include "headless/svg_drawing.h"
 
 namespace {
