@@ -4,8 +4,8 @@
 
 #include "affine/apply_collection.h"
 #include "app/viewer_globals.h"
-#include "headless/scene_solids.h"
 #include "geom/projection.h"
+#include "headless/scene_solids.h"
 #include "render/meridian_geometry.h"
 
 namespace {

@@ -56,8 +56,8 @@ SceneSolid axisCone(ConeAxis axis, float length) {
 SceneSolid overlayBall(Point3 centre) {
   SceneSolid ball;
   auto add = [&ball, &centre](double x, double y, double z) {
-    ball.vertices.push_back(point(centre.x + kBallRadius * x, centre.y + kBallRadius * y,
-                                  centre.z + kBallRadius * z));
+    ball.vertices.push_back(
+        point(centre.x + kBallRadius * x, centre.y + kBallRadius * y, centre.z + kBallRadius * z));
   };
   add(0.0, 0.0, 1.0);
   for (int i = 1; i < kBallStacks; ++i) {

@@ -53,8 +53,7 @@ void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SceneSolid& solid,
     // at the face's depth, and the depth test keeps what came first, the
     // line...
     const double onPlane = kOnPlane * std::sqrt(dot(normal, normal));
-    bool inside =
-        keep(-dot(normal, from - a) - onPlane, -dot(normal, to - a) - onPlane, t0, t1);
+    bool inside = keep(-dot(normal, from - a) - onPlane, -dot(normal, to - a) - onPlane, t0, t1);
     // ... and inside the pyramid from the eye through the face.
     const Vec corners[] = {a, b, c};
     for (int i = 0; inside && i < 3; ++i) {

@@ -31,7 +31,8 @@ using Attributes = std::map<std::string, std::string>;
 
 Attributes attributesOf(const PlanRun& run) {
   if (run.filled) return {{"fill", svgColour(run.colour)}, {"stroke", "none"}};
-  return {{"fill", "none"}, {"stroke", svgColour(run.colour)}, {"stroke-width", widthText(run.width)}};
+  return {
+      {"fill", "none"}, {"stroke", svgColour(run.colour)}, {"stroke-width", widthText(run.width)}};
 }
 
 // The attributes that every run of the layer has alike.
@@ -133,8 +134,8 @@ void Writer::layer(const PlanLayer& planned) {
 std::string svgColour(const SceneColour& colour) {
   const int bytes[] = {byteOf(colour.r), byteOf(colour.g), byteOf(colour.b)};
   static const char kHex[] = "0123456789abcdef";
-  const bool doubled = std::all_of(std::begin(bytes), std::end(bytes),
-                                   [](int b) { return b / 16 == b % 16; });
+  const bool doubled =
+      std::all_of(std::begin(bytes), std::end(bytes), [](int b) { return b / 16 == b % 16; });
   std::string text = "#";
   for (int b : bytes) {
     text += kHex[b / 16];

@@ -47,11 +47,11 @@ std::FILE* nowhere() {
 GLint capture(GLint format, GLint bufferSize, std::FILE* stream) {
   const std::string producer = renderVersion();
   // The title is fixed text: gl2ps writes it into the file as it is.
-  const GLint begun = gl2psBeginPage(
-      "Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
-      GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT | GL2PS_OCCLUSION_CULL |
-          GL2PS_NO_BLENDING | GL2PS_SILENT,
-      GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
+  const GLint begun =
+      gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
+                     GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT |
+                         GL2PS_OCCLUSION_CULL | GL2PS_NO_BLENDING | GL2PS_SILENT,
+                     GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
   if (begun != GL2PS_SUCCESS) return begun;
   // gl2ps learns line widths from the calls that set them; this is the one
   // the frame starts with.

@@ -117,13 +117,12 @@ bool clipSegment(ClipPoint& a, ClipPoint& b, double margin) {
   double t0 = 0.0;
   double t1 = 1.0;
   // Near and far, then the four sides: each a plane d = 0 with d >= 0 kept.
-  const bool kept =
-      keepNonNegative(a.z + a.w, b.z + b.w, t0, t1) &&
-      keepNonNegative(a.w - a.z, b.w - b.z, t0, t1) &&
-      keepNonNegative(margin * a.w + a.x, margin * b.w + b.x, t0, t1) &&
-      keepNonNegative(margin * a.w - a.x, margin * b.w - b.x, t0, t1) &&
-      keepNonNegative(margin * a.w + a.y, margin * b.w + b.y, t0, t1) &&
-      keepNonNegative(margin * a.w - a.y, margin * b.w - b.y, t0, t1);
+  const bool kept = keepNonNegative(a.z + a.w, b.z + b.w, t0, t1) &&
+                    keepNonNegative(a.w - a.z, b.w - b.z, t0, t1) &&
+                    keepNonNegative(margin * a.w + a.x, margin * b.w + b.x, t0, t1) &&
+                    keepNonNegative(margin * a.w - a.x, margin * b.w - b.x, t0, t1) &&
+                    keepNonNegative(margin * a.w + a.y, margin * b.w + b.y, t0, t1) &&
+                    keepNonNegative(margin * a.w - a.y, margin * b.w - b.y, t0, t1);
   if (!kept) return false;
   const ClipPoint from = lerp(a, b, t0);
   const ClipPoint to = lerp(a, b, t1);

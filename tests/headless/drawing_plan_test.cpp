@@ -85,12 +85,12 @@ TEST(DrawingPlan, DrawsEachSegmentOnceAndNoneOfNoLength) {
 }
 
 TEST(DrawingPlan, ChainsAClosedRunIntoOnePath) {
-  const DrawingPlan plan = planDrawing(
-      sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 0), p(1, 0, 0)}},
-               {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 1, 0), p(1, 1, 0)}},
-               {SceneLayer::kMeridian, kBlack, 1.0f, {p(1, 0, 0), p(1, 1, 0)}},
-               {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 0), p(0, 1, 0)}}}),
-      view());
+  const DrawingPlan plan =
+      planDrawing(sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 0), p(1, 0, 0)}},
+                           {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 1, 0), p(1, 1, 0)}},
+                           {SceneLayer::kMeridian, kBlack, 1.0f, {p(1, 0, 0), p(1, 1, 0)}},
+                           {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 0), p(0, 1, 0)}}}),
+                  view());
   const PlanRun& run = layerOf(plan, SceneLayer::kMeridian).runs.at(0);
   ASSERT_EQ(run.subpaths.size(), 1u);
   EXPECT_EQ(run.subpaths[0].size(), 5u);
@@ -101,12 +101,12 @@ TEST(DrawingPlan, ChainsAClosedRunIntoOnePath) {
 // wide axis is hidden by it, and on the grid by the grid, drawn first; the
 // grid's thin line on the wide axis stays, above it by its layer.
 TEST(DrawingPlan, LeavesOutWhatAnEarlierLineAsWideCovers) {
-  const DrawingPlan plan = planDrawing(
-      sceneOf({{SceneLayer::kGrid, kGrey, 1.0f, {p(-3, 0, 0), p(3, 0, 0)}},
-               {SceneLayer::kAxes, kRed, 3.0f, {p(0, 0, 0), p(2, 0, 0)}},
-               {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 0), p(-6, 0, 0)}},
-               {SceneLayer::kOverlay, kRed, 1.0f, {p(1, 0, 0), p(0, 0, 0)}}}),
-      view());
+  const DrawingPlan plan =
+      planDrawing(sceneOf({{SceneLayer::kGrid, kGrey, 1.0f, {p(-3, 0, 0), p(3, 0, 0)}},
+                           {SceneLayer::kAxes, kRed, 3.0f, {p(0, 0, 0), p(2, 0, 0)}},
+                           {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 0), p(-6, 0, 0)}},
+                           {SceneLayer::kOverlay, kRed, 1.0f, {p(1, 0, 0), p(0, 0, 0)}}}),
+                  view());
   const PlanLayer& grid = layerOf(plan, SceneLayer::kGrid);
   ASSERT_EQ(grid.runs.size(), 1u);
   EXPECT_EQ(segmentsOf(grid.runs[0]).size(), 1u);
@@ -131,11 +131,11 @@ TEST(DrawingPlan, CutsWhatASolidHides) {
   SceneSolid cone = axisCone(ConeAxis::kZ, 2.0f);
   cone.layer = SceneLayer::kAxes;
   cone.colour = {0, 0, 1};
-  const DrawingPlan plan =
-      planDrawing(sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(-1, 0, 0), p(1, 0, 0)}},
-                           {SceneLayer::kMeridian, kBlack, 1.0f, {p(-1, 0.05f, 3), p(1, 0.05f, 3)}}},
-                          {cone}),
-                  view());
+  const DrawingPlan plan = planDrawing(
+      sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(-1, 0, 0), p(1, 0, 0)}},
+               {SceneLayer::kMeridian, kBlack, 1.0f, {p(-1, 0.05f, 3), p(1, 0.05f, 3)}}},
+              {cone}),
+      view());
   const PlanLayer& axes = layerOf(plan, SceneLayer::kAxes);
   ASSERT_EQ(axes.runs.size(), 1u);
   EXPECT_TRUE(axes.runs[0].filled);
@@ -149,12 +149,12 @@ TEST(DrawingPlan, CutsWhatASolidHides) {
 // Each stretch of one colour and width in the frame's order is a run of its
 // own.
 TEST(DrawingPlan, MakesARunOfEachStretchOfOneStyle) {
-  const DrawingPlan plan = planDrawing(
-      sceneOf({{SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 0), p(0, 1, 0)}},
-               {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 1, 0), p(1, 1, 0)}},
-               {SceneLayer::kOverlay, kRed, 1.0f, {p(0, 0, 1), p(0, 1, 1)}},
-               {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 2), p(0, 1, 2)}}}),
-      view());
+  const DrawingPlan plan =
+      planDrawing(sceneOf({{SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 0), p(0, 1, 0)}},
+                           {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 1, 0), p(1, 1, 0)}},
+                           {SceneLayer::kOverlay, kRed, 1.0f, {p(0, 0, 1), p(0, 1, 1)}},
+                           {SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 2), p(0, 1, 2)}}}),
+                  view());
   const PlanLayer& overlay = layerOf(plan, SceneLayer::kOverlay);
   ASSERT_EQ(overlay.runs.size(), 3u);
   EXPECT_EQ(overlay.runs[0].subpaths.size(), 1u);
@@ -165,10 +165,10 @@ TEST(DrawingPlan, MakesARunOfEachStretchOfOneStyle) {
 // Behind the eye nothing is drawn; a line through the near plane keeps its
 // part in front.
 TEST(DrawingPlan, DrawsOnlyWhatLiesBeforeTheEye) {
-  const DrawingPlan plan = planDrawing(
-      sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 11), p(1, 0, 12)}},
-               {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0.5f, 0), p(0, 0.5f, 20)}}}),
-      view());
+  const DrawingPlan plan =
+      planDrawing(sceneOf({{SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0, 11), p(1, 0, 12)}},
+                           {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, 0.5f, 0), p(0, 0.5f, 20)}}}),
+                  view());
   const PlanRun& run = layerOf(plan, SceneLayer::kMeridian).runs.at(0);
   ASSERT_EQ(segmentsOf(run).size(), 1u);
 }

@@ -119,8 +119,9 @@ Drawn readScene(const FrameScene& scene) {
     } else {
       const Point3& n = solid.vertices.front();
       const Point3& s = solid.vertices.back();
-      drawn.solids.push_back({{(n.x + static_cast<double>(s.x)) / 2, (n.y + static_cast<double>(s.y)) / 2,
-                               (n.z + static_cast<double>(s.z)) / 2}});
+      drawn.solids.push_back(
+          {{(n.x + static_cast<double>(s.x)) / 2, (n.y + static_cast<double>(s.y)) / 2,
+            (n.z + static_cast<double>(s.z)) / 2}});
     }
   }
   return drawn;
@@ -146,7 +147,8 @@ class FrameSceneTest : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(FrameSceneTest, HoldsWhatTheFrameDraws) {
-  for (const char* key = GetParam(); *key != '\0'; ++key) onKey(static_cast<unsigned char>(*key), 0, 0);
+  for (const char* key = GetParam(); *key != '\0'; ++key)
+    onKey(static_cast<unsigned char>(*key), 0, 0);
   gl_recorder::clear();
   drawFrame();
   ASSERT_EQ(gl_recorder::dropped(), 0u);

@@ -140,7 +140,8 @@ class RenderPictures : public testing::Test {
   RgbImage pdfPicture(const std::string& name) {
     const std::string pages = name + "-pages";
     EXPECT_EQ(mkdir(at(pages).c_str(), 0755), 0);
-    const ProgramRun drawn = tool({"pdftoppm", "-r", "72", "-png", name, pages + "/page"}, dir.path());
+    const ProgramRun drawn =
+        tool({"pdftoppm", "-r", "72", "-png", name, pages + "/page"}, dir.path());
     EXPECT_TRUE(succeeded(drawn)) << drawn.err;
     const std::vector<std::string> entries = directoryEntries(at(pages));
     EXPECT_EQ(entries.size(), 1u);
@@ -152,8 +153,8 @@ class RenderPictures : public testing::Test {
 
 // The three drawings of one state in one run, beside its PNG.
 TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
-  render(withScript({"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps",
-                     "view.eps"}));
+  render(withScript(
+      {"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps", "view.eps"}));
   const RgbImage shown = png("view.png");
 
   const ProgramRun lint = tool({"xmllint", "--noout", "view.svg"}, dir.path());
@@ -233,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawingCase{"Script", kScript, 150000, 60000, true},
                     DrawingCase{"GridAndRays", {"--keys", "xb"}, 150000, 60000, true, 0.98},
                     DrawingCase{"OrbitedBelow", {"--orbit", "250,-120"}, 150000, 60000, true},
-                    DrawingCase{"ZoomedIn", {"--zoom", "70", "--pan", "30,20"}, 150000, 60000, true},
+                    DrawingCase{
+                        "ZoomedIn", {"--zoom", "70", "--pan", "30,20"}, 150000, 60000, true},
                     DrawingCase{"GridAlone", {"--keys", "xcv"}, 150000, 60000, false}),
     [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
@@ -295,10 +297,10 @@ struct VideoCase {
 class Videos : public RenderPictures, public testing::WithParamInterface<VideoCase> {};
 
 std::string probed(const std::string& dir, const std::string& file, const std::string& entries) {
-  const ProgramRun probe = tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams",
-                                 "v:0", "-show_entries", entries, "-of",
-                                 "default=noprint_wrappers=1", file},
-                                dir);
+  const ProgramRun probe =
+      tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+            entries, "-of", "default=noprint_wrappers=1", file},
+           dir);
   EXPECT_TRUE(succeeded(probe)) << probe.err;
   return probe.out;
 }
@@ -310,16 +312,14 @@ TEST_P(Videos, HoldEveryFrameOfTheScript) {
   std::vector<std::string> args = withScript({"--video", c.file, "--frames", "--out", "f.png"});
   args.insert(args.end(), c.fps.begin(), c.fps.end());
   render(args);
-  EXPECT_EQ(probed(dir.path(), c.file,
-                   "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
-            std::string("codec_name=") + c.codec +
-                "\nwidth=800\nheight=600\nr_frame_rate=" + c.frameRate +
-                "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
+  EXPECT_EQ(
+      probed(dir.path(), c.file, "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
+      std::string("codec_name=") + c.codec + "\nwidth=800\nheight=600\nr_frame_rate=" +
+          c.frameRate + "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
 
   ASSERT_EQ(mkdir(at("decoded").c_str(), 0755), 0);
-  const ProgramRun decode =
-      tool({"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"},
-           dir.path());
+  const ProgramRun decode = tool(
+      {"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"}, dir.path());
   ASSERT_TRUE(succeeded(decode)) << decode.err;
   const std::vector<std::string> frames = directoryEntries(at("decoded"));
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kScriptFrames));
@@ -379,8 +379,8 @@ TEST_F(RenderPictures, AnMp4HasItsIndexFirstWhateverItsPath) {
 TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
   RunSettings settings;
   settings.stderrTerminal = true;
-  const RenderRun onTerminal = runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(),
-                                           settings);
+  const RenderRun onTerminal =
+      runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(), settings);
   ASSERT_TRUE(onTerminal.ran);
   EXPECT_EQ(onTerminal.exitCode, 0);
   EXPECT_NE(onTerminal.err.find("\rquadrivue-render: frame 3 of 3\033[K"), std::string::npos)

@@ -38,9 +38,12 @@ double signedVolume(const SceneSolid& solid) {
     const Point3& a = solid.vertices[t[0]];
     const Point3& b = solid.vertices[t[1]];
     const Point3& c = solid.vertices[t[2]];
-    six += static_cast<double>(a.x) * (static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y) -
-           static_cast<double>(a.y) * (static_cast<double>(b.x) * c.z - static_cast<double>(b.z) * c.x) +
-           static_cast<double>(a.z) * (static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x);
+    six += static_cast<double>(a.x) *
+               (static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y) -
+           static_cast<double>(a.y) *
+               (static_cast<double>(b.x) * c.z - static_cast<double>(b.z) * c.x) +
+           static_cast<double>(a.z) *
+               (static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x);
   }
   return six / 6.0;
 }
@@ -61,8 +64,9 @@ TEST_P(Solids, AreClosedAndTurnedOutward) {
   EXPECT_NEAR(signedVolume(c.solid), c.volume, 1e-7);
   bool found = false;
   for (const Point3& v : c.solid.vertices) {
-    found = found || (std::abs(v.x - c.tipOrPole.x) < 1e-6f && std::abs(v.y - c.tipOrPole.y) < 1e-6f &&
-                      std::abs(v.z - c.tipOrPole.z) < 1e-6f);
+    found =
+        found || (std::abs(v.x - c.tipOrPole.x) < 1e-6f && std::abs(v.y - c.tipOrPole.y) < 1e-6f &&
+                  std::abs(v.z - c.tipOrPole.z) < 1e-6f);
   }
   EXPECT_TRUE(found);
 }
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SolidCase{"x", axisCone(ConeAxis::kX, 2.0f), 14, 24, p(2.5f, 0, 0), 0.01 * 0.5},
                     SolidCase{"y", axisCone(ConeAxis::kY, 2.0f), 14, 24, p(0, 2.6f, 0), 0.01 * 0.6},
                     SolidCase{"z", axisCone(ConeAxis::kZ, 2.0f), 14, 24, p(0, 0, 2.5f), 0.01 * 0.5},
-                    SolidCase{"ball", overlayBall(p(-6, 0, 0)), 92, 180, p(-6, 0, 0.1f), 0.0038227}),
+                    SolidCase{"ball", overlayBall(p(-6, 0, 0)), 92, 180, p(-6, 0, 0.1f),
+                              0.0038227}),
     [](const testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

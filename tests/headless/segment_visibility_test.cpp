@@ -61,12 +61,13 @@ TEST_P(LiesOn, FindsTheSharedStretch) {
 // through the origin all along, in either direction.
 INSTANTIATE_TEST_SUITE_P(
     Table, LiesOn,
-    testing::Values(OnCase{"HalfOnTheGrid", p(0, 0, 0), p(-6, 0, 0), p(-3, 0, 0), p(3, 0, 0), true, {0.0, 0.5}},
-                    OnCase{"AllOnTheGrid", p(0, 2, 0), p(0, 0, 0), p(0, -3, 0), p(0, 3, 0), true, {0.0, 1.0}},
-                    OnCase{"Parallel", p(0, 0, 1), p(0, 2, 1), p(0, -3, 0), p(0, 3, 0), false, {}},
-                    OnCase{"Crossing", p(-1, 1, 0), p(1, -1, 0), p(0, -3, 0), p(0, 3, 0), false, {}},
-                    OnCase{"Beyond", p(0, 4, 0), p(0, 5, 0), p(0, -3, 0), p(0, 3, 0), false, {}},
-                    OnCase{"TouchingAtAnEnd", p(0, 3, 0), p(0, 5, 0), p(0, -3, 0), p(0, 3, 0), false, {}}),
+    testing::Values(
+        OnCase{"HalfOnTheGrid", p(0, 0, 0), p(-6, 0, 0), p(-3, 0, 0), p(3, 0, 0), true, {0.0, 0.5}},
+        OnCase{"AllOnTheGrid", p(0, 2, 0), p(0, 0, 0), p(0, -3, 0), p(0, 3, 0), true, {0.0, 1.0}},
+        OnCase{"Parallel", p(0, 0, 1), p(0, 2, 1), p(0, -3, 0), p(0, 3, 0), false, {}},
+        OnCase{"Crossing", p(-1, 1, 0), p(1, -1, 0), p(0, -3, 0), p(0, 3, 0), false, {}},
+        OnCase{"Beyond", p(0, 4, 0), p(0, 5, 0), p(0, -3, 0), p(0, 3, 0), false, {}},
+        OnCase{"TouchingAtAnEnd", p(0, 3, 0), p(0, 5, 0), p(0, -3, 0), p(0, 3, 0), false, {}}),
     [](const testing::TestParamInfo<OnCase>& info) { return std::string(info.param.name); });
 
 // Lines near the x axis' cone (base at x = 2 with radius 0.1, tip at 2.5):
@@ -101,7 +102,11 @@ TEST_P(HiddenBySolid, IsWhatTheConeCovers) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HiddenBySolid,
     testing::Values(
-        HiddenCase{"Under", p(2.25f, 10, 0), p(2.25f, -1, -1), p(2.25f, -1, 1), {{0.5 - 0.0275, 0.5 + 0.0275}}},
+        HiddenCase{"Under",
+                   p(2.25f, 10, 0),
+                   p(2.25f, -1, -1),
+                   p(2.25f, -1, 1),
+                   {{0.5 - 0.0275, 0.5 + 0.0275}}},
         HiddenCase{"InFront", p(2.25f, 10, 0), p(2.25f, 1, -1), p(2.25f, 1, 1), {}},
         HiddenCase{"Beside", p(2.25f, 10, 0), p(3, -1, -1), p(3, -1, 1), {}},
         // A line across the base's plane at the base's depth: the depth test

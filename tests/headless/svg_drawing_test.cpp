@@ -22,7 +22,8 @@ TEST_P(SvgColours, AreTheRoundedBytes) { EXPECT_EQ(svgColour(GetParam().colour),
 // 0.1f * 255 = 25.5000004 rounds to 26 (0x1a), as the PNG has it; 0.5 to 128.
 INSTANTIATE_TEST_SUITE_P(Table, SvgColours,
                          testing::Values(ColourCase{{0.1f, 0.1f, 0.1f}, "#1a1a1a"},
-                                         ColourCase{{1, 0, 0}, "#f00"}, ColourCase{{1, 0, 1}, "#f0f"},
+                                         ColourCase{{1, 0, 0}, "#f00"},
+                                         ColourCase{{1, 0, 1}, "#f0f"},
                                          ColourCase{{0, 0, 0}, "#000"},
                                          ColourCase{{0.5f, 0.5f, 0.5f}, "#808080"},
                                          ColourCase{{1.5f, -0.25f, 0.3f}, "#ff004d"}));
@@ -37,9 +38,10 @@ class SvgNumbers : public testing::TestWithParam<NumberCase> {};
 TEST_P(SvgNumbers, HaveNoDigitTooMany) { EXPECT_EQ(svgNumber(GetParam().tenths), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Table, SvgNumbers,
-                         testing::Values(NumberCase{0, "0"}, NumberCase{5, ".5"}, NumberCase{-5, "-.5"},
-                                         NumberCase{10, "1"}, NumberCase{123, "12.3"},
-                                         NumberCase{-8000, "-800"}, NumberCase{6001, "600.1"}));
+                         testing::Values(NumberCase{0, "0"}, NumberCase{5, ".5"},
+                                         NumberCase{-5, "-.5"}, NumberCase{10, "1"},
+                                         NumberCase{123, "12.3"}, NumberCase{-8000, "-800"},
+                                         NumberCase{6001, "600.1"}));
 
 TEST(SvgPathData, WritesEachSubpathWithImplicitLines) {
   PlanRun run;
