@@ -1,25 +1,24 @@
-'use strict';
 // The whole view in the link: a fresh page on the link of a view shows the
 // same console, byte for byte, as quadrivue-render for the collection and
 // every key and drag since the start. A shipped example goes by its name,
 // any other text in the fragment; a link too long to carry is not offered.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const zlib = require('node:zlib');
-const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const {
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import zlib from 'node:zlib';
+import { EXAMPLES, FIXTURES } from './lib/collections.js';
+import {
   collectionText,
   frames,
   linkOfTheView,
   queryOf,
   setCollectionText,
   viewOfLink,
-  withPage: withServedPage,
-} = require('./lib/editor');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+  withPage as withServedPage,
+} from './lib/editor.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;

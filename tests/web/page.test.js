@@ -1,17 +1,16 @@
-'use strict';
 // The page as a user meets it: it loads cleanly with the view focused, a
 // bad URL parameter is one message and leaves the page working, and
 // choosing a collection (the chooser, the file input, a dropped file)
 // starts the viewer afresh on it, exactly as the desktop starts on that file.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const { ViewerPage } = require('./lib/page');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES, FIXTURES } from './lib/collections.js';
+import { ViewerPage } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 

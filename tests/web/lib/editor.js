@@ -1,25 +1,11 @@
-'use strict';
 // The page's collection editor and its link, driven as a user drives them.
-const assert = require('node:assert/strict');
-const zlib = require('node:zlib');
+import zlib from 'node:zlib';
+import { WAIT_MS } from './page.js';
 
-const WAIT_MS = 30000;
 
 // The frames a session of `events` draws: the start's, one a key, one a drag.
 function frames(events) {
   return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
-}
-
-// A page of `served` at `query`, closed after `body`, which must leave no
-// error behind.
-async function withPage(served, query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close();
-  }
 }
 
 function collectionText(page) {
@@ -77,9 +63,8 @@ function queryOf(href) {
   return url.search + url.hash;
 }
 
-module.exports = {
+export {
   frames,
-  withPage,
   collectionText,
   setCollectionText,
   waitForRecords,

@@ -1,12 +1,11 @@
-'use strict';
 // quadrivue-render from the desktop build, run as a user runs it: in a
 // fresh working folder that holds the collection as tovTrans1A.txt.
-const { execFile } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
-const REPO = path.resolve(__dirname, '..', '..', '..');
+const REPO = path.resolve(import.meta.dirname, '..', '..', '..');
 
 function rendererPath() {
   const binary =
@@ -61,4 +60,4 @@ function render(collection, events = [], { timeout = 60000 } = {}) {
   });
 }
 
-module.exports = { REPO, render, renderArgs, rendererPath };
+export { REPO, render, renderArgs, rendererPath };
