@@ -2,8 +2,10 @@
 # The browser tests: builds the page into build-web/ (scripts/web.sh --build),
 # installs the tests' npm packages from their lock file when they are missing
 # or out of date, and runs tests/web with Node's test runner: the unit tests
-# of the page's modules (tests/web/unit), then the page in headless Chromium. They compare the page with build/'s quadrivue-render, so the
-# desktop build must be there first (scripts/test.sh runs this after it).
+# of the page's modules (tests/web/unit), then the page in headless
+# Chromium. The browser tests compare the page with build/'s
+# quadrivue-render, so the desktop build must be there first (scripts/test.sh
+# runs this after it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
