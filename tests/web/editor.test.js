@@ -18,8 +18,8 @@ import {
   queryOf,
   setCollectionText,
   waitForRecords,
-  withPage as withServedPage,
 } from './lib/editor.js';
+import { WAIT_MS } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
@@ -36,9 +36,7 @@ const SCRIPT = [
   { keys: '>Cq' },
 ];
 
-function withPage(query, body) {
-  return withServedPage(served, query, body);
-}
+const { withPage } = served;
 
 // The console and the diagnostics are the renderer's for `bytes` and `events`
 // on start number `starts`.
@@ -57,7 +55,7 @@ async function assertAppliedLikeRenderer(page, bytes, events) {
   try {
     await page.page.waitForFunction(
       (stdout) => document.getElementById('console').textContent === stdout,
-      { timeout: 30000, polling: 20 },
+      { timeout: WAIT_MS, polling: 20 },
       expected.stdout,
     );
   } catch {

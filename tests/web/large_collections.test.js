@@ -6,14 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
-import { example } from './lib/collections.js';
 import { Downloads } from './lib/downloads.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;
-const tovTrans = example('tovTrans1A.txt');
 
 const MAX_LINES = 10000;
 const MAX_CHARS = 500000;

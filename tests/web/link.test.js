@@ -15,7 +15,6 @@ import {
   queryOf,
   setCollectionText,
   viewOfLink,
-  withPage as withServedPage,
 } from './lib/editor.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
@@ -46,9 +45,7 @@ function ninetyRecords() {
   return text;
 }
 
-function withPage(query, body) {
-  return withServedPage(served, query, body);
-}
+const { withPage } = served;
 
 // Views made on a page: opened at `query`, with `text` applied (when given)
 // after the first part of the script, then the rest of it.
@@ -78,12 +75,11 @@ describe('a fresh page on the link shows the same view', () => {
       await withPage(view.query ?? '', async (page) => {
         await page.waitFor(1, 1);
         await page.play(first);
-        let starts = 1;
         if (view.edit || !view.query) {
           if (view.edit) text = view.edit(text);
           await setCollectionText(page, text);
           await page.page.click('#apply');
-          await page.waitFor(++starts, frames(first));
+          await page.waitFor(2, frames(first));
         }
         await page.play(rest);
         link = await linkOfTheView(page);

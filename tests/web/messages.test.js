@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
 import { EXAMPLES } from './lib/collections.js';
-import { WEB_DIR } from './lib/page.js';
+import { WAIT_MS, WEB_DIR } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
@@ -31,7 +31,7 @@ function refusing(...missing) {
 async function messageOf(page) {
   await page.page.waitForFunction(
     () => (document.getElementById('message')?.textContent ?? '') !== '',
-    { timeout: 30000, polling: 10 },
+    { timeout: WAIT_MS, polling: 10 },
   );
   // Whatever else may still come is said by now too.
   await new Promise((done) => setTimeout(done, 300));

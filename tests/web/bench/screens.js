@@ -76,8 +76,8 @@ async function main() {
     console.log('| Layout | Navigation to the first frame | Key event to its frame in the pane |');
     console.log('|---|---|---|');
     for (const [k, [name]] of LAYOUTS.entries()) {
-      const load = loadTimes[k].sort((a, b) => a - b);
-      console.log(`| ${name} | ${summary(load)} | ${summary(keyTimes[k])} |`);
+      const times = loadTimes[k].sort((a, b) => a - b);
+      console.log(`| ${name} | ${summary(times)} | ${summary(keyTimes[k])} |`);
     }
   } finally {
     await browser.close();

@@ -90,6 +90,7 @@ class ViewerPage {
       throw new Error(
         `waiting for start ${starts} frame ${frames}: now ${JSON.stringify(now)}; ` +
           `errors ${JSON.stringify(this.errors)} (${err.message})`,
+        { cause: err },
       );
     }
   }
