@@ -22,8 +22,9 @@ if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.jso
   (cd tests/web && npm ci --no-audit --no-fund)
 fi
 
-# The page's pure modules first, in Node, as the site serves them: seconds,
-# and no browser.
+# Lint and types, then the page's pure modules in Node, as the site serves
+# them: seconds, and no browser.
+scripts/lint-web.sh
 node --test tests/web/unit/
 # A test that hangs fails after the limit instead of stopping the run.
 node --test --test-timeout=180000 tests/web/*.test.js

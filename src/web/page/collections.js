@@ -2,9 +2,12 @@
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
 
+import { kCollectionFileName } from "./shared_facts.js";
+
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
-const kFileName = "tovTrans1A.txt";
+// What a collection without a name of its own is saved as.
+const kFileName = kCollectionFileName;
 
 // The text of a collection file, as the editor shows it.
 /** @param {Uint8Array} bytes */
@@ -35,9 +38,9 @@ function exampleUrl(name) {
  * @typedef {object} Collections
  * @property {string[]} examples  the shipped examples' file names
  * @property {() => () => boolean} askForStart
- * @property {(bytes: Uint8Array, link: string | null, events: ViewerEvent[],
+ * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
  *   label?: string) => void} restart
- * @property {(bytes: Uint8Array, link: string | null, events: ViewerEvent[],
+ * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
  *   fileName?: string) => void} start
  * @property {(name: string, events: ViewerEvent[]) => Promise<string | null>} startExample
  * @property {() => void} dispose
@@ -47,7 +50,7 @@ function exampleUrl(name) {
  * The chooser, the file button and a file dropped on the page.
  * @param {object} parts
  * @param {import("./instance.js").Instance} parts.instance
- * @param {(bytes: Uint8Array, link: string | null, saveName: string) => void} parts.showCollection
+ * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
  *   the editor's
  * @param {(source: { example: string } | { text: string }) => void} parts.resetLink
  * @param {(example: string | null) => void} parts.showInAddress

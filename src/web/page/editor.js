@@ -17,6 +17,7 @@ import {
 import { download } from "./download.js";
 import { megabytes } from "./progress_note.js";
 import { recordsShape, refreshRecords, showRecords, valueAt } from "./records_table.js";
+import { kCollectionFileName } from "./shared_facts.js";
 
 // Form edits apply once the input has rested this long.
 const kApplyPause = 250;
@@ -34,7 +35,7 @@ const kMaxShownBytes = 1e6;
  * @param {{ loggedEvents: () => import("./viewer_events.js").ViewerEvent[] }} deps.log
  * @param {import("./collections.js").Collections["restart"]} deps.restart
  * @param {Document} [deps.root]
- * @returns {{ showCollection: (bytes: Uint8Array, link: string | null, saveName: string) => void,
+ * @returns {{ showCollection: (bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void,
  *   dispose: () => void }}
  *   showCollection: a collection from outside the editor (an example, a
  *   file, a drop, a link)
@@ -53,8 +54,8 @@ export function installEditor({ events, instance, log, restart, root = document 
 
   // The collection as it came from outside the editor: its bytes, their text as
   // shown, the link that names it, the name it is saved under.
-  /** @type {{ bytes: Uint8Array, text: string, link: string | null, saveName: string }} */
-  let origin = { bytes: new Uint8Array(), text: "", link: null, saveName: "tovTrans1A.txt" };
+  /** @type {{ bytes: Uint8Array<ArrayBuffer>, text: string, link: string | null, saveName: string }} */
+  let origin = { bytes: new Uint8Array(), text: "", link: null, saveName: kCollectionFileName };
   // The bytes of the current start, and the report of them once the instance
   // is there, its places in the text shown.
   let startedBytes = new Uint8Array();
@@ -72,7 +73,7 @@ export function installEditor({ events, instance, log, restart, root = document 
   let tooLarge = false;
 
   // A collection from outside the editor: an example, a file, a drop, a link.
-  /** @param {Uint8Array} bytes @param {string | null} link @param {string} saveName */
+  /** @param {Uint8Array<ArrayBuffer>} bytes @param {string | null} link @param {string} saveName */
   function showCollection(bytes, link, saveName) {
     const text = shownText(collectionText(bytes));
     origin = { bytes, text, link, saveName };
@@ -93,17 +94,17 @@ export function installEditor({ events, instance, log, restart, root = document 
     return tooLarge ? origin.text : textArea.value;
   }
 
-  // Starts the viewer afresh on the text, with `events` after its first frame.
+  // Starts the viewer afresh on the text, with `script` after its first frame.
   // The focus stays in the editor when it was there (a slider being dragged,
   // the text being typed), but for the buttons, which hand it to the view.
-  /** @param {import("./viewer_events.js").ViewerEvent[]} events @param {boolean} keepFocus */
-  function applyText(events, keepFocus) {
+  /** @param {import("./viewer_events.js").ViewerEvent[]} script @param {boolean} keepFocus */
+  function applyText(script, keepFocus) {
     clearTimeout(applyTimer);
     applyTimer = null;
     const focused = document.activeElement;
     const text = editorText();
-    if (text === origin.text) restart(origin.bytes, origin.link, events);
-    else restart(new TextEncoder().encode(text), null, events);
+    if (text === origin.text) restart(origin.bytes, origin.link, script);
+    else restart(new TextEncoder().encode(text), null, script);
     if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
       focused.focus();
     }

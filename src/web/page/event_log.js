@@ -2,12 +2,14 @@
 // be played again on another collection or carried in a link: runs of key
 // presses { keys: "rr>" }, and drags of one pointer movement each, in window
 // pixels (x to the right, y downward): { orbit: [dx, dy] }, { pan: [dx, dy] },
-// { zoom: P } (P pixels upward). Each event is one frame.
+// { zoom: P } (P pixels upward), each drawing the frames the renderer's do.
 //
 // The log follows what reaches the viewer: a motion moves the camera by its
 // distance from the last button event or motion, in the mode of the button
 // of the last button event, as the viewer's own mouse arithmetic does. So a
 // drag of many movements is as many drags, whatever gesture made it.
+
+import { kFramesPerDrag, kFramesPerKey } from "./shared_facts.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
@@ -57,7 +59,7 @@ export function installEventLog({ events, unplayed }) {
     }),
     events.on("key", ({ code }) => {
       append(logged, { keys: String.fromCharCode(code) });
-      ++frames;
+      frames += kFramesPerKey;
       changed();
     }),
     events.on("button", (pressed) => {
@@ -73,7 +75,7 @@ export function installEventLog({ events, unplayed }) {
       const kind = kDragKinds[button];
       // A zoom follows the vertical movement alone.
       logged.push(kind === "zoom" ? { zoom: -dy } : kind === "orbit" ? { orbit: [dx, dy] } : { pan: [dx, dy] });
-      ++frames;
+      frames += kFramesPerDrag;
       changed();
     }),
   ];
@@ -84,7 +86,7 @@ export function installEventLog({ events, unplayed }) {
       for (const event of unplayed.unplayedEvents()) append(all, event);
       return all;
     },
-    loggedFrames: () => frames + unplayed.unplayedCount(),
+    loggedFrames: () => frames + unplayed.unplayedFrames(),
     dispose() {
       for (const off of unsubscribe) off();
     },

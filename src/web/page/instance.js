@@ -6,9 +6,9 @@ import { fitCanvas, wantedSize } from "./layout.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
 import { afterPaint, megabytes } from "./progress_note.js";
 import { RuntimeListeners } from "./runtime_listeners.js";
+import { kCollectionFileName } from "./shared_facts.js";
 import { openStandardStreams } from "./standard_streams.js";
 
-const kCollectionFileName = "tovTrans1A.txt";
 // A collection this large takes the reader a noticeable time, said before
 // it starts.
 const kLargeCollection = 1e6;
@@ -35,7 +35,7 @@ const kLargeCollection = 1e6;
 /**
  * @typedef {object} Instance
  * @property {Status} status
- * @property {(bytes: Uint8Array, name: string, events: import("./viewer_events.js").ViewerEvent[],
+ * @property {(bytes: Uint8Array<ArrayBuffer>, name: string, events: import("./viewer_events.js").ViewerEvent[],
  *   label?: string) => Promise<void>} start
  * @property {() => boolean} running
  * @property {(code: number) => void} pressKey

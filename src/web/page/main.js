@@ -16,10 +16,12 @@ import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
 import { installProgressNote } from "./progress_note.js";
 import { installReplay } from "./replay.js";
+import { kCollectionFileName } from "./shared_facts.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
 import { ViewerEvents } from "./viewer_events.js";
 
-const kDefaultExample = "tovTrans1A.txt";
+// The page starts as the desktop viewer does, on the collection of this name.
+const kDefaultExample = kCollectionFileName;
 
 // Starts the default example, then `events`, in place of a collection that
 // cannot be had for `reason`; resolves to the sentence that says so.

@@ -6,8 +6,8 @@
 // played already. Each event draws a frame, so a long script is played in
 // slices (pressInSlices), with a note of how far it has come.
 import { pressInSlices } from "./sliced_presses.js";
+import { kFramesPerDrag, kFramesPerKey, kWindowHeight, kWindowWidth } from "./shared_facts.js";
 import { kPressed, kReleased } from "./toolkit_buttons.js";
-import { kWindowHeight, kWindowWidth } from "./window_coordinates.js";
 
 // The renderer's drags start at the centre of its 800 x 600 window; only the
 // movement counts for the camera.
@@ -28,8 +28,8 @@ const kButtons = { orbit: 0, pan: 1, zoom: 2 };
 /**
  * The events scheduled and not played yet.
  * @typedef {object} Unplayed
- * @property {() => ViewerEvent[]} unplayedEvents  one frame each
- * @property {() => number} unplayedCount
+ * @property {() => ViewerEvent[]} unplayedEvents  a key or a drag each
+ * @property {() => number} unplayedFrames  the frames they draw
  */
 
 function count(/** @type {number} */ n) {
@@ -45,9 +45,12 @@ function count(/** @type {number} */ n) {
  * @returns {Unplayed & { dispose: () => void }}
  */
 export function installReplay({ events, input, showProgress }) {
-  /** @type {ViewerEvent[]} one frame each: a key, or a drag */
+  /** @type {ViewerEvent[]} a key, or a drag, each */
   let script = [];
   let played = 0;
+  // The frames of the script's first n events, for every n.
+  /** @type {number[]} */
+  let framesBefore = [0];
 
   /** @param {"orbit" | "pan" | "zoom"} kind @param {number} dx @param {number} dy */
   function playDrag(kind, dx, dy) {
@@ -69,9 +72,17 @@ export function installReplay({ events, input, showProgress }) {
   /** @param {ViewerEvent[]} scheduled */
   function schedule(scheduled) {
     script = [];
+    framesBefore = [0];
     for (const event of scheduled) {
-      if ("keys" in event) for (const key of event.keys) script.push({ keys: key });
-      else script.push(event);
+      if ("keys" in event) {
+        for (const key of event.keys) {
+          script.push({ keys: key });
+          framesBefore.push(framesBefore[framesBefore.length - 1] + kFramesPerKey);
+        }
+      } else {
+        script.push(event);
+        framesBefore.push(framesBefore[framesBefore.length - 1] + kFramesPerDrag);
+      }
     }
     played = 0;
   }
@@ -108,7 +119,7 @@ export function installReplay({ events, input, showProgress }) {
   ];
   return {
     unplayedEvents: () => script.slice(played),
-    unplayedCount: () => script.length - played,
+    unplayedFrames: () => framesBefore[script.length] - framesBefore[played],
     dispose() {
       for (const off of unsubscribe) off();
       schedule([]);

@@ -30,7 +30,12 @@ export class RuntimeListeners {
     for (const target of this.targets) {
       const add = target.addEventListener;
       const added = this.added;
-      /** @type {EventTarget["addEventListener"]} */
+      /**
+       * @this {EventTarget}
+       * @param {string} type
+       * @param {EventListenerOrEventListenerObject | null} listener
+       * @param {boolean | AddEventListenerOptions} [options]
+       */
       const recordingAdd = function (type, listener, options) {
         added.push({ target, type, listener, options });
         add.call(this, type, listener, options);

@@ -21,7 +21,7 @@
 /**
  * @typedef {object} ViewerEventDetails
  * @property {{ canvas: HTMLCanvasElement }} freshcanvas
- * @property {{ bytes: Uint8Array, name: string, events: ViewerEvent[] }} start
+ * @property {{ bytes: Uint8Array<ArrayBuffer>, name: string, events: ViewerEvent[] }} start
  * @property {{}} ready
  * @property {{ signal: AbortSignal }} firstframe
  * @property {{ frames: number }} frames

@@ -1,11 +1,15 @@
 // The page's collection editor and its link, driven as a user drives them.
 import zlib from 'node:zlib';
 import { WAIT_MS } from './page.js';
+import { pageModule } from './site.js';
+
+/** @type {typeof import('../../../src/web/page/view_link.js')} */
+const { eventFrames } = await pageModule('view_link.js');
 
 
-// The frames a session of `events` draws: the start's, one a key, one a drag.
+// The frames a session of `events` draws: the start's, and the events'.
 function frames(events) {
-  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
+  return 1 + eventFrames(events);
 }
 
 function collectionText(page) {

@@ -1,10 +1,8 @@
 // One tab on the page, driven as a user drives it: real key presses and
 // pointer drags through the DevTools input events, the console pane and the
 // canvas read back from the page.
-import path from 'node:path';
-import { REPO } from './renderer.js';
+import { WEB_DIR } from './paths.js';
 
-const WEB_DIR = process.env.QUADRIVUE_WEB_DIR ?? path.join(REPO, 'build-web');
 // How long a test waits for what the page is to show.
 const WAIT_MS = 30000;
 

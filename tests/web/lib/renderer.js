@@ -1,11 +1,15 @@
 // quadrivue-render from the desktop build, run as a user runs it: in a
-// fresh working folder that holds the collection as tovTrans1A.txt.
+// fresh working folder that holds the collection under the name it reads.
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-const REPO = path.resolve(import.meta.dirname, '..', '..', '..');
+import { REPO } from './paths.js';
+import { pageModule } from './site.js';
+
+/** @type {typeof import('../../../build-web/page/shared_facts.js')} */
+const { kCollectionFileName } = await pageModule('shared_facts.js');
 
 function rendererPath() {
   const binary =
@@ -35,7 +39,7 @@ function renderArgs(events) {
 // collection: the file's bytes, or null for no file at all.
 function render(collection, events = [], { timeout = 60000 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
-  if (collection !== null) fs.writeFileSync(path.join(dir, 'tovTrans1A.txt'), collection);
+  if (collection !== null) fs.writeFileSync(path.join(dir, kCollectionFileName), collection);
   const args = [...renderArgs(events), '--out', path.join(dir, 'view.png')];
   return new Promise((resolve, reject) => {
     execFile(

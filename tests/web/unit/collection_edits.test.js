@@ -3,7 +3,7 @@
 // records, and places on the editor's text are those of its "\n" lines.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { pageModule } from './site.js';
+import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/collection_edits.js')} */
 const edits = await pageModule('collection_edits.js');

@@ -5,7 +5,7 @@
 // part not played yet is still the log's.
 import assert from 'node:assert/strict';
 import { describe, mock, test } from 'node:test';
-import { pageModule } from './site.js';
+import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/viewer_events.js')} */
 const { ViewerEvents } = await pageModule('viewer_events.js');
@@ -139,7 +139,7 @@ describe('the replay', () => {
     start([]);
     await new Promise((done) => setTimeout(done, 10));
     assert.equal(keys, 3);
-    assert.equal(replay.unplayedCount(), 0);
+    assert.equal(replay.unplayedFrames(), 0);
     assert.deepEqual(log.loggedEvents(), []);
   });
 

@@ -3,7 +3,7 @@
 // instance's writes dropped; and the frames counted on the bytes.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
-import { pageModule } from './site.js';
+import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/program_output.js')} */
 const { ByteStream, FrameCounter } = await pageModule('program_output.js');

@@ -3,7 +3,7 @@
 // stops the presses at once.
 import assert from 'node:assert/strict';
 import { describe, mock, test } from 'node:test';
-import { pageModule } from './site.js';
+import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/sliced_presses.js')} */
 const { pressInSlices } = await pageModule('sliced_presses.js');

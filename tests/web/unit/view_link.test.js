@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import zlib from 'node:zlib';
 import { describe, test } from 'node:test';
-import { pageModule } from './site.js';
+import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/view_link.js')} */
 const { eventFrames, isViewFragment, readViewFragment, viewFragment } =
