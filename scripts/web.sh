@@ -22,6 +22,8 @@ source "$root/scripts/lib/private_xvfb.sh"
 source "$root/scripts/lib/web_server.sh"
 # shellcheck source=lib/build_lock.sh
 source "$root/scripts/lib/build_lock.sh"
+# shellcheck source=lib/werror.sh
+source "$root/scripts/lib/werror.sh"
 site="$root/build-web"
 tree="$root/build-emscripten"
 
@@ -69,7 +71,7 @@ unlock_build_tree
 # Built for size: the page's first frame waits for every byte of it.
 lock_build_tree web "$tree"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel -DQUADRIVUE_WEB_SITE="$site" \
-  -DQUADRIVUE_RENDERER="$renderer" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+  -DQUADRIVUE_RENDERER="$renderer" "$(werror_option)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 unlock_build_tree
 

@@ -1,21 +1,21 @@
-'use strict';
 // The site as a host serves it: the few requests of a first visit, the
 // compressed copies beside every text file and the wasm, the manifest with
 // its icons as the browser reads them, and the service worker: a shared view
 // offline, and a rebuilt site that takes the old one's place.
-const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const zlib = require('node:zlib');
-const { describe, test } = require('node:test');
-const { PNG } = require('pngjs');
-const { EXAMPLES } = require('./lib/collections');
-const { ViewerPage, WEB_DIR } = require('./lib/page');
-const { REPO, render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
-const { startServer } = require('./lib/server');
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { describe, test } from 'node:test';
+import { PNG } from 'pngjs';
+import { EXAMPLES } from './lib/collections.js';
+import { ViewerPage } from './lib/page.js';
+import { REPO, WEB_DIR } from './lib/paths.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
+import { startServer } from './lib/server.js';
 
 const served = servedPage();
 
