@@ -150,7 +150,7 @@ describe('offline', () => {
   test('a shared view opens offline once the page has been visited', async () => {
     const context = await served.browser.createBrowserContext();
     try {
-      const first = await ViewerPage.open(context, served.server.origin);
+      const first = await ViewerPage.open(context, served.server.origin, '', { serviceWorker: true });
       await first.waitFor(1, 1);
       await controlled(first);
       const link = await linkAfter(first, 'rr>');
@@ -163,7 +163,9 @@ describe('offline', () => {
       await page.waitFor(1, 4);
       const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [{ keys: 'rr>' }]);
       assert.equal(await page.console(), expected.stdout);
-      assert.equal(served.server.requests.length, asked, 'nothing reached the server');
+      // The first page's browser may still ask for the manifest's icons.
+      const reached = served.server.requests.slice(asked).filter((r) => !/^\/(manifest\.webmanifest|icons\/)/.test(r));
+      assert.deepEqual(reached, [], 'nothing the view needs reached the server');
       assert.equal(await page.text('#message'), '');
       assert.deepEqual(page.errors, []);
     } finally {
@@ -190,7 +192,7 @@ describe('offline', () => {
         return found;
       });
     try {
-      const page = await ViewerPage.open(context, server.origin);
+      const page = await ViewerPage.open(context, server.origin, '', { serviceWorker: true });
       await page.waitFor(1, 1);
       await controlled(page);
       const before = fs.readFileSync(path.join(site, 'examples', 'tovTrans1A.txt'), 'latin1');

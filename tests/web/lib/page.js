@@ -49,10 +49,13 @@ class ViewerPage {
   // options.viewport: puppeteer's viewport (a desktop window by default,
   // where the view is 800 x 600 CSS pixels); options.before(page): called
   // before the page is loaded; options.url: the page's address in place of
-  // the served one.
+  // the served one; options.serviceWorker: let the page's service worker
+  // answer its requests. Without it every page loads as on a first visit,
+  // from the server, whatever worker an earlier page of the browser left.
   static async open(browser, origin, query = '', options = {}) {
     const page = await browser.newPage();
     await page.setViewport(options.viewport ?? DESKTOP);
+    await page.setBypassServiceWorker(options.serviceWorker !== true);
     const viewer = new ViewerPage(page);
     await options.before?.(page);
     const url = options.url ?? `${origin}/index.html${query}`;
