@@ -163,8 +163,11 @@ describe('offline', () => {
       await page.waitFor(1, 4);
       const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt')), [{ keys: 'rr>' }]);
       assert.equal(await page.console(), expected.stdout);
-      // The first page's browser may still ask for the manifest's icons.
-      const reached = served.server.requests.slice(asked).filter((r) => !/^\/(manifest\.webmanifest|icons\/)/.test(r));
+      // The first page, still online, may yet be asked for its manifest's
+      // icons, or its worker checked for a newer one.
+      const reached = served.server.requests
+        .slice(asked)
+        .filter((r) => !/^\/(manifest\.webmanifest|icons\/|sw\.js$)/.test(r));
       assert.deepEqual(reached, [], 'nothing the view needs reached the server');
       assert.equal(await page.text('#message'), '');
       assert.deepEqual(page.errors, []);
