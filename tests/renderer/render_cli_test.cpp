@@ -184,6 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"--video", "clip.mp4", "--fps", "0"},
                             2,
                             "--fps expects a whole number from 1 to 120, not '0'"},
+                    Refusal{{"good.txt", "--scale", "0"},
+                            2,
+                            "--scale expects a whole number from 1 to 4, not '0'"},
+                    Refusal{{"good.txt", "--scale", "5", "--video", "v.mp4"},
+                            2,
+                            "--scale expects a whole number from 1 to 4, not '5'"},
+                    Refusal{{"--scale", "x", "--out", "a.png"},
+                            2,
+                            "--scale expects a whole number from 1 to 4, not 'x'"},
+                    Refusal{{"--frames", "--scale", "2.5"},
+                            2,
+                            "--scale expects a whole number from 1 to 4, not '2.5'"},
                     Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
                             1,
                             "cannot write in directory nowhere: No such file or directory"}));
@@ -191,10 +203,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The output cannot be written after the frame was drawn (the disk is full):
 // the report was given, the failure is one line, the older picture stays.
 // The cap lets Xvfb write its compiled keymap (about 16 KB) but not the
-// picture with the grid (about 37 KB).
+// picture with the grid (about 26 KB).
 TEST_F(RenderCli, AFailedWriteKeepsTheOlderPictureAndLeavesNoPiece) {
   ASSERT_TRUE(dir.write("out.png", "the old picture"));
-  const RenderRun r = run({"--keys", "x", "--out", "out.png"}, 24 * 1024);
+  const RenderRun r = run({"--keys", "x", "--out", "out.png"}, 20 * 1024);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "quadrivue-render: cannot write out.png: File too large\n");
   EXPECT_EQ(linesOf(r.out).back(), "==============================");

@@ -18,7 +18,9 @@
 
 #include "app/desktop/standard_streams.h"
 #include "app/frame.h"
+#include "app/renderer/drawing_scale.h"
 #include "app/renderer/exit_cleanup.h"
+#include "app/renderer/offscreen_frame.h"
 #include "app/renderer/output_file.h"
 #include "app/renderer/png_file.h"
 #include "app/renderer/private_display.h"
@@ -39,7 +41,10 @@ constexpr int kFailure = 1;
 
 // The viewer's window, 800 x 600; the size is checked against the view state.
 constexpr int kMaxPixels = 800 * 600;
-unsigned char framePixels[kMaxPixels * 3];
+// The frame's pixels: the window's size times the drawing scale.
+std::vector<unsigned char> framePixels;
+// Where frames are drawn at a scale above 1.
+OffscreenFrame offscreenFrame;
 int frameWidth = 0;
 int frameHeight = 0;
 int framesDrawn = 0;
@@ -50,8 +55,8 @@ bool pixelsWanted = false;
 void readBackFrame() {
   if (pixelsWanted) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, framePixels);
+    glReadBuffer(offscreenFrame.readBuffer());
+    glReadPixels(0, 0, frameWidth, frameHeight, GL_RGB, GL_UNSIGNED_BYTE, framePixels.data());
   }
   ++framesDrawn;
 }
@@ -60,7 +65,7 @@ FrameImage lastFrame() {
   FrameImage image;
   image.width = frameWidth;
   image.height = frameHeight;
-  image.rgb = framePixels;
+  image.rgb = framePixels.data();
   image.bottomUp = true;
   return image;
 }
@@ -141,8 +146,8 @@ bool prepareOutputs(const RenderOptions& options, Outputs& outputs, std::string&
     std::string reason;
     if (!outputs.videoTarget.open(options.video->path, error)) return false;
     if (!outputs.video.open(options.video->container, options.fps,
-                            static_cast<int>(viewState.windowWidth),
-                            static_cast<int>(viewState.windowHeight),
+                            static_cast<int>(viewState.windowWidth) * options.scale,
+                            static_cast<int>(viewState.windowHeight) * options.scale,
                             outputs.videoTarget.temporaryPath(), reason)) {
       error = outputs.videoTarget.failure(reason);
       return false;
@@ -178,6 +183,9 @@ bool finishOutputs(Outputs& outputs) {
     return false;
   }
   pixelsWanted = false;
+  // Vector pictures are drawn in the window, at its own size.
+  offscreenFrame.release();
+  setDrawingScale(1);
   std::string reason;
   for (std::size_t i = 0; i < options.vectorOutputs.size(); ++i) {
     OutputFile& file = *outputs.vectors[i];
@@ -212,6 +220,19 @@ bool waitForFirstFrame(double timeoutSeconds) {
   return true;
 }
 
+// The window's reshape as the toolkit's own does it, but through the
+// drawing scale's viewport.
+void reshapeScaled(int width, int height) { glViewport(0, 0, width, height); }
+
+// Frames drawn `scale` times as large into a framebuffer of their own, the
+// window's viewport and line width set again to take the scale.
+bool drawScaled(int scale, std::string& error) {
+  if (!offscreenFrame.bind(frameWidth, frameHeight, error)) return false;
+  setDrawingScale(scale);
+  glutReshapeFunc(reshapeScaled);
+  return true;
+}
+
 int render(const RenderOptions& options, Outputs& outputs, PrivateDisplay& display) {
   setenv("DISPLAY", display.name().c_str(), 1);
   // Mesa's llvmpipe gives the same pixels on every run.
@@ -221,6 +242,9 @@ int render(const RenderOptions& options, Outputs& outputs, PrivateDisplay& displ
   frameHeight = static_cast<int>(viewState.windowHeight);
   if (frameWidth * frameHeight > kMaxPixels)
     return report("the window is larger than 800 x 600", kFailure);
+  frameWidth *= options.scale;
+  frameHeight *= options.scale;
+  framePixels.assign(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight) * 3, 0);
   setBeforeSwapHook(readBackFrame);
   pixelsWanted = framePixelsWanted(options, 0);
 
@@ -232,6 +256,12 @@ int render(const RenderOptions& options, Outputs& outputs, PrivateDisplay& displ
       options.collectionPath ? options.collectionPath->c_str() : kCollectionFileName;
   startViewer(&glutArgc, glutArgv, collection);
   const int window = glutGetWindow();
+  if (options.scale > 1 && !drawScaled(options.scale, outputs.error)) {
+    glutDestroyWindow(window);
+    glutExit();
+    display.stop();
+    return report(outputs.error, kFailure);
+  }
 
   outputs.progress = std::make_unique<ProgressLine>(
       stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO), outputs.scriptFrames + 1,

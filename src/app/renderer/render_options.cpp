@@ -21,6 +21,10 @@ constexpr long kMaxDragPixels = 1000000;
 constexpr int kMaxFps = 120;
 constexpr int kMaxGifFps = 50;
 
+// A 3200 x 2400 picture at most: a printed page at 300 dots an inch, a
+// screen of today twice over.
+constexpr int kMaxScale = 4;
+
 // Thrown from an option's callback; the message is the whole error line.
 struct BadArgument {
   std::string message;
@@ -137,6 +141,10 @@ class Parser {
     value("--fps", "N", "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
           [this](const std::string& text) { setFps(text); })
         ->needs(video);
+    value("--scale", "N",
+          "PNGs, frames and videos N times as large (N x 800 by\n"
+          "N x 600, lines N times as wide), 1 to 4 (default 1)",
+          [this](const std::string& text) { setScale(text); });
     app_.set_help_flag("-h,--help", "this text");
     app_.add_flag("--version", version_, "the version number");
   }
@@ -325,10 +333,20 @@ class Parser {
     }
   }
 
+  void setScale(const std::string& text) {
+    if (scaleGiven_) throw BadArgument{"--scale given more than once"};
+    scaleGiven_ = true;
+    if (!parseInt(text, options_.scale, 1, kMaxScale)) {
+      throw BadArgument{"--scale expects a whole number from 1 to " + std::to_string(kMaxScale) +
+                        ", not '" + text + "'"};
+    }
+  }
+
   RenderOptions& options_;
   CLI::App app_{"", "quadrivue-render"};
   std::vector<std::string> collections_;
   bool fpsGiven_ = false;
+  bool scaleGiven_ = false;
   bool version_ = false;
 };
 
