@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/renderer/png_file.h"
-#include "app/renderer/private_display.h"
+#include "headless/png_file.h"
+#include "headless/private_display.h"
 
 namespace {
 
