@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -107,6 +108,33 @@ TEST_F(RenderCli, HelpAndVersionNeedNoDisplay) {
   EXPECT_EQ(version.out, std::string("quadrivue-render ") + kQuadrivueVersion + "\n");
   EXPECT_EQ(version.err, "");
   EXPECT_TRUE(files().empty());
+}
+
+// The video plugin is looked for beside the program's own file and nowhere
+// else: a copy of the program without it draws PNGs, and refuses a video
+// before anything is drawn, naming the one place it looked.
+TEST_F(RenderCli, AVideoNeedsThePluginBesideTheProgram) {
+  ASSERT_EQ(mkdir((dir.path() + "/bin").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/work").c_str(), 0755), 0);
+  const std::string program = dir.path() + "/bin/quadrivue-render";
+  ASSERT_TRUE(dir.write("bin/quadrivue-render", readFile(QUADRIVUE_RENDER_BINARY)));
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string work = dir.path() + "/work";
+
+  const ProgramRun video = runToEnd(program, {"--video", "v.mp4"}, work, 0, 60.0);
+  ASSERT_TRUE(video.ended && WIFEXITED(video.status));
+  EXPECT_EQ(WEXITSTATUS(video.status), 2);
+  EXPECT_EQ(video.out, "");
+  EXPECT_EQ(video.err, "quadrivue-render: cannot write v.mp4: the video plugin cannot be loaded: " +
+                           dir.path() +
+                           "/bin/../lib/quadrivue/quadrivue-render-video.so: cannot open shared "
+                           "object file: No such file or directory\n");
+  EXPECT_TRUE(directoryEntries(work).empty());
+
+  const ProgramRun picture = runToEnd(program, {"--out", "a.png"}, work, 0, 60.0);
+  ASSERT_TRUE(picture.ended && WIFEXITED(picture.status));
+  EXPECT_EQ(WEXITSTATUS(picture.status), 0) << picture.err;
+  EXPECT_EQ(directoryEntries(work), std::vector<std::string>{"a.png"});
 }
 
 // A FIFO is read once, as a file: the picture is of what its writer wrote.

@@ -18,7 +18,8 @@ namespace {
 // Every kind of line: the grid shown ('x'), the global step, the projection
 // vector, and an orbit.
 const std::vector<std::string> kScript = {"--keys", "x>>r", "--orbit", "30,0"};
-constexpr int kScriptFrames = 5;
+// The start and one frame for each key and the drag.
+constexpr int kScriptFrames = 6;
 
 bool isInk(const RgbImage::Pixel& p) { return p.r != 255 || p.g != 255 || p.b != 255; }
 
@@ -183,7 +184,8 @@ TEST_F(RenderScale, LeavesVectorDrawingsAsTheyAre) {
     ASSERT_EQ(one.size(), large.size()) << format;
     ASSERT_GT(one.size(), 100u) << format;
     for (std::size_t i = 0; i < one.size(); ++i) {
-      if (one[i].find("CreationDate") == std::string::npos) EXPECT_EQ(one[i], large[i]) << format;
+      if (one[i].find("CreationDate") != std::string::npos) continue;
+      EXPECT_EQ(one[i], large[i]) << format;
     }
   }
   EXPECT_EQ(png("large.png").width, 3200);
