@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "headless/png_file.h"
-#include "headless/render_options.h"
+#include "headless/frame_image.h"
+#include "headless/video_container.h"
 
 class VideoEncoder {
  public:

@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "headless/png_file.h"
-#include "headless/render_options.h"
+#include "headless/frame_image.h"
+#include "headless/video_container.h"
 
 class VideoEncoder;
 
