@@ -179,10 +179,11 @@ TEST_F(RenderScale, LeavesVectorDrawingsAsTheyAre) {
   render({"--svg", "one.svg", "--eps", "one.eps"});
   render({"--scale", "4", "--svg", "large.svg", "--eps", "large.eps", "--out", "large.png"});
   for (const char* format : {"svg", "eps"}) {
-    const std::vector<std::string> one = linesOf(readFile(at(std::string("one.") + format)));
+    const std::string oneText = readFile(at(std::string("one.") + format));
+    ASSERT_GT(oneText.size(), 10000u) << format;
+    const std::vector<std::string> one = linesOf(oneText);
     const std::vector<std::string> large = linesOf(readFile(at(std::string("large.") + format)));
     ASSERT_EQ(one.size(), large.size()) << format;
-    ASSERT_GT(one.size(), 100u) << format;
     for (std::size_t i = 0; i < one.size(); ++i) {
       if (one[i].find("CreationDate") != std::string::npos) continue;
       EXPECT_EQ(one[i], large[i]) << format;
