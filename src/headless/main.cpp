@@ -189,16 +189,19 @@ int main(int argc, char** argv) {
     return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.
   installExitCleanup();
+  Renderer renderer(options);
+  // The private X server takes the longest to start, so the checks run while
+  // it starts; a refused run ends it again.
+  renderer.display.launch();
   // Everything that can be found wrong is found before anything is drawn,
   // so a failed run writes no console report and no file.
   if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
     return report(error, kFailure);
   }
   keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
-  Renderer renderer(options);
   if (!renderer.outputs.prepare(renderer.readback.width(), renderer.readback.height(), error)) {
     return report(error, kFailure);
   }
-  if (!renderer.display.start(error)) return report(error, kFailure);
+  if (!renderer.display.waitUntilReady(error)) return report(error, kFailure);
   return withStandardOutputChecked("the console report", render(renderer));
 }

@@ -1,65 +1,25 @@
 #include "headless/video_file.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
 #include "headless/exit_cleanup.h"
+#include "headless/plugin_library.h"
 #include "headless/video_encoder.h"
 
 namespace {
 
-// Relative to the directory of the program's own file.
-constexpr const char* kVideoPluginFromProgram = QUADRIVUE_VIDEO_PLUGIN_FROM_PROGRAM;
+constexpr const char* kVideoPluginFile = "quadrivue-render-video.so";
+constexpr const char* kVideoPluginName = "the video plugin";
 
-// The program's own file, whatever name it was started by.
-bool programPath(std::string& path, std::string& error) {
-  std::vector<char> buffer(4096);
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
-    error = std::string("cannot find the program's own file: ") +
-            (length < 0 ? std::strerror(errno) : "its name is too long");
-    return false;
-  }
-  path.assign(buffer.data(), static_cast<std::size_t>(length));
-  return true;
-}
-
-// Loaded once and kept to the end; nullptr with `error` when it cannot be.
+// nullptr with `error` when the plugin cannot be loaded, or is of another
+// build.
 const VideoPlugin* loadPlugin(std::string& error) {
-  static const VideoPlugin* plugin = nullptr;
-  static std::string failure;
-  if (plugin != nullptr) return plugin;
-  if (!failure.empty()) {
-    error = failure;
+  const auto* plugin = static_cast<const VideoPlugin*>(
+      loadPluginEntry(kVideoPluginFile, kVideoPluginName, kVideoPluginSymbol, error));
+  if (plugin != nullptr && plugin->interface != kVideoPluginInterface) {
+    std::string ignored;
+    error = std::string(kVideoPluginName) + " " + pluginPath(kVideoPluginFile, ignored) +
+            " is of another build";
     return nullptr;
   }
-  std::string program;
-  if (!programPath(program, failure)) {
-    error = failure;
-    return nullptr;
-  }
-  const std::string path =
-      program.substr(0, program.rfind('/') + 1) + kVideoPluginFromProgram;
-  // dlerror's text names the file.
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    failure = std::string("the video plugin cannot be loaded: ") + dlerror();
-    error = failure;
-    return nullptr;
-  }
-  using Entry = const VideoPlugin* (*)();
-  const auto entry = reinterpret_cast<Entry>(dlsym(library, kVideoPluginSymbol));
-  const VideoPlugin* found = entry != nullptr ? entry() : nullptr;
-  if (found == nullptr || found->interface != kVideoPluginInterface) {
-    failure = "the video plugin " + path + " is of another build";
-    error = failure;
-    return nullptr;
-  }
-  plugin = found;
   return plugin;
 }
 

@@ -12,10 +12,9 @@
 // file back to move the index, and only as a plain file whatever the name.
 // Reasons of failure come without the file's name.
 //
-// The encoding is the video plugin's (video_encoder.h), loaded on first use
-// from one fixed place: kVideoPluginFromProgram beside the program's own
-// file, as /proc/self/exe names it. No search path, no variable of the
-// environment and no argument chooses another.
+// The encoding is the video plugin's (video_encoder.h,
+// quadrivue-render-video.so), loaded on first use from its one fixed place
+// (plugin_library.h).
 #pragma once
 
 #include <cstdint>
