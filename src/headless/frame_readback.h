@@ -1,7 +1,7 @@
 // FrameReadback: the viewer's frames read back from the back buffer (or the
 // framebuffer object they are drawn into) after the flush and before the
-// swap (app/frame.h's hook), while it still holds the finished frame. Only the frames that are written are read back:
-// reading one costs about as much as drawing it.
+// swap (app/frame.h's hook), while it still holds the finished frame. Only the frames that are
+// written are read back: reading one costs about as much as drawing it.
 #pragma once
 
 #include <vector>

@@ -46,7 +46,8 @@ EncodedRows encodedRows(const FrameImage& image) {
   rows.height = image.height;
   rows.image = &image;
   FramePalette palette;
-  rows.indexes.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  rows.indexes.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
   palette.map(image, rows.indexes.data(), image.width);
   if (!palette.exact()) {
     rows.indexes.clear();

@@ -25,8 +25,7 @@ const VideoPlugin* loadPlugin(std::string& error) {
 
 }  // namespace
 
-bool videoEncoderAvailable(VideoContainer container, const std::string& path,
-                           std::string& error) {
+bool videoEncoderAvailable(VideoContainer container, const std::string& path, std::string& error) {
   const VideoPlugin* plugin = loadPlugin(error);
   if (plugin == nullptr) {
     error = "cannot write " + path + ": " + error;

@@ -268,8 +268,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   for (const char* line :
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
-        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ", "\n  -h,--help ",
-        "\n  --version "}) {
+        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
+        "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

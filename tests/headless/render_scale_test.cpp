@@ -128,8 +128,8 @@ TEST_P(ScaledPng, IsThePictureMadeLargerWithTheSameReport) {
   const RenderRun one = render({"--out", "one.png"});
   const RenderRun large = render({"--out", "large.png", "--scale", std::to_string(scale)});
   EXPECT_EQ(large.out, one.out);
-  expectTheSamePictureLarger(png("large.png"), png("one.png"), scale, "--scale " +
-                                                                          std::to_string(scale));
+  expectTheSamePictureLarger(png("large.png"), png("one.png"), scale,
+                             "--scale " + std::to_string(scale));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledPng, testing::Values(2, 3, 4));
@@ -168,8 +168,8 @@ TEST_F(RenderScale, AScaledMp4HasTheScaledSize) {
                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                 "stream=width,height,nb_read_frames", "-of", "default=noprint_wrappers=1", "v.mp4"},
                dir.path(), 0, 60.0);
-  EXPECT_EQ(probe.out, "width=2400\nheight=1800\nnb_read_frames=" +
-                           std::to_string(kScriptFrames) + "\n")
+  EXPECT_EQ(probe.out,
+            "width=2400\nheight=1800\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n")
       << probe.err;
 }
 
