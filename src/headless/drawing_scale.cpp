@@ -1,8 +1,11 @@
 #include "headless/drawing_scale.h"
 
+// The names are the linker's: --wrap binds the drawing's calls to the
+// __wrap_ functions and the __real_ ones to the library's.
 extern "C" {
-void __real_glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
-void __real_glLineWidth(GLfloat width);
+void __real_glViewport(GLint x, GLint y, GLsizei width,  // NOLINT(bugprone-reserved-identifier)
+                       GLsizei height);
+void __real_glLineWidth(GLfloat width);  // NOLINT(bugprone-reserved-identifier)
 }
 
 namespace {
@@ -32,7 +35,8 @@ GLfloat scaledLineWidth(GLfloat width) {
   return width * static_cast<GLfloat>(drawingScale);
 }
 
-extern "C" void __wrap_glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+extern "C" void __wrap_glViewport(  // NOLINT(bugprone-reserved-identifier)
+    GLint x, GLint y, GLsizei width, GLsizei height) {
   viewport[0] = x;
   viewport[1] = y;
   viewport[2] = width;
