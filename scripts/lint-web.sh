@@ -20,4 +20,5 @@ fi
 bin=tests/web/node_modules/.bin
 "$bin/eslint" --config tests/web/eslint.config.js src/web/page tests/web
 "$bin/tsc" -p src/web/page
+"$bin/tsc" -p tests/web
 echo "lint-web: ESLint and the type check found nothing"
