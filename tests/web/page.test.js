@@ -87,7 +87,10 @@ describe('the view keeps the mouse and the keys', () => {
         window.defaults = [];
         for (const type of ['mousedown', 'contextmenu', 'auxclick']) {
           window.addEventListener(type, (e) => {
-            if (e.target.id === 'view') window.defaults.push([type, e.button, e.defaultPrevented]);
+            const { button } = /** @type {MouseEvent} */ (e);
+            if (/** @type {Element} */ (e.target).id === 'view') {
+              window.defaults.push([type, button, e.defaultPrevented]);
+            }
           });
         }
       });
