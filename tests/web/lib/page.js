@@ -31,10 +31,20 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const SMALL_PHONE = { ...PHONE, width: 320, height: 568 };
 const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
+/**
+ * @typedef {object} OpenOptions
+ * @property {import('puppeteer-core').Viewport} [viewport]
+ * @property {(page: import('puppeteer-core').Page) => unknown} [before]
+ * @property {string} [url]
+ * @property {boolean} [serviceWorker]
+ */
+
 class ViewerPage {
   constructor(page) {
     this.page = page;
     this.errors = []; // exceptions and console errors, as text
+    /** @type {import('puppeteer-core').CDPSession | null} made by the first touch */
+    this.cdp = null;
     page.on('pageerror', (err) => this.errors.push(`exception: ${err.message}`));
     page.on('console', (msg) => {
       if (msg.type() !== 'error') return;
@@ -52,6 +62,12 @@ class ViewerPage {
   // the served one; options.serviceWorker: let the page's service worker
   // answer its requests. Without it every page loads as on a first visit,
   // from the server, whatever worker an earlier page of the browser left.
+  /**
+   * @param {import('puppeteer-core').Browser | import('puppeteer-core').BrowserContext} browser
+   * @param {string} origin
+   * @param {string} [query]
+   * @param {OpenOptions} [options]
+   */
   static async open(browser, origin, query = '', options = {}) {
     const page = await browser.newPage();
     await page.setViewport(options.viewport ?? DESKTOP);
