@@ -13,6 +13,8 @@ scripts/install-deps.sh
 lock_build_tree package build
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
+# The package holds the web build's page in one file.
+scripts/web.sh --build >/dev/null
 # CPack's progress goes to standard error; standard output is the path alone.
 cpack --config build/CPackConfig.cmake -B build >&2
 

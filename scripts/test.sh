@@ -26,6 +26,11 @@ scripts/install-deps.sh
 lock_build_tree test "$build_dir"
 cmake -S . -B "$build_dir" "${cmake_args[@]}"
 cmake --build "$build_dir" -j "$(nproc)"
+# The page too, before the tests: the install and the package hold its
+# one-file form, and the web build draws its icons with the renderer above.
+if [[ "$build_dir" == build ]]; then
+  scripts/web.sh --build >/dev/null
+fi
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
 
 # The page in a real browser, against the renderer built above; then the

@@ -1,7 +1,7 @@
 // Every file an install puts under its DESTDIR with the prefix /usr, and so
 // every file of the Debian package: the two programs, the renderer's video
-// plugin, their manual pages, the desktop entry and its icons, the examples
-// and the user documentation.
+// plugin, their manual pages, the desktop entry and its icons, the examples,
+// the page in one file and the user documentation.
 // Nothing else may be installed (no test, benchmark or fuzz file).
 #pragma once
 
@@ -44,6 +44,7 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
       {"usr/share/quadrivue/examples/stepped_rotation.txt", false},
       {"usr/share/quadrivue/examples/stepped_scale.txt", false},
       {"usr/share/quadrivue/examples/tovTrans1A.txt", false},
+      {"usr/share/quadrivue/quadrivue.html", false},
   };
   return files;
 }

@@ -139,6 +139,15 @@ TEST_F(InstallTest, DesktopEntryIsValidAndStartsTheViewerInTheExamples) {
   EXPECT_EQ(desktopEntryValue(entry, "Icon"), "quadrivue");
 }
 
+// The web build's page in one file, as it was built: the program, the
+// page's code and the examples inside (the browser tests open it from disk).
+TEST_F(InstallTest, InstallsThePageInOneFileAsBuilt) {
+  const std::string page = readFile(tree_.path("usr/share/quadrivue/quadrivue.html"));
+  EXPECT_EQ(page, readFile(QUADRIVUE_ONE_FILE_PAGE));
+  EXPECT_NE(page.find("id=\"shipped-examples\""), std::string::npos);
+  EXPECT_EQ(page.find("src=\"quadrivue.js\""), std::string::npos) << "it fetches the program";
+}
+
 TEST_F(InstallTest, IconIsAPictureOfTheThemeSizeAtEverySize) {
   for (int size : iconSizes()) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);

@@ -17,6 +17,7 @@ import {
   linkOfTheView,
   queryOf,
   setCollectionText,
+  viewOfLink,
   waitForRecords,
 } from './lib/editor.js';
 import { WAIT_MS } from './lib/page.js';
@@ -182,7 +183,7 @@ describe('a collection that comes after a later start is dropped', () => {
       act: (page) => page.page.select('#collection', 'tovTrans1A.txt'),
       bytes: tovTrans1A,
       chooser: 'tovTrans1A.txt',
-      search: '?collection=tovTrans1A.txt',
+      view: { example: 'tovTrans1A.txt', events: [] },
     },
     {
       name: 'an edited text applied',
@@ -194,7 +195,7 @@ describe('a collection that comes after a later start is dropped', () => {
       },
       bytes: Buffer.from(edited),
       chooser: '',
-      search: '',
+      view: { text: edited, events: [] },
     },
     {
       name: "an example chosen while the address's collection loads",
@@ -203,7 +204,7 @@ describe('a collection that comes after a later start is dropped', () => {
       act: chooseRotation,
       bytes: rotation,
       chooser: 'rotation_xq.txt',
-      search: '?collection=rotation_xq.txt',
+      view: { example: 'rotation_xq.txt', events: [] },
     },
   ];
   for (const later of LATER) {
@@ -227,7 +228,10 @@ describe('a collection that comes after a later start is dropped', () => {
         assert.equal(await collectionText(page), later.bytes.toString('latin1'));
         await assertLikeRenderer(page, before + 1, later.bytes, []);
         assert.equal(await page.page.$eval('#collection', (c) => c.value), later.chooser);
-        assert.equal(await page.page.evaluate(() => location.search), later.search);
+        // The address holds the view that runs, and no more the one asked for.
+        const address = await page.page.evaluate(() => location.href);
+        assert.equal(new URL(address).search, '');
+        assert.deepEqual(viewOfLink(address), later.view);
         assert.deepEqual(page.errors, []);
       } finally {
         await page.close();

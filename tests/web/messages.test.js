@@ -39,11 +39,12 @@ async function messageOf(page) {
 }
 
 describe('where the page cannot draw', () => {
-  test('opened from file://: serve it', async () => {
+  test('opened from file://: serve it, or open the page in one file', async () => {
     const url = `file://${path.join(WEB_DIR, 'index.html')}`;
     await served.withPage('', async (page) => {
       const message = await messageOf(page);
       assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
+      assert.match(message, /Open quadrivue\.html beside it instead, the viewer in one file/);
     }, { url, expectErrors: true });
   });
 

@@ -3,6 +3,7 @@
 // on this site.
 
 import { kCollectionFileName } from "./shared_facts.js";
+import { exampleBytes } from "./shipped_examples.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
@@ -22,17 +23,6 @@ function lastPart(link) {
   return name === undefined ? kFileName : name;
 }
 
-/** @param {string | URL} url */
-export async function fetchBytes(url) {
-  const response = await fetch(url, { cache: "no-cache" });
-  if (!response.ok) throw new Error(`HTTP ${response.status}`);
-  return new Uint8Array(await response.arrayBuffer());
-}
-
-/** @param {string} name */
-function exampleUrl(name) {
-  return "examples/" + encodeURIComponent(name);
-}
 
 /**
  * @typedef {object} Collections
@@ -53,7 +43,8 @@ function exampleUrl(name) {
  * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
  *   the editor's
  * @param {(source: { example: string } | { text: string }) => void} parts.resetLink
- * @param {(example: string | null) => void} parts.showInAddress
+ * @param {() => void} parts.choosing  the user chooses another collection (an
+ *   example, a file), which the address keeps as a step of its history
  * @param {import("./message.js").Message} parts.message
  * @param {Document} [parts.root]
  * @returns {Collections}
@@ -62,7 +53,7 @@ export function installCollections({
   instance,
   showCollection,
   resetLink,
-  showInAddress,
+  choosing,
   message,
   root = document,
 }) {
@@ -118,7 +109,7 @@ export function installCollections({
     const wanted = askForStart();
     let bytes;
     try {
-      bytes = await fetchBytes(exampleUrl(name));
+      bytes = await exampleBytes(name);
     } catch (error) {
       if (!wanted()) return null;
       chooser.value = shownExample;
@@ -140,8 +131,8 @@ export function installCollections({
     }
     if (!wanted()) return;
     message.showMessage("");
+    choosing();
     start(bytes, null, [], file.name);
-    showInAddress(null);
   }
 
   const controller = new AbortController();
@@ -152,12 +143,11 @@ export function installCollections({
       const name = chooser.value;
       if (name === "") return;
       message.showMessage("");
+      choosing();
       const failure = await startExample(name, []);
       if (failure !== null) {
         message.addMessage(`The example ${name} could not be loaded (${failure}).`);
       }
-      // Not when a later start has taken its place.
-      else if (shownExample === name) showInAddress(name);
     },
     { signal },
   );

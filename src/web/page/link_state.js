@@ -17,11 +17,14 @@ const kMaxLinkedText = 1032 * kMaxLinkLength;
  * @param {import("./event_log.js").EventLog} parts.log
  * @param {import("./instance.js").Status} parts.status  where linkEvents is told
  * @param {(button: HTMLButtonElement, text: string) => void} parts.copy
+ * @param {(fragment: string | null, source: object) => void} [parts.onView]
+ *   told of each link made: its fragment, or null where the view has none,
+ *   and the collection it is of (one object a start)
  * @param {Document} [parts.root]
  * @returns {{ resetLink: (source: { example: string } | { text: string }) => void,
  *   dispose: () => void }}
  */
-export function installLinkState({ events, log, status, copy, root = document }) {
+export function installLinkState({ events, log, status, copy, onView = () => {}, root = document }) {
   const linkElement = /** @type {HTMLAnchorElement} */ (root.getElementById("link"));
   const copyButton = /** @type {HTMLButtonElement} */ (root.getElementById("copy-link"));
 
@@ -51,6 +54,7 @@ export function installLinkState({ events, log, status, copy, root = document })
           "drags a link may play: save the collection instead";
         copyButton.disabled = true;
         status.linkEvents = frames;
+        onView(null, linkSource);
         continue;
       }
       let fragment = "";
@@ -61,6 +65,7 @@ export function installLinkState({ events, log, status, copy, root = document })
         linkElement.removeAttribute("href");
         linkElement.textContent = `No link: this browser cannot pack one (${error.message})`;
         copyButton.disabled = true;
+        onView(null, linkSource);
         break;
       }
       if (again) continue;
@@ -72,10 +77,12 @@ export function installLinkState({ events, log, status, copy, root = document })
           : `This view would need a link of ${length} characters, too long to share: ` +
             "save the collection instead";
         copyButton.disabled = true;
+        onView(null, linkSource);
       } else {
         linkElement.href = location.pathname + fragment;
         linkElement.textContent = "Link to this view";
         copyButton.disabled = false;
+        onView(fragment, linkSource);
       }
       status.linkEvents = frames;
     } while (again);
@@ -104,13 +111,6 @@ export function installLinkState({ events, log, status, copy, root = document })
       controller.abort();
     },
   };
-}
-
-// The address bar names the example now shown, or (null) nothing.
-/** @param {string | null} example */
-export function showInAddress(example) {
-  if (example === null) history.replaceState(null, "", location.pathname);
-  else history.replaceState(null, "", "?collection=" + encodeURIComponent(example));
 }
 
 // A same-site relative address: no scheme, no host, and it stays on this

@@ -1,16 +1,18 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
-import { installCollections, fetchBytes } from "./collections.js";
+import { installAddressView } from "./address_view.js";
+import { installCollections } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
 import { installEditor } from "./editor.js";
+import { installEmbed } from "./embed.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
 import { installKeyPad } from "./key_pad.js";
-import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } from "./link_state.js";
+import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
@@ -18,6 +20,7 @@ import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
 import { installReplay } from "./replay.js";
 import { kCollectionFileName } from "./shared_facts.js";
+import { fetchBytes } from "./shipped_examples.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
 import { ViewerEvents } from "./viewer_events.js";
 
@@ -148,11 +151,28 @@ const focusView = () => instance.currentCanvas().focus();
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
 installInput({ events, instance });
+const address = installAddressView();
+// Reset, in an embedded page: the view it was opened on, again.
+const openedAt = location.href;
+const embed = installEmbed({
+  reset: () => {
+    try {
+      history.replaceState(null, "", openedAt);
+    } catch {
+      // A sandboxed frame's address stays as it was opened.
+    }
+    startFromUrl();
+  },
+});
 const link = installLinkState({
   events,
   log,
   status: instance.status,
   copy: (button, text) => copyAndSay(button, text, focusView),
+  onView: (fragment, source) => {
+    address.show(fragment, source);
+    embed.show(fragment);
+  },
 });
 const editor = installEditor({
   events,
@@ -164,7 +184,7 @@ const collections = installCollections({
   instance,
   showCollection: editor.showCollection,
   resetLink: link.resetLink,
-  showInAddress,
+  choosing: address.choosing,
   message,
 });
 const { examples, askForStart, start, startExample } = collections;

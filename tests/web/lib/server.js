@@ -59,7 +59,14 @@ function startServer(mounts) {
         return;
       }
       const type = TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+      // Open to every origin, as public static hosts serve: a page embedded
+      // in a sandboxed frame has no origin of its own, so even its own
+      // module and wasm are fetched from it across origins.
+      res.writeHead(200, {
+        'Content-Type': type,
+        'Cache-Control': 'no-store',
+        'Access-Control-Allow-Origin': '*',
+      });
       res.end(body);
     });
   });
