@@ -5,8 +5,8 @@ export {};
 
 declare global {
   interface Window {
-    /** bench/key_latency.js: the key in flight and the times measured. */
-    latency: { pending: { key: string; at: number } | null; times: number[] };
+    /** bench/key_latency.js: the key event in flight and the times measured. */
+    latency: { pending: number | null; console: number[]; picture: number[] };
     /** large_collections.test.js: what the progress note said, as it changed. */
     notes: { text: string; starts: number; frames?: number; atNextPaint?: string }[];
     /** page.test.js: the mouse events seen after the page's own handlers. */

@@ -1,11 +1,15 @@
 // The current view in the page's own address, so that a reload or a
 // bookmark gives the same view: the link's "#view=" fragment, written with
-// history.replaceState at most a few times a second (keys and drags make no
-// history entry); a collection the user chooses (the chooser, a file) makes
-// one entry of its own, so that Back returns to the collection before it.
+// history.replaceState (keys and drags make no history entry) once the view
+// has rested a moment, and at least once a second while it keeps changing,
+// so a few times a second at most: a write costs the page milliseconds, and
+// browsers refuse many more. A collection the user chooses (the chooser, a
+// file) makes one entry of its own, so that Back returns to the one before.
 
-// At most four writes a second: browsers throttle more.
-const kMinWriteInterval = 250;
+// The rest after a change that has the view written.
+const kQuietMs = 300;
+// The longest a changed view waits while changes go on.
+const kMaxWaitMs = 1000;
 
 /**
  * @typedef {object} AddressView
@@ -35,7 +39,9 @@ export function installAddressView({ win = window } = {}) {
   // entry left.
   /** @type {object | null} */
   let stale = null;
-  let lastWrite = -Infinity;
+  // When the oldest view not yet written came, or null.
+  /** @type {number | null} */
+  let waitingSince = null;
   /** @type {ReturnType<typeof setTimeout> | null} */
   let timer = null;
 
@@ -50,7 +56,7 @@ export function installAddressView({ win = window } = {}) {
   function write(push) {
     if (timer !== null) win.clearTimeout(timer);
     timer = null;
-    lastWrite = win.performance.now();
+    waitingSince = null;
     const url = address();
     const { pathname, search, hash } = win.location;
     if (!push && url === pathname + search + hash) return;
@@ -66,6 +72,7 @@ export function installAddressView({ win = window } = {}) {
   function onHistory() {
     if (timer !== null) win.clearTimeout(timer);
     timer = null;
+    waitingSince = null;
     stale = source;
   }
   win.addEventListener("popstate", onHistory);
@@ -84,10 +91,11 @@ export function installAddressView({ win = window } = {}) {
       }
       fragment = newFragment;
       source = newSource;
-      if (timer !== null) return;
-      const wait = lastWrite + kMinWriteInterval - win.performance.now();
-      if (wait <= 0) write(false);
-      else timer = win.setTimeout(() => write(false), wait);
+      const now = win.performance.now();
+      waitingSince ??= now;
+      if (timer !== null) win.clearTimeout(timer);
+      const wait = Math.max(0, Math.min(kQuietMs, waitingSince + kMaxWaitMs - now));
+      timer = win.setTimeout(() => write(false), wait);
     },
     choosing() {
       pushWanted = true;

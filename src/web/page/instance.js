@@ -203,6 +203,13 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     );
   }
 
+  // The frame an input drew is in the panes before anything else the input
+  // starts (the event log, the link) has run.
+  function showOutput() {
+    stdoutStream.showNow();
+    stderrStream.showNow();
+  }
+
   // Input counts from the start's first frame on, as in the desktop window,
   // which takes none before it is shown.
   function running() {
@@ -218,6 +225,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     pressKey(code) {
       if (!running()) return;
       viewer._quadrivueKey(code);
+      showOutput();
       events.emit("key", { code });
     },
     // A button pressed or released at window pixel (x, y). Every button
@@ -226,12 +234,14 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     mouseButton(button, state, x, y) {
       if (!running()) return;
       viewer._quadrivueMouseButton(button, state, x, y);
+      showOutput();
       events.emit("button", { button, state, x, y });
     },
     // The pointer moved to window pixel (x, y) with a button held.
     mouseMotion(x, y) {
       if (!running()) return;
       viewer._quadrivueMouseMotion(x, y);
+      showOutput();
       events.emit("motion", { x, y });
     },
     // The collection file of the current start as the viewer's reader

@@ -90,7 +90,17 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
   }
 
   const controller = new AbortController();
-  const unsubscribe = events.on("logchange", updateLink);
+  // Made in a task of its own, not in the key's or the drag's: the frame
+  // they drew reaches the console first.
+  let scheduled = false;
+  const unsubscribe = events.on("logchange", () => {
+    if (scheduled) return;
+    scheduled = true;
+    setTimeout(() => {
+      scheduled = false;
+      updateLink();
+    }, 0);
+  });
   copyButton.addEventListener(
     "click",
     () => {

@@ -53,8 +53,17 @@ export class ByteStream {
     this.written += bytes.length;
   }
 
+  // Shows now what the current event wrote so far, where the event itself
+  // is over but more of the page's own work would follow before the end of
+  // its task (a key's frame, before the listeners of the key).
+  showNow() {
+    if (this.written > 0) this.flush();
+  }
+
   flush() {
     const written = this.written;
+    // Shown already by showNow.
+    if (written === 0) return;
     this.written = 0;
     const size = this.ring.length;
     if (written < size) {

@@ -25,25 +25,41 @@ function ms(value) {
   return `${value.toFixed(2)} ms`;
 }
 
-// The time from each key event to the end of its frame's report in the
-// pane, for `keys` presses of r and f in turn, one in flight at a time,
-// each `pauseMs` after the last report; sorted, in ms.
+// The times from each key event to the end of its frame's report in the
+// pane and to the picture of its frame on screen, for `keys` presses of r
+// and f in turn, one in flight at a time, each `pauseMs` after the last
+// report; each sorted, in ms. The report is seen by a mutation observer on
+// the pane, reading only the newest text: reading the whole pane's text
+// would cost the time measured. The picture, drawn by the key's handler,
+// is on screen once the next frame of the page is painted: the time is
+// taken in a task posted from that frame's animation callback, which runs
+// after its paint.
 async function keyLatencies(viewer, keys, pauseMs) {
   await viewer.page.evaluate((rule) => {
     const pane = document.getElementById('console');
-    const latency = { pending: null, times: [] };
+    const latency = { pending: null, console: [], picture: [] };
     window.latency = latency;
+    const painted = new MessageChannel();
+    let paintFrom = null;
+    painted.port1.onmessage = () => {
+      latency.picture.push(performance.now() - paintFrom);
+      paintFrom = null;
+    };
     window.addEventListener(
       'keydown',
       (event) => {
-        if (event.key === 'r' || event.key === 'f') latency.pending = event.timeStamp;
+        if (event.key !== 'r' && event.key !== 'f') return;
+        latency.pending = event.timeStamp;
+        paintFrom = event.timeStamp;
+        requestAnimationFrame(() => painted.port2.postMessage(null));
       },
       true,
     );
     new MutationObserver(() => {
       const now = performance.now();
-      if (latency.pending !== null && pane.textContent.endsWith(rule)) {
-        latency.times.push(now - latency.pending);
+      const newest = pane.lastChild;
+      if (latency.pending !== null && newest !== null && newest.nodeValue?.endsWith(rule)) {
+        latency.console.push(now - latency.pending);
         latency.pending = null;
       }
     }).observe(pane, { childList: true, characterData: true, subtree: true });
@@ -52,12 +68,14 @@ async function keyLatencies(viewer, keys, pauseMs) {
     if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
     await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
     await viewer.page.waitForFunction(
-      (n) => window.latency.times.length >= n,
+      (n) => window.latency.console.length >= n && window.latency.picture.length >= n,
       { polling: 1 },
       i + 1,
     );
   }
-  return (await viewer.page.evaluate(() => window.latency.times)).sort((a, b) => a - b);
+  const { console: toConsole, picture } = await viewer.page.evaluate(() => window.latency);
+  const sorted = (times) => times.slice().sort((a, b) => a - b);
+  return { console: sorted(toConsole), picture: sorted(picture) };
 }
 
 async function main() {
@@ -83,16 +101,16 @@ async function main() {
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
     await viewer.close();
 
+    const line = (name, sorted) =>
+      `${name}: median ${ms(percentile(sorted, 50))}, 95th percentile ${ms(percentile(sorted, 95))}, ` +
+      `min ${ms(sorted[0])}, max ${ms(sorted[sorted.length - 1])}`;
     console.log(`cores (nproc): ${os.availableParallelism()}`);
     console.log(
-      `key presses: ${times.length} (r and f in turn, ${pauseMs} ms apart; ` +
+      `key presses: ${times.console.length} (r and f in turn, ${pauseMs} ms apart; ` +
         `${path.basename(collection)}, global step 3)`,
     );
-    console.log(
-      `key event to end of frame report in the pane: median ${ms(percentile(times, 50))}, ` +
-        `95th percentile ${ms(percentile(times, 95))}, min ${ms(times[0])}, ` +
-        `max ${ms(times[times.length - 1])}`,
-    );
+    console.log(line('key event to end of frame report in the pane', times.console));
+    console.log(line('key event to its picture on screen', times.picture));
   } finally {
     await browser.close();
     await server.close();

@@ -63,7 +63,7 @@ async function main() {
     for (const viewer of viewers) {
       await viewer.page.bringToFront();
       await viewer.waitFor(1, 1);
-      keyTimes.push(await keyLatencies(viewer, keys, pauseMs));
+      keyTimes.push((await keyLatencies(viewer, keys, pauseMs)).console);
       if (viewer.errors.length > 0) {
         throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
       }
