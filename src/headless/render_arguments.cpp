@@ -172,8 +172,10 @@ void setMesh(RenderOptions& options, const std::string& text) {
 void setTube(Gathered& gathered, const std::string& text) {
   if (gathered.tubeGiven) throw BadArgument{"--tube given more than once"};
   gathered.tubeGiven = true;
-  const bool plain =
-      !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.');
+  // strtod alone would take blanks, signs, hexadecimal and "inf".
+  const bool plain = !text.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.') &&
+                     text.find_first_not_of("0123456789.eE+-") == std::string::npos;
   errno = 0;
   char* stop = nullptr;
   const double radius = plain ? std::strtod(text.c_str(), &stop) : 0.0;

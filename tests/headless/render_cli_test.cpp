@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "headless/quadrivue_version.h"
 #include "directory_entries.h"
+#include "headless/quadrivue_version.h"
 #include "run_renderer.h"
 #include "x_session.h"
 
@@ -184,6 +184,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{{"--video", "clip.mp4", "--fps", "0"},
                             2,
                             "--fps expects a whole number from 1 to 120, not '0'"},
+                    Refusal{{"--mesh", "m.stl", "--tube", "-1"},
+                            2,
+                            "--tube expects a radius in scene units, above 0 and at most 1000000, "
+                            "not '-1'"},
+                    Refusal{{"good.txt", "--mesh", "nowhere/a.obj"},
+                            1,
+                            "cannot write in directory nowhere: No such file or directory"},
                     Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
                             1,
                             "cannot write in directory nowhere: No such file or directory"}));
