@@ -18,6 +18,8 @@ packages=(
   # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg
   clang libclang-rt-14-dev
+  # The C++ lint (scripts/lint.sh).
+  clang-format clang-tidy
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev
   # Manual pages, icons, the desktop entry and the Debian package.
