@@ -266,6 +266,7 @@ struct Piece {
 
 std::vector<Piece> piecesOf(const std::vector<Segment>& segments, Joints& joints) {
   std::vector<Box> boxes;
+  boxes.reserve(segments.size());
   for (const Segment& s : segments) boxes.push_back(boxOf(s));
   std::vector<Piece> pieces;
   std::set<std::pair<std::size_t, std::size_t>> made;

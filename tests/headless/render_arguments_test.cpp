@@ -244,7 +244,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             {"--video", "a.gif", "--fps", "51"},
             "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
-<<<<<<< HEAD
 
 // A radius is a plain decimal number above 0 and at most a million.
 class BadTubes : public testing::TestWithParam<const char*> {};
@@ -260,8 +259,6 @@ TEST_P(BadTubes, AreRefusedInOneLine) {
 INSTANTIATE_TEST_SUITE_P(Table, BadTubes,
                          testing::Values("0", "-0.1", "+0.1", "", "abc", "0.1mm", " 0.1", "nan",
                                          "inf", "1e400", "1e-400", "2000000", "0x10"));
-=======
->>>>>>> main
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
@@ -297,13 +294,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   for (const char* line :
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
-<<<<<<< HEAD
         "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
         "\n  --mesh FILE ", "\n  --tube R ", "\n  -h,--help ", "\n  --version "}) {
-=======
-        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  -h,--help ",
-        "\n  --version "}) {
->>>>>>> main
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }
