@@ -245,11 +245,14 @@ class Joints {
   std::size_t size() const { return points_.size(); }
 
  private:
-  std::array<long long, 3> cellOf(Vec v) const {
-    return {static_cast<long long>(std::floor(v.x / weld_)),
-            static_cast<long long>(std::floor(v.y / weld_)),
-            static_cast<long long>(std::floor(v.z / weld_))};
+  // Cells beyond 10^15 on a side are one cell: the cast stays defined for
+  // the farthest points a float holds.
+  long long cell(double v) const {
+    const double c = std::floor(v / weld_);
+    return static_cast<long long>(std::max(-1e15, std::min(1e15, c)));
   }
+
+  std::array<long long, 3> cellOf(Vec v) const { return {cell(v.x), cell(v.y), cell(v.z)}; }
 
   double weld_;
   std::vector<Point3> points_;
