@@ -2,8 +2,9 @@
 # Regenerates the README's gallery with quadrivue-render: one picture of the
 # start view of every collection in examples/, an animation strip of the
 # global step (one frame per '>' key) joined with ImageMagick, the start view
-# of the strip's example as an SVG drawing and as a glTF mesh (drawn by f3d
-# from the viewer's eye, in a private X server), and its global step as a GIF.
+# of the strip's example as an SVG drawing, at --scale 2 and as a glTF mesh
+# (drawn by f3d from the viewer's eye, in a private X server), and its global
+# step as a GIF.
 #
 #   scripts/gallery.sh [path/to/quadrivue-render]
 #
@@ -67,6 +68,7 @@ rm -f "$work"/frame-*.png
 "$render" "$root/examples/$strip.txt" --svg "$work/$strip.svg" >/dev/null
 "$render" "$root/examples/$strip.txt" --keys "$strip_keys" --video "$work/$strip-steps.gif" \
   --fps 2 >/dev/null
+"$render" "$root/examples/$strip.txt" --scale 2 --out "$work/$strip-2x.png" >/dev/null
 
 # The mesh seen as the viewer sees it: its start camera (eye, target, up and
 # field of view) at the view's size.

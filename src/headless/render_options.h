@@ -60,6 +60,9 @@ struct RenderOptions {
   std::vector<VectorOutput> vectorOutputs;
   std::optional<VideoOutput> video;
   int fps = 10;
+  // PNGs, frames and videos at scale x 800 by scale x 600, lines scale
+  // times as wide; vector pictures are the same at every scale.
+  int scale = 1;
   std::optional<MeshOutput> mesh;
   // Unset: the mesh's own default (mesh_scene.h).
   std::optional<float> tubeRadius;

@@ -139,6 +139,7 @@ std::string outputsOf(const RenderOptions& options) {
       text += radius;
     }
   }
+  if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
 
@@ -169,7 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--mesh", "m.stl"}, "stl:m.stl"},
         OutputCase{{"--tube", ".05", "--mesh", "dir/M.OBJ", "--out", "x.png"},
                    "png:x.png obj:dir/M.OBJ~0.05"},
-        OutputCase{{"--mesh=m.glb", "--tube=2e-3"}, "glb:m.glb~0.002"}));
+        OutputCase{{"--mesh=m.glb", "--tube=2e-3"}, "glb:m.glb~0.002"},
+        OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
+        OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
+                   "frames:quadrivue.png mp4:v.mp4@10 scale:4"},
+        OutputCase{{"--svg", "a.svg", "--scale", "2"}, "svg:a.svg scale:2"}));
 
 struct BadCase {
   std::vector<const char*> args;
@@ -237,6 +242,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--tube given more than once"},
         // The mesh's material library is a file of the run too.
         BadCase{{"--mesh", "v.obj", "--svg", "v.mtl"}, "--svg and --mesh name the same file v.mtl"},
+        BadCase{{"--scale", "0"}, "--scale expects a whole number from 1 to 4, not '0'"},
+        BadCase{{"--scale", "5"}, "--scale expects a whole number from 1 to 4, not '5'"},
+        BadCase{{"--scale", "x"}, "--scale expects a whole number from 1 to 4, not 'x'"},
+        BadCase{{"--scale", "2.5"}, "--scale expects a whole number from 1 to 4, not '2.5'"},
+        BadCase{{"--scale", "-2"}, "--scale expects a whole number from 1 to 4, not '-2'"},
+        BadCase{{"--scale="}, "--scale expects a whole number from 1 to 4, not ''"},
+        BadCase{{"--scale", "2", "--scale", "2"}, "--scale given more than once"},
+        BadCase{{"--scale"}, "option --scale needs a value"},
         BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
                 "--svg and --pdf name the same file a.svg"},
         BadCase{{"--out", "v.gif", "--video", "v.gif"},
@@ -294,7 +307,7 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   for (const char* line :
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
-        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
+        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
         "\n  --mesh FILE ", "\n  --tube R ", "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
