@@ -1,9 +1,13 @@
 #include "app/frame.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
+
+#include <functional>
+#include <utility>
 
 #include "affine/composite_cache.h"
 #include "app/console.h"
+#include "app/shared_facts.h"
 #include "app/viewer_globals.h"
 #include "geom/console_format.h"
 #include "render/meridian.h"
@@ -11,7 +15,7 @@
 
 namespace {
 
-void (*beforeSwap)() = nullptr;
+std::function<void()> beforeSwap;
 
 // The q axis of the overlay runs from the origin to (0, 0, 0, 3).
 constexpr float kOverlayLength = 3.0f;
@@ -47,7 +51,7 @@ void writeFrameEnd(std::FILE* out) {
   writeInt(out, viewState.angleStep);
   endLine(out);
   writeLine(out, "-----------End Draw-----------");
-  writeLine(out, "==============================");
+  writeLine(out, kFrameRuleLine);
 }
 
 }  // namespace
@@ -60,8 +64,8 @@ void drawFrame() {
   writeFrameEnd(out);
   noteConsoleWritten();
   glFlush();
-  if (beforeSwap != nullptr) beforeSwap();
+  if (beforeSwap) beforeSwap();
   glutSwapBuffers();
 }
 
-void setBeforeSwapHook(void (*hook)()) { beforeSwap = hook; }
+void setBeforeSwapHook(std::function<void()> hook) { beforeSwap = std::move(hook); }

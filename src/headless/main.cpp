@@ -1,0 +1,172 @@
+// quadrivue-render: the viewer's start-up, input callbacks and frame, run in
+// a private X server, with each wanted frame read back from the back buffer
+// before the swap and written as PNG or into a video, and the last frame
+// drawn once more for each vector picture. The viewer's window is the same
+// double-buffered GLUT window, so the pictures are its pixels.
+#include <GL/freeglut.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/frame.h"
+#include "app/shared_facts.h"
+#include "app/startup.h"
+#include "app/viewer_globals.h"
+#include "desktop/standard_streams.h"
+#include "headless/collection_check.h"
+#include "headless/exit_cleanup.h"
+#include "headless/frame_readback.h"
+#include "headless/output_file.h"
+#include "headless/private_display.h"
+#include "headless/progress_line.h"
+#include "headless/render_arguments.h"
+#include "headless/render_outputs.h"
+#include "headless/render_script.h"
+#include "headless/render_version.h"
+#include "headless/steady_clock.h"
+#include "headless/video_file.h"
+
+namespace {
+
+constexpr const char* kProgram = "quadrivue-render";
+constexpr int kBadArguments = 2;
+constexpr int kFailure = 1;
+
+// One run, from its options to its private X server.
+struct Renderer {
+  explicit Renderer(const RenderOptions& options) : options(options), outputs(options) {}
+
+  const RenderOptions& options;
+  RenderOutputs outputs;
+  FrameReadback readback{static_cast<int>(viewState.windowWidth),
+                         static_cast<int>(viewState.windowHeight)};
+  PrivateDisplay display;
+  std::unique_ptr<ProgressLine> progress;
+  std::string error;
+};
+
+int report(const std::string& message, int status) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+  return status;
+}
+
+// What was written to standard output is a documented output: when it was
+// lost (standard output on a full disk, say) the run has failed, whatever
+// else went well. `what` names it.
+int withStandardOutputChecked(const char* what, int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    return report(std::string("cannot write ") + what + " to standard output", kFailure);
+  }
+  return status;
+}
+
+// The viewer's first frame is the one its main loop draws when the window
+// is first shown; the toolkit's events are handled until that has happened.
+bool waitForFirstFrame(const FrameReadback& readback, double timeoutSeconds) {
+  const double deadline = steadySeconds() + timeoutSeconds;
+  while (readback.framesDrawn() == 0) {
+    if (steadySeconds() > deadline) return false;
+    glutMainLoopEvent();
+    if (readback.framesDrawn() == 0) {
+      const timespec pause{0, 2000000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  return true;
+}
+
+// Frame `number` (0 the start) has been drawn.
+bool deliverFrame(Renderer& renderer, int number) {
+  if (!renderer.outputs.deliver(number, renderer.readback.lastFrame(), renderer.error)) {
+    return false;
+  }
+  renderer.progress->frameDone(number + 1);
+  renderer.readback.setWanted(renderer.outputs.wantsPixels(number + 1));
+  return true;
+}
+
+// The start, the script and the outputs' end; false with renderer.error.
+bool playFrames(Renderer& renderer) {
+  if (!waitForFirstFrame(renderer.readback, 20.0)) {
+    renderer.error = "the window was never drawn";
+    return false;
+  }
+  if (!deliverFrame(renderer, 0) ||
+      !playRenderScript(renderer.options,
+                        [&renderer](int frame) { return deliverFrame(renderer, frame); })) {
+    return false;
+  }
+  renderer.readback.setWanted(false);
+  return renderer.outputs.finish(renderer.readback.lastFrame(), renderer.error);
+}
+
+int render(Renderer& renderer) {
+  setenv("DISPLAY", renderer.display.name().c_str(), 1);
+  // Mesa's llvmpipe gives the same pixels on every run.
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+
+  setBeforeSwapHook([&renderer] { renderer.readback.onBeforeSwap(); });
+  renderer.readback.setWanted(renderer.outputs.wantsPixels(0));
+
+  // The toolkit sees no option of ours.
+  char programName[] = "quadrivue-render";
+  char* glutArgv[] = {programName, nullptr};
+  int glutArgc = 1;
+  const std::string collection = renderer.options.collectionPath.value_or(kCollectionFileName);
+  startViewer(&glutArgc, glutArgv, collection.c_str());
+  const int window = glutGetWindow();
+
+  renderer.progress = std::make_unique<ProgressLine>(
+      stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO), renderer.outputs.frameCount(),
+      steadySeconds);
+  const int status = playFrames(renderer) ? 0 : kFailure;
+  renderer.progress->end();
+  if (status != 0) report(renderer.error, status);
+
+  // The toolkit lets go of the server before the server is ended.
+  setBeforeSwapHook(nullptr);
+  glutDestroyWindow(window);
+  glutExit();
+  renderer.display.stop();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  openClosedStandardStreams();
+  RenderOptions options;
+  std::string error;
+  switch (parseRenderArguments(argc, argv, options, error)) {
+    case ParseOutcome::kHelp:
+      std::fputs(renderUsage().c_str(), stdout);
+      return withStandardOutputChecked("the help text", 0);
+    case ParseOutcome::kVersion:
+      std::printf("%s\n", renderVersion().c_str());
+      return withStandardOutputChecked("the version", 0);
+    case ParseOutcome::kError:
+      return report(error, kBadArguments);
+    case ParseOutcome::kRender:
+      break;
+  }
+  if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
+    return report(error, kBadArguments);
+  // From here on a signal leaves no temporary file, even of the output check.
+  installExitCleanup();
+  // Everything that can be found wrong is found before anything is drawn,
+  // so a failed run writes no console report and no file.
+  if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
+    return report(error, kFailure);
+  }
+  keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
+  Renderer renderer(options);
+  if (!renderer.outputs.prepare(renderer.readback.width(), renderer.readback.height(), error)) {
+    return report(error, kFailure);
+  }
+  if (!renderer.display.start(error)) return report(error, kFailure);
+  return withStandardOutputChecked("the console report", render(renderer));
+}

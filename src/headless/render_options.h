@@ -1,0 +1,60 @@
+// RenderOptions: what quadrivue-render is asked to do (render_arguments.h
+// reads them from its command line).
+//
+// The script (--keys, --orbit, --pan, --zoom, each as often as wanted) runs in
+// command-line order. Drags are pointer movements in window pixels, x to the
+// right and y downward, as a user would drag in the viewer's window; the
+// viewer's own mouse arithmetic turns them into camera moves. --zoom P is a
+// right-button drag P pixels upward: P percent of the way to the target.
+//
+// The outputs: the PNG of --out (with --frames one PNG per frame), vector
+// pictures of the last frame, and a video of every frame. The PNG is written
+// when --out or --frames is given, or when nothing else is asked for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "headless/video_container.h"
+
+enum class RenderEventKind { kKeys, kOrbit, kPan, kZoom };
+
+struct RenderEvent {
+  RenderEventKind kind = RenderEventKind::kKeys;
+  std::string keys;  // kKeys: each character one key press
+  int dx = 0;        // drags: pointer movement in pixels
+  int dy = 0;
+};
+
+// The last frame as a vector picture, one file per format.
+enum class VectorFormat { kSvg, kPdf, kEps };
+
+struct VectorOutput {
+  VectorFormat format = VectorFormat::kSvg;
+  std::string path;
+};
+
+struct VideoOutput {
+  VideoContainer container = VideoContainer::kMp4;
+  std::string path;
+};
+
+struct RenderOptions {
+  // Unset: the viewer's own file name in the working directory, and a
+  // missing file handled as the viewer handles it.
+  std::optional<std::string> collectionPath;
+  std::string outPath = "quadrivue.png";
+  bool outGiven = false;
+  bool frames = false;
+  std::vector<RenderEvent> events;
+  // In the order given.
+  std::vector<VectorOutput> vectorOutputs;
+  std::optional<VideoOutput> video;
+  int fps = 10;
+
+  // Frames the script draws: one per key and one per drag.
+  int scriptFrameCount() const;
+  // Whether outPath (or its numbered frames) is written.
+  bool writesPng() const;
+};

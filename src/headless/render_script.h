@@ -1,0 +1,30 @@
+// Playing a renderer script through the viewer's own input callbacks, so
+// every key and every drag changes the state, draws and reports exactly as
+// the same event does in the viewer's window.
+//
+// A drag is one button press at the window's centre, one motion event to the
+// centre plus (dx, dy) and the release there: one frame, like a single
+// pointer move with the button held in the viewer.
+#pragma once
+
+#include <functional>
+
+#include "headless/render_options.h"
+
+struct DragPath {
+  int button;  // the toolkit's: 0 left, 1 middle, 2 right
+  int fromX;
+  int fromY;
+  int toX;
+  int toY;
+};
+
+DragPath dragPath(const RenderEvent& event);
+
+// Called after each frame that an event draws, with the frame's number (1
+// for the first); false stops the script.
+using AfterFrame = std::function<bool(int frame)>;
+
+// Runs every event of options in order, calling `afterFrame` after each
+// frame; false when it stopped the script.
+bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame);
