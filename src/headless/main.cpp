@@ -95,11 +95,8 @@ bool playFrames(Renderer& renderer) {
     renderer.error = "the window was never drawn";
     return false;
   }
-  if (!deliverFrame(renderer, 0) ||
-      !playRenderScript(renderer.options,
-                        [&renderer](int frame) { return deliverFrame(renderer, frame); })) {
-    return false;
-  }
+  const AfterFrame afterFrame = [&renderer](int frame) { return deliverFrame(renderer, frame); };
+  if (!deliverFrame(renderer, 0) || !playRenderScript(renderer.options, afterFrame)) return false;
   renderer.readback.setWanted(false);
   return renderer.outputs.finish(renderer.readback.lastFrame(), renderer.error);
 }
@@ -120,9 +117,9 @@ int render(Renderer& renderer) {
   startViewer(&glutArgc, glutArgv, collection.c_str());
   const int window = glutGetWindow();
 
-  renderer.progress = std::make_unique<ProgressLine>(
-      stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO), renderer.outputs.frameCount(),
-      steadySeconds);
+  renderer.progress =
+      std::make_unique<ProgressLine>(stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO),
+                                     renderer.outputs.frameCount(), steadySeconds);
   const int status = playFrames(renderer) ? 0 : kFailure;
   renderer.progress->end();
   if (status != 0) report(renderer.error, status);
