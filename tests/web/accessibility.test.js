@@ -25,6 +25,7 @@ async function axeViolations(page) {
   return violations;
 }
 
+/** @type {[string, string, import('puppeteer-core').Viewport, (page: any) => Promise<void>, import('puppeteer-core').MediaFeature[]?][]} */
 const STATES = [
   ['a laptop at start', '', LAPTOP, async () => {}],
   ['a phone at start', '', PHONE, async () => {}],

@@ -124,10 +124,12 @@ function eyeDistances(report) {
 }
 
 describe('a pinch follows the fingers', () => {
-  for (const [name, from, to, percent, ratio] of [
+  /** @type {[string, number, number, number, number][]} */
+  const PINCHES = [
     ['spreading 100 to 150 pixels brings the eye 1.5 times nearer', 50, 75, 33, 1 / 1.5],
     ['pinching 150 to 100 pixels takes it 1.5 times farther', 75, 50, -50, 1.5],
-  ]) {
+  ];
+  for (const [name, from, to, percent, ratio] of PINCHES) {
     test(name, async () => {
       await served.withPage(
         '',

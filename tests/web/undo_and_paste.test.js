@@ -34,7 +34,9 @@ async function typeNumber(page, selector, number) {
 }
 
 const buttons = (page) =>
-  page.page.evaluate(() => ['#undo', '#redo'].map((s) => document.querySelector(s).disabled));
+  page.page.evaluate(() =>
+    ['#undo', '#redo'].map((s) => /** @type {HTMLButtonElement} */ (document.querySelector(s)).disabled),
+  );
 
 describe('undo and redo of the collection', () => {
   test('Ctrl+Z, Ctrl+Shift+Z and the buttons step through the edits', async () => {
@@ -131,7 +133,9 @@ describe('a paste into the editor', () => {
         assert.ok(text.length <= 1e6);
         await paste(page, text);
         await page.page.waitForFunction(
-          (n) => document.getElementById('collection-text').value.length === n,
+          (n) =>
+            /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value
+              .length === n,
           { timeout: 60000, polling: 50 },
           text.length,
         );

@@ -31,6 +31,7 @@ function scrollTo(page, selector) {
   return page.page.$eval(selector, (element) => element.scrollIntoView({ block: 'nearest' }));
 }
 
+/** @type {[string, import('puppeteer-core').Viewport][]} */
 const SCREENS = [
   ['a 1280 x 800 laptop', LAPTOP],
   ['a 390 x 844 phone', PHONE],

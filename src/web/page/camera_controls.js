@@ -29,6 +29,7 @@ export const kCameraMoves = Object.freeze({
   "zoom-out": { zoom: -kZoomPercent },
 });
 
+/** @type {Readonly<Record<string, string>>} */
 const kArrows = { ArrowLeft: "left", ArrowRight: "right", ArrowUp: "up", ArrowDown: "down" };
 
 /**

@@ -34,7 +34,9 @@ async function main() {
     await page.keyboard.press('KeyV');
     await page.keyboard.up('Control');
     await page.waitForFunction(
-      (n) => document.getElementById('collection-text').value.length === n,
+      (n) =>
+        /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value.length ===
+        n,
       { timeout: 600000, polling: 20 },
       text.length,
     );

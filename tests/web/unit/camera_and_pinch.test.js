@@ -21,6 +21,7 @@ const key = (name, modifiers = {}) => ({
 });
 
 describe('a key on the view is a camera move', () => {
+  /** @type {[ReturnType<typeof key>, object][]} */
   const cases = [
     [key('ArrowLeft'), { orbit: [-20, 0] }],
     [key('ArrowRight'), { orbit: [20, 0] }],
