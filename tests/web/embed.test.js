@@ -87,17 +87,18 @@ describe('embedded in a page of another site', () => {
 
       const shown = await frame.evaluate(() => {
         const seen = (selector) => document.querySelector(selector).getClientRects().length > 0;
-        const all = ['#view', '#play', '#embed-reset', '#embed-open', '#keys', 'header', '#collection',
-          '#collection-text', '#console', '#save-picture', '#play-speed', '#link', '#embed-code'];
+        const all = ['#view', '#play', '#reset-view', '#embed-open', '#keys', '.masthead', '#collection',
+          '#collection-text', '#console', '#save-picture', '#play-speed', '#link', '#embed-code',
+          '[data-camera="orbit-left"]'];
         return Object.fromEntries(all.map((selector) => [selector, seen(selector)]));
       });
       assert.deepEqual(shown, {
         '#view': true,
         '#play': true,
-        '#embed-reset': true,
+        '#reset-view': true,
         '#embed-open': true,
         '#keys': true,
-        header: false,
+        '.masthead': false,
         '#collection': false,
         '#collection-text': false,
         '#console': false,
@@ -105,18 +106,27 @@ describe('embedded in a page of another site', () => {
         '#play-speed': false,
         '#link': false,
         '#embed-code': false,
+        '[data-camera="orbit-left"]': false,
       });
       assert.equal(await frame.$eval('#message', (m) => m.textContent), '');
 
-      // A key of the pad, then Reset: back to the view it was embedded with.
+      // A key of the pad and a drag, then Reset view: the camera back at its
+      // start, the keys kept.
       await frame.click('button[data-key="r"]');
       await waitIn(frame, 1, 4);
+      const box = await (await frame.$('#view')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2 + 30, box.y + box.height / 2 - 20, { steps: 1 });
+      await page.mouse.up();
+      await waitIn(frame, 1, 5);
       const full = new URL(await frame.$eval('#embed-open', (a) => a.href));
       assert.equal(`${full.origin}${full.pathname}${full.search}`, `${origin}/index.html`);
-      assert.deepEqual(viewOfLink(full.href), { example: 'tovTrans1A.txt', events: [{ keys: 'rrr' }] });
-      await frame.click('#embed-reset');
-      await waitIn(frame, 2, 3);
-      assert.equal(await frame.$eval('#console', (pane) => pane.textContent), expected.stdout);
+      assert.deepEqual(viewOfLink(full.href).events[0], { keys: 'rrr' });
+      await frame.click('#reset-view');
+      await waitIn(frame, 2, 4);
+      const reset = await render(tovTrans, [{ keys: 'rrr' }]);
+      assert.equal(await frame.$eval('#console', (pane) => pane.textContent), reset.stdout);
       assert.deepEqual(errors, []);
     } finally {
       await page.close();

@@ -33,6 +33,7 @@ function lastPart(link) {
  * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
  *   fileName?: string) => void} start
  * @property {(name: string, events: ViewerEvent[]) => Promise<string | null>} startExample
+ * @property {(bytes: Uint8Array<ArrayBuffer>, fileName: string) => void} startOwn
  * @property {() => void} dispose
  */
 
@@ -129,10 +130,16 @@ export function installCollections({
       if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
       return;
     }
-    if (!wanted()) return;
+    if (wanted()) startOwn(bytes, file.name);
+  }
+
+  // A collection of the user's own, read already: a file, or a paste too
+  // large for the editor. `fileName` is "" for one without a name.
+  /** @param {Uint8Array<ArrayBuffer>} bytes @param {string} fileName */
+  function startOwn(bytes, fileName) {
     message.showMessage("");
     choosing();
-    start(bytes, null, [], file.name);
+    start(bytes, null, [], fileName);
   }
 
   const controller = new AbortController();
@@ -182,6 +189,7 @@ export function installCollections({
     restart,
     start,
     startExample,
+    startOwn,
     dispose: () => controller.abort(),
   };
 }

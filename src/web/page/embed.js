@@ -1,16 +1,11 @@
 // The page in another page: #embed-code holds an <iframe> for the current
 // view (the page's absolute address with ?embed and the view's fragment),
 // and a page opened with ?embed (a class the page's head sets at once)
-// shows only the view, Play, the keys, Reset (back to the view it was
-// embedded with) and a link that opens the whole page on the current view.
+// shows only the view, Play, Reset view, the keys and a link that opens the
+// whole page on the current view.
 // An embedding page may sandbox the frame with allow-scripts alone: the
 // page then has no origin of its own, no storage and no service worker, and
 // needs none of them.
-
-/** @returns {boolean} whether the page was opened to be embedded */
-export function isEmbedded() {
-  return new URLSearchParams(location.search).has("embed");
-}
 
 /** @param {string} text */
 function attribute(text) {
@@ -32,22 +27,19 @@ export function embedCode(page, fragment) {
 }
 
 /**
- * @param {object} parts
- * @param {() => void} parts.reset  starts the view the page was opened with again
+ * @param {object} [parts]
  * @param {Document} [parts.root]
  * @returns {{ show: (fragment: string | null) => void, dispose: () => void }}
  */
-export function installEmbed({ reset, root = document }) {
+export function installEmbed({ root = document } = {}) {
   const code = /** @type {HTMLTextAreaElement} */ (root.getElementById("embed-code"));
   const open = /** @type {HTMLAnchorElement} */ (root.getElementById("embed-open"));
-  const resetButton = root.getElementById("embed-reset");
   // The page's own address: a page on disk has none that another page
   // could embed.
   const served = location.protocol === "http:" || location.protocol === "https:";
   const page = location.origin + location.pathname;
 
   const controller = new AbortController();
-  resetButton.addEventListener("click", () => reset(), { signal: controller.signal });
   code.addEventListener("focus", () => code.select(), { signal: controller.signal });
 
   return {

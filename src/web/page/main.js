@@ -2,15 +2,18 @@
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
 import { installAddressView } from "./address_view.js";
+import { installCameraControls } from "./camera_controls.js";
 import { installCollections } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
+import { installDisclosures } from "./disclosure.js";
 import { installEditor } from "./editor.js";
 import { installEmbed } from "./embed.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
+import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
@@ -18,11 +21,14 @@ import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
 import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
-import { installReplay } from "./replay.js";
+import { installReplay, playEvent } from "./replay.js";
+import { installResetView } from "./reset_view.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { fetchBytes } from "./shipped_examples.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
+import { installViewerControls } from "./viewer_controls.js";
 import { ViewerEvents } from "./viewer_events.js";
+import { installViewStatus, kFrameReportChars } from "./view_status.js";
 
 // The page starts as the desktop viewer does, on the collection of this name.
 const kDefaultExample = kCollectionFileName;
@@ -147,23 +153,12 @@ const showProgress = installProgressNote();
 const panes = installConsolePanes();
 const instance = createInstance({ events, panes, showProgress, addMessage });
 window.quadrivue = instance.status;
-const focusView = () => instance.currentCanvas().focus();
+const focusView = () => instance.currentCanvas().focus({ preventScroll: true });
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
 installInput({ events, instance });
 const address = installAddressView();
-// Reset, in an embedded page: the view it was opened on, again.
-const openedAt = location.href;
-const embed = installEmbed({
-  reset: () => {
-    try {
-      history.replaceState(null, "", openedAt);
-    } catch {
-      // A sandboxed frame's address stays as it was opened.
-    }
-    startFromUrl();
-  },
-});
+const embed = installEmbed();
 const link = installLinkState({
   events,
   log,
@@ -179,6 +174,7 @@ const editor = installEditor({
   instance,
   log,
   restart: (...args) => collections.restart(...args),
+  startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
 const collections = installCollections({
   instance,
@@ -193,6 +189,12 @@ installKeyPad({ instance });
 installPlay({ events, instance });
 installPicture({ events, instance });
 installFullscreen({ instance });
+installViewerControls({ events });
+installCameraControls({ events, play: (event) => playEvent(instance, event) });
+installResetView({ events, log, restart: collections.restart });
+installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
+installKeyHelp();
+installDisclosures();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();

@@ -10,10 +10,12 @@ window.addEventListener("load", function () {
     message.textContent =
       "This page must be served over HTTP: opened as a file, the browser runs " +
       "neither its script nor its WebAssembly. Open quadrivue.html beside it " +
-      "instead, the viewer in one file, which runs from disk; or serve the " +
-      "folder (scripts/web.sh does, or python3 -m http.server in it) and open " +
-      "the address.";
+      "instead, the viewer in one file, which runs from disk; or open this page " +
+      "from a web server (for example python3 -m http.server started in its " +
+      "folder) at that address.";
   } else {
-    message.textContent = "The page's script could not be loaded, so the viewer cannot start.";
+    message.textContent =
+      "The page's script could not be loaded, so the viewer cannot start. Reload " +
+      "the page to try again; if it stays, the site is missing a file.";
   }
 });
