@@ -217,8 +217,9 @@ async function firstFrames(url, profile) {
     // The profile goes once the browser has let go of it.
     const exited = new Promise((resolve) => child.once("exit", resolve));
     if (child.exitCode === null) child.kill("SIGTERM");
-    await Promise.race([exited, sleep(5000)]);
-    rmSync(browserProfile, { recursive: true, force: true, maxRetries: 5 });
+    await Promise.race([exited, sleep(10000)]);
+    // Its helper processes may still be writing there a moment longer.
+    rmSync(browserProfile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
   }
 }
 
