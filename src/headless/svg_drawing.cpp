@@ -141,7 +141,7 @@ void Writer::layer(const PlanLayer& planned) {
 // contents name every attribute, as a mask takes none from the path it
 // masks.
 std::string Writer::mask(const char* layerName, const PlanRun& run) {
-  const std::string id = std::string("cut-") + layerName + "-" + std::to_string(++masks_);
+  std::string id = std::string("cut-") + layerName + "-" + std::to_string(++masks_);
   start("mask");
   attribute("id", id);
   attribute("maskUnits", "userSpaceOnUse");
