@@ -11,6 +11,7 @@ import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
+const TRY_ANOTHER = ' Choose another collection, or reload the page to try again.';
 const withoutWebGl = servedPage(['--disable-webgl']);
 
 // Answers the requests whose path ends with one of `missing` with a 404.
@@ -43,15 +44,22 @@ describe('where the page cannot draw', () => {
     const url = `file://${path.join(WEB_DIR, 'index.html')}`;
     await served.withPage('', async (page) => {
       const message = await messageOf(page);
-      assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
+      assert.equal(
+        message,
+        'This page must be served over HTTP: opened as a file, the browser runs neither its ' +
+          'script nor its WebAssembly. Open it from a web server (for example python3 -m ' +
+          'http.server started in its folder) at that address.',
+      );
     }, { url, expectErrors: true });
   });
 
   test('without WebGL', async () => {
     await withoutWebGl.withPage('', async (page) => {
-      assert.match(
+      assert.equal(
         await messageOf(page),
-        /^This browser gives the page no WebGL, so the viewer cannot draw here/,
+        'This browser gives the page no WebGL, so the viewer cannot draw here. Turn WebGL ' +
+          "(or hardware acceleration) on in the browser's settings, or open the page in " +
+          'another browser.',
       );
       assert.deepEqual(await page.state(), { starts: 1, frames: 0 });
       assert.deepEqual(page.errors, []);
@@ -60,7 +68,11 @@ describe('where the page cannot draw', () => {
 
   test('without its WebAssembly', async () => {
     await served.withPage('', async (page) => {
-      assert.match(await messageOf(page), /^The viewer could not be started: /);
+      assert.equal(
+        await messageOf(page),
+        "The viewer's program could not be loaded (quadrivue.wasm: HTTP 404). Reload the " +
+          'page to try again; if it stays, the site is missing a file.',
+      );
       assert.equal((await page.state()).frames, 0);
     }, { before: refusing('/quadrivue.wasm'), expectErrors: true });
   });
@@ -69,7 +81,8 @@ describe('where the page cannot draw', () => {
     await served.withPage('', async (page) => {
       assert.equal(
         await messageOf(page),
-        'The viewer could not be started: quadrivue.js did not load.',
+        "The viewer's program could not be loaded (quadrivue.js did not load). Reload the " +
+          'page to try again; if it stays, the site is missing a file.',
       );
     }, { before: refusing('/quadrivue.js'), expectErrors: true });
   });
@@ -77,17 +90,17 @@ describe('where the page cannot draw', () => {
   // The start from the address says these after the start failed; it must
   // not take back what the start said.
   const UNFETCHABLE = [
-    ['the default example', '', 'The example tovTrans1A.txt could not be loaded (HTTP 404).'],
+    ['the default example', '', 'The example tovTrans1A.txt could not be loaded (HTTP 404).' + TRY_ANOTHER],
     [
       'a shipped example that the link names',
       '?collection=rotation_xq.txt',
-      'The example rotation_xq.txt could not be loaded (HTTP 404).',
+      'The example rotation_xq.txt could not be loaded (HTTP 404).' + TRY_ANOTHER,
     ],
     [
       'a collection that is not there, and the default example',
       '?collection=own%2Fmissing.txt',
       'The collection "own/missing.txt" could not be loaded (HTTP 404), and tovTrans1A.txt ' +
-        'could not be loaded either (HTTP 404).',
+        'could not be loaded either (HTTP 404). Reload the page to try again.',
     ],
   ];
   for (const [name, query, message] of UNFETCHABLE) {
@@ -106,7 +119,7 @@ describe('where the page cannot draw', () => {
       await page.page.select('#collection', 'rotation_xq.txt');
       assert.equal(
         await messageOf(page),
-        'The example rotation_xq.txt could not be loaded (HTTP 404).',
+        'The example rotation_xq.txt could not be loaded (HTTP 404).' + TRY_ANOTHER,
       );
       assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
       assert.deepEqual(await page.state(), { starts: 1, frames: 1 });

@@ -29,6 +29,18 @@ export async function fetchBytes(url) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
+/**
+ * What the page says of a shipped example that could not be had, and what
+ * to do.
+ * @param {string} name @param {string} failure
+ */
+export function exampleFailure(name, failure) {
+  return (
+    `The example ${name} could not be loaded (${failure}). Choose another collection, ` +
+    "or reload the page to try again."
+  );
+}
+
 /** @param {string} name */
 function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
@@ -43,6 +55,7 @@ function exampleUrl(name) {
  * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
  *   fileName?: string) => void} start
  * @property {(name: string, events: ViewerEvent[]) => Promise<string | null>} startExample
+ * @property {(bytes: Uint8Array<ArrayBuffer>, fileName: string) => void} startOwn
  * @property {() => void} dispose
  */
 
@@ -135,12 +148,20 @@ export function installCollections({
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
+      if (wanted()) message.showMessage(
+          `The file ${file.name} could not be read (${error.message}). Choose it again, or another file.`,
+        );
       return;
     }
-    if (!wanted()) return;
+    if (wanted()) startOwn(bytes, file.name);
+  }
+
+  // A collection of the user's own, read already: a file, or a paste too
+  // large for the editor. `fileName` is "" for one without a name.
+  /** @param {Uint8Array<ArrayBuffer>} bytes @param {string} fileName */
+  function startOwn(bytes, fileName) {
     message.showMessage("");
-    start(bytes, null, [], file.name);
+    start(bytes, null, [], fileName);
     showInAddress(null);
   }
 
@@ -154,7 +175,7 @@ export function installCollections({
       message.showMessage("");
       const failure = await startExample(name, []);
       if (failure !== null) {
-        message.addMessage(`The example ${name} could not be loaded (${failure}).`);
+        message.addMessage(exampleFailure(name, failure));
       }
       // Not when a later start has taken its place.
       else if (shownExample === name) showInAddress(name);
@@ -192,6 +213,7 @@ export function installCollections({
     restart,
     start,
     startExample,
+    startOwn,
     dispose: () => controller.abort(),
   };
 }

@@ -1,24 +1,31 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
-import { installCollections, fetchBytes } from "./collections.js";
+import { installCameraControls } from "./camera_controls.js";
+import { exampleFailure, installCollections, fetchBytes } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
+import { installDisclosures } from "./disclosure.js";
 import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
+import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } from "./link_state.js";
 import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
+import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
-import { installReplay } from "./replay.js";
+import { installReplay, playEvent } from "./replay.js";
+import { installResetView } from "./reset_view.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
+import { installViewerControls } from "./viewer_controls.js";
 import { ViewerEvents } from "./viewer_events.js";
+import { installViewStatus, kFrameReportChars } from "./view_status.js";
 
 // The page starts as the desktop viewer does, on the collection of this name.
 const kDefaultExample = kCollectionFileName;
@@ -30,7 +37,8 @@ async function fallBack(reason, events) {
   const failure = await startExample(kDefaultExample, events);
   return failure === null
     ? `${reason}, so the viewer shows ${kDefaultExample}.`
-    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`;
+    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}). ` +
+        "Reload the page to try again.";
 }
 
 // The view of a link's fragment: the example it names, or its text as the
@@ -61,7 +69,7 @@ async function startFromFragment(hash) {
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
     if (failure !== null) {
-      addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+      addMessage(exampleFailure(view.example, failure));
     }
   } else {
     addMessage(
@@ -96,7 +104,7 @@ async function startFromUrl() {
   const keyEvents = keys === "" ? [] : [{ keys }];
   const startNamed = async (/** @type {string} */ name) => {
     const failure = await startExample(name, keyEvents);
-    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
+    if (failure !== null) messages.push(exampleFailure(name, failure));
   };
   if (!query.has("collection")) {
     await startNamed(kDefaultExample);
@@ -143,7 +151,7 @@ const showProgress = installProgressNote();
 const panes = installConsolePanes();
 const instance = createInstance({ events, panes, showProgress, addMessage });
 window.quadrivue = instance.status;
-const focusView = () => instance.currentCanvas().focus();
+const focusView = () => instance.currentCanvas().focus({ preventScroll: true });
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
 installInput({ events, instance });
@@ -158,6 +166,7 @@ const editor = installEditor({
   instance,
   log,
   restart: (...args) => collections.restart(...args),
+  startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
 const collections = installCollections({
   instance,
@@ -172,8 +181,19 @@ installKeyPad({ instance });
 installPlay({ events, instance });
 installPicture({ events, instance });
 installFullscreen({ instance });
+installViewerControls({ events });
+installCameraControls({ events, play: (event) => playEvent(instance, event) });
+installResetView({ events, log, restart: collections.restart });
+installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
+installKeyHelp();
+installDisclosures();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
+});
+// Once the first frame is shown, and not before, so that nothing delays it.
+const offerOnce = events.on("firstframe", () => {
+  offerOnce();
+  offerSiteServices();
 });
 startFromUrl();
