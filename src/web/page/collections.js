@@ -23,6 +23,17 @@ function lastPart(link) {
   return name === undefined ? kFileName : name;
 }
 
+/**
+ * What the page says of a shipped example that could not be had, and what
+ * to do.
+ * @param {string} name @param {string} failure
+ */
+export function exampleFailure(name, failure) {
+  return (
+    `The example ${name} could not be loaded (${failure}). Choose another collection, ` +
+    "or reload the page to try again."
+  );
+}
 
 /**
  * @typedef {object} Collections
@@ -127,7 +138,9 @@ export function installCollections({
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
+      if (wanted()) message.showMessage(
+          `The file ${file.name} could not be read (${error.message}). Choose it again, or another file.`,
+        );
       return;
     }
     if (wanted()) startOwn(bytes, file.name);
@@ -153,7 +166,7 @@ export function installCollections({
       choosing();
       const failure = await startExample(name, []);
       if (failure !== null) {
-        message.addMessage(`The example ${name} could not be loaded (${failure}).`);
+        message.addMessage(exampleFailure(name, failure));
       }
     },
     { signal },
