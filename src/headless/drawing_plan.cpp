@@ -111,8 +111,11 @@ std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& 
   return pieces;
 }
 
+// x times 2^32 rather than x << 32, which is undefined for a negative x; the
+// key is the same.
 std::int64_t keyOf(const PlanPoint& p) {
-  return (static_cast<std::int64_t>(p.x) << 32) ^ static_cast<std::uint32_t>(p.y);
+  return (static_cast<std::int64_t>(p.x) * (std::int64_t{1} << 32)) ^
+         static_cast<std::uint32_t>(p.y);
 }
 
 // The pieces of one run as few polylines as a walk along them gives: from
