@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "affine/affine_type.h"
 #include "affine/number_scanner.h"
@@ -69,6 +70,7 @@ class Reading {
   NumberPlace readFloat(float& value, ReadPlace place) {
     const bool read = scanner_.readFloat(value);
     note(place);
+    if (read && scanner_.beyondFloatRange()) noteBeyondRange(value);
     return placeOf(read);
   }
 
@@ -88,6 +90,24 @@ class Reading {
     diagnostics.say(
         line, formatted("%s: line %d: text after the %d record%s the file declares is not read",
                         fileName, line, recordCount, recordCount == 1 ? "" : "s"));
+  }
+
+  // Each number read as the nearest end of the normal float range, in file
+  // order; past the first few, one line counts the rest.
+  void reportBeyondRange(const Diagnostics& diagnostics, const char* fileName) const {
+    for (const BeyondRange& number : beyondRange_) {
+      diagnostics.say(number.line,
+                      formatted("%s: line %d: %s is beyond the float range, read as %g", fileName,
+                                number.line, number.text.c_str(), static_cast<double>(number.value)));
+    }
+    if (beyondRangeLeftOut_ > 0) {
+      diagnostics.say(firstLeftOutLine_,
+                      formatted("%s: line %d: %d more number%s from this line on %s beyond the "
+                                "float range",
+                                fileName, firstLeftOutLine_, beyondRangeLeftOut_,
+                                beyondRangeLeftOut_ == 1 ? "" : "s",
+                                beyondRangeLeftOut_ == 1 ? "is" : "are"));
+    }
   }
 
   // Nothing when every read succeeded.
@@ -143,6 +163,24 @@ class Reading {
     return {-1, 0, scanner_.failureLine()};
   }
 
+  // A file of millions of such numbers would bury everything else said.
+  static constexpr std::size_t kBeyondRangeNamed = 10;
+
+  struct BeyondRange {
+    int line;
+    std::string text;
+    float value;
+  };
+
+  void noteBeyondRange(float value) {
+    const int line = scanner_.lastNumber().line;
+    if (beyondRange_.size() < kBeyondRangeNamed) {
+      beyondRange_.push_back({line, scanner_.lastNumberText(), value});
+      return;
+    }
+    if (beyondRangeLeftOut_++ == 0) firstLeftOutLine_ = line;
+  }
+
   void note(ReadPlace place) {
     if (scanner_.failed() && !noted_) {
       noted_ = true;
@@ -153,6 +191,9 @@ class Reading {
   NumberScanner scanner_;
   bool noted_ = false;
   ReadPlace failedAt_;
+  std::vector<BeyondRange> beyondRange_;
+  int beyondRangeLeftOut_ = 0;
+  int firstLeftOutLine_ = 0;
 };
 
 void writeParameters(std::FILE* out, const float* values, int count) {
@@ -278,6 +319,7 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "Finish Read Special Files ");
   writeLine(out, "===========================");
 
+  reading.reportBeyondRange(diagnostics, fileName);
   reading.reportFailure(diagnostics, fileName);
   reading.reportTextLeft(stream, diagnostics, fileName, recordCount);
   if (recordsRead < recordCount) {
