@@ -534,6 +534,30 @@ TEST(AffineReaderTest, TextAfterTheDeclaredRecordsIsNamedByItsLine) {
   std::remove(path.c_str());
 }
 
+// Each diagnostic is one line whatever the file is called; the echo, part
+// of the console report, keeps the name as it is.
+TEST(AffineReaderTest, ANameThatCannotBeShownIsQuotedInTheDiagnosticsOnly) {
+  const std::string directory = std::string(::testing::TempDir()) + "two\nlines";
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  const std::string path = directory + "/\x1b[31mred.txt";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1e400 0 0 1\n0\n2", file);
+    std::fclose(file);
+  }
+  const Read read = readFile(path);
+  std::remove(path.c_str());
+  rmdir(directory.c_str());
+  const std::string shown =
+      "$'" + std::string(::testing::TempDir()) + "two\\nlines/\\033[31mred.txt'";
+  EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 3.40282e+038 0 0 1\n" +
+                          "Number Affine  0\n" + kClosing);
+  EXPECT_EQ(read.diagnostics,
+            shown + ": line 1: 1e400 is beyond the float range, read as 3.40282e+38\n" + shown +
+                ": line 3: text after the 0 records the file declares is not read\n");
+}
+
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
   std::FILE* stream = std::fopen(fixture("example.txt").c_str(), "r");
   ASSERT_NE(stream, nullptr);
@@ -727,16 +751,14 @@ TEST(AffineReaderTest, ANumberBeyondTheFloatRangeIsNamedWithWhatItIsReadAs) {
       {"1 0 0 1 1 2 0 0 0 -0.00000000000000000000000000000000000000001 0",
        "line 1: -0.00000000000000000000000000000000000000001" + beyond + "-1.17549e-38\n"},
       // Where rounding reaches infinity, and where it leaves a subnormal.
-      {"3.4028235e38 3.4028236e38 1 1 0",
-       "line 1: 3.4028236e38" + beyond + "3.40282e+38\n"},
-      {"1.17549435e-38 1.1754942e-38 1 1 0",
-       "line 1: 1.1754942e-38" + beyond + "1.17549e-38\n"},
+      {"3.4028235e38 3.4028236e38 1 1 0", "line 1: 3.4028236e38" + beyond + "3.40282e+38\n"},
+      {"1.17549435e-38 1.1754942e-38 1 1 0", "line 1: 1.1754942e-38" + beyond + "1.17549e-38\n"},
       // Zero and the largest float are in range.
       {"0e-400 -0 3.40282347e38 1 0", ""},
       // A long number is named by its ends.
-      {"1" + std::string(200, '0') + " 0 0 1 0",
-       "line 1: 1" + std::string(23, '0') + "..." + std::string(24, '0') + beyond +
-           "3.40282e+38\n"},
+      {"1" + std::string(200, '0') + " 0 0 1 0", "line 1: 1" + std::string(23, '0') + "..." +
+                                                     std::string(24, '0') + beyond +
+                                                     "3.40282e+38\n"},
       // Ten are named, the rest counted from the line of the first left out.
       {tenOfThem + "\n1 1e39 -1e39 0 0 0",
        tenLines + "line 6: 2 more numbers from this line on are beyond the float range\n"},

@@ -182,11 +182,12 @@ TEST(NumberScannerTest, AClampedFloatIsToldApartWithItsWrittenText) {
       {"3.4028235e38", false, "3.4028235e38"},
       {"-0e-999", false, "-0e-999"},
       {"0.5", false, "0.5"},
-      {sixty.substr(0, 51) + "e30", true, sixty.substr(0, 24) + "..." + sixty.substr(30, 21) + "e30"},
+      {sixty.substr(0, 51) + "e30", true,
+       sixty.substr(0, 24) + "..." + sixty.substr(30, 21) + "e30"},
       {sixty.substr(0, 48) + "e30", true, sixty.substr(0, 48) + "e30"},
       {sixty + "e30", true, sixty.substr(0, 24) + "..." + sixty.substr(39) + "e30"},
-      {"9" + std::string(1000, '0') + "1", true, "9" + std::string(23, '0') + "..." +
-                                                     std::string(23, '0') + "1"},
+      {"9" + std::string(1000, '0') + "1", true,
+       "9" + std::string(23, '0') + "..." + std::string(23, '0') + "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input.substr(0, 60));
