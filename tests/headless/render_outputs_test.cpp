@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -315,35 +317,91 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(OtherOutput{"--svg", "t.svg"}, OtherOutput{"--pdf", "t.pdf"},
                         OtherOutput{"--eps", "t.eps"}, OtherOutput{"--video", "t.mp4"},
                         OtherOutput{"--video", "t.gif"}),
-        testing::Values(
-            SpecialTarget{"directory",
-                          [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
-                          "it is a directory"},
-            SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
-            SpecialTarget{"link to a device",
-                          [](const std::string& p) { return makeLink("/dev/null", p); },
-                          "it is a symbolic link to a character device"})));
+        testing::Values(SpecialTarget{"directory",
+                                      [](const std::string& p) {
+                                        return mkdir(p.c_str(), 0755) == 0;
+                                      },
+                                      "it is a directory"},
+                        SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
+                        SpecialTarget{"link to a device",
+                                      [](const std::string& p) { return makeLink("/dev/null", p); },
+                                      "it is a symbolic link to a character device"})));
 
-// A signal in the middle of a video: the renderer ends by it, and neither
-// the video nor its temporary file is left.
-TEST_F(RenderOutputs, ASignalDuringAVideoLeavesNothing) {
+// A process's field from /proc/PID/stat (after the command's closing
+// parenthesis: 0 the state, 1 the parent's pid), or "" when it is gone.
+std::string statField(pid_t pid, int field) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return "";
+  std::vector<std::string> fields;
+  std::size_t at = end + 2;
+  while (at < stat.size() && static_cast<int>(fields.size()) <= field) {
+    const std::size_t space = stat.find(' ', at);
+    fields.push_back(stat.substr(at, space - at));
+    at = space == std::string::npos ? stat.size() : space + 1;
+  }
+  return static_cast<int>(fields.size()) > field ? fields[field] : "";
+}
+
+// The X server of a renderer that this test process started, or 0.
+pid_t renderersServer() {
+  for (const std::string& name : directoryEntries("/proc")) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(name.c_str()));
+    if (pid <= 0 || readFile("/proc/" + name + "/comm") != "Xvfb\n") continue;
+    const pid_t parent = static_cast<pid_t>(std::atoi(statField(pid, 1).c_str()));
+    if (parent > 0 && std::atoi(statField(parent, 1).c_str()) == getpid()) return pid;
+  }
+  return 0;
+}
+
+// Whether a process is gone (or dead and not yet reaped) within 5 seconds.
+bool endsSoon(pid_t pid) {
+  for (int k = 0; k < 500; ++k) {
+    const std::string state = statField(pid, 0);
+    if (state.empty() || state == "Z" || state == "X") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A signal in the middle of a video, whichever of those that end a process
+// by default: the renderer ends by it, and neither the video, nor its
+// temporary file, nor the private X server is left.
+class SignalDuringAVideo : public RenderOutputs, public testing::WithParamInterface<int> {};
+
+TEST_P(SignalDuringAVideo, LeavesNothing) {
   RunSettings settings;
-  settings.signal = SIGTERM;
+  settings.signal = GetParam();
   settings.stdoutPath = at("report.txt");
+  pid_t server = 0;
   // Sent once ten frames have been reported, while the video is written.
-  settings.signalWhen = [this] {
+  settings.signalWhen = [this, &server] {
+    if (server == 0) server = renderersServer();
     const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
-    return std::count(lines.begin(), lines.end(), kStartLine) >= 10;
+    return server != 0 && std::count(lines.begin(), lines.end(), kStartLine) >= 10;
   };
   const RenderRun r =
       runRenderer({"--keys", std::string(400, 'x'), "--video", "clip.mp4"}, dir.path(), settings);
   ASSERT_TRUE(r.ran) << "it did not end";
-  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.signal, GetParam());
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
   EXPECT_LT(std::count(lines.begin(), lines.end(), kStartLine), 401) << "the signal came too late";
   EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"report.txt"});
+  ASSERT_NE(server, 0);
+  EXPECT_TRUE(endsSoon(server)) << "the X server " << server << " is left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringAVideo,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1,
+                                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                         SIGRTMIN + 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                           if (info.param >= SIGRTMIN) {
+                             return "SIGRTMIN" + std::to_string(info.param - SIGRTMIN);
+                           }
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // The report piped into a reader that stops after its first line (as
 // `quadrivue-render ... | head -1`): the renderer ends by SIGPIPE, as
@@ -419,6 +477,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IgnoredAtStart,
     testing::Values(StartSignals{"SigintIgnored", {SIGINT}, SIGINT, 0},
                     StartSignals{"Nohup", {SIGHUP}, SIGHUP, 0},
+                    StartSignals{"SigusrAndSigquitIgnored", {SIGUSR1, SIGQUIT}, SIGUSR1, 0},
+                    StartSignals{"SigalrmIgnored", {SIGALRM}, SIGALRM, 0},
+                    StartSignals{"SigusrIgnoredSigusr2Handled", {SIGUSR1}, SIGUSR2, SIGUSR2},
                     StartSignals{"SigintIgnoredSigtermHandled", {SIGINT}, SIGTERM, SIGTERM},
                     StartSignals{"NothingIgnored", {}, SIGHUP, SIGHUP}),
     [](const testing::TestParamInfo<StartSignals>& info) { return std::string(info.param.name); });
