@@ -18,6 +18,7 @@
 
 #include "desktop/standard_streams.h"
 #include "app/frame.h"
+#include "headless/distinct_outputs.h"
 #include "headless/exit_cleanup.h"
 #include "headless/output_file.h"
 #include "headless/png_file.h"
@@ -274,6 +275,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.

@@ -165,6 +165,147 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--keys", "rrr", "--frames", "--out", "anim.png"},
                       "cannot write anim-002.png: it is a FIFO"}));
 
+// Two outputs that reach one file, by whatever names: refused with status 2
+// and one line before anything is drawn, the directory as it was. A case
+// for every pair of outputs, and for each way two names meet: "./", a
+// symbolic link to the file, a linked directory (d2 -> .), an absolute
+// path, "sub/..", a hard link, a frame's name. "$D" stands for the
+// directory's absolute path.
+struct SameFile {
+  const char* name;
+  // Made first, in order: "file NAME", "dir NAME", "link NAME TARGET",
+  // "hardlink NAME TARGET".
+  std::vector<std::string> made;
+  std::vector<std::string> args;
+  std::string message;  // after "quadrivue-render: "
+};
+
+class OutputsOfOneFile : public RenderOutputs, public testing::WithParamInterface<SameFile> {
+ protected:
+  std::string expand(std::string text) const {
+    for (std::size_t at = text.find("$D"); at != std::string::npos; at = text.find("$D", at))
+      text.replace(at, 2, dir.path());
+    return text;
+  }
+
+  bool make(const std::string& step) const {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at <= step.size();) {
+      const std::size_t space = std::min(step.find(' ', at), step.size());
+      words.push_back(step.substr(at, space - at));
+      at = space + 1;
+    }
+    if (words[0] == "file") return dir.write(words[1], "old " + words[1]);
+    if (words[0] == "dir") return mkdir(at(words[1]).c_str(), 0755) == 0;
+    if (words[0] == "link") return symlink(words[2].c_str(), at(words[1]).c_str()) == 0;
+    if (words[0] == "hardlink") return link(at(words[2]).c_str(), at(words[1]).c_str()) == 0;
+    return false;
+  }
+};
+
+TEST_P(OutputsOfOneFile, AreRefusedBeforeAnythingIsDrawn) {
+  const SameFile& c = GetParam();
+  for (const std::string& step : c.made) ASSERT_TRUE(make(step)) << step;
+  const std::vector<std::string> before = snapshot(dir.path());
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(expand(arg));
+
+  const RenderRun r = runRenderer(args, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadrivue-render: " + expand(c.message) + "\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputsOfOneFile,
+    testing::Values(SameFile{"OutSvgDotSlash",
+                             {},
+                             {"--out", "a.png", "--svg", "./a.png"},
+                             "--out a.png and --svg ./a.png name the same file"},
+                    SameFile{"OutPdfSymlink",
+                             {"file a.png", "link l.png a.png"},
+                             {"--out", "a.png", "--pdf", "l.png"},
+                             "--out a.png and --pdf l.png name the same file"},
+                    SameFile{"OutEpsLinkedDirectory",
+                             {"link d2 ."},
+                             {"--out", "a.png", "--eps", "d2/a.png"},
+                             "--out a.png and --eps d2/a.png name the same file"},
+                    SameFile{"OutVideo",
+                             {},
+                             {"--out", "x.gif", "--video", "./x.gif"},
+                             "--out x.gif and --video ./x.gif name the same file"},
+                    SameFile{"OutSvgAbsoluteExisting",
+                             {"file a.png"},
+                             {"--out", "a.png", "--svg", "$D/a.png"},
+                             "--out a.png and --svg $D/a.png name the same file"},
+                    SameFile{"OutSvgParentOfSub",
+                             {"dir sub"},
+                             {"--out", "a.png", "--svg", "sub/../a.png"},
+                             "--out a.png and --svg sub/../a.png name the same file"},
+                    SameFile{"FrameSvg",
+                             {},
+                             {"--keys", ">", "--frames", "--out", "a.png", "--svg", "a-001.png"},
+                             "the frame and --svg name the same file a-001.png"},
+                    SameFile{"FramePdfDotSlash",
+                             {},
+                             {"--frames", "--out", "a.png", "--pdf", "./a-000.png"},
+                             "the frame a-000.png and --pdf ./a-000.png name the same file"},
+                    SameFile{"FrameEpsParentOfSub",
+                             {"dir sub"},
+                             {"--frames", "--out", "a.png", "--eps", "sub/../a-000.png"},
+                             "the frame a-000.png and --eps sub/../a-000.png name the same file"},
+                    SameFile{"FrameVideoSymlink",
+                             {"file a-000.png", "link v.gif a-000.png"},
+                             {"--frames", "--out", "a.png", "--video", "v.gif"},
+                             "the frame a-000.png and --video v.gif name the same file"},
+                    SameFile{"FrameFrameSymlink",
+                             {"file a-001.png", "link a-002.png a-001.png"},
+                             {"--keys", ">>", "--frames", "--out", "a.png"},
+                             "the frame a-001.png and the frame a-002.png name the same file"},
+                    SameFile{"SvgPdfAbsolute",
+                             {},
+                             {"--svg", "s.svg", "--pdf", "$D/s.svg"},
+                             "--svg s.svg and --pdf $D/s.svg name the same file"},
+                    SameFile{"SvgEpsLinkedDirectory",
+                             {"link d2 ."},
+                             {"--svg", "s.svg", "--eps", "d2/s.svg"},
+                             "--svg s.svg and --eps d2/s.svg name the same file"},
+                    SameFile{"SvgVideo",
+                             {},
+                             {"--svg", "v.gif", "--video", "./v.gif"},
+                             "--svg v.gif and --video ./v.gif name the same file"},
+                    SameFile{"PdfEpsHardLink",
+                             {"file p.pdf", "hardlink h.eps p.pdf"},
+                             {"--pdf", "p.pdf", "--eps", "h.eps"},
+                             "--pdf p.pdf and --eps h.eps name the same file"},
+                    SameFile{"PdfVideoParentOfSub",
+                             {"dir sub"},
+                             {"--pdf", "v.mp4", "--video", "sub/../v.mp4"},
+                             "--pdf v.mp4 and --video sub/../v.mp4 name the same file"},
+                    SameFile{"EpsVideoSymlink",
+                             {"file v.webm", "link l.webm v.webm"},
+                             {"--eps", "v.webm", "--video", "l.webm"},
+                             "--eps v.webm and --video l.webm name the same file"},
+                    // Each name is quoted on its own, and the line stays one line.
+                    SameFile{"NamesWithANewline",
+                             {},
+                             {"--out", "n\nl.png", "--svg", "./n\nl.png"},
+                             "--out $'n\\nl.png' and --svg $'./n\\nl.png' name the same file"}),
+    [](const testing::TestParamInfo<SameFile>& info) { return std::string(info.param.name); });
+
+// Names that only look alike are two files, and both are written.
+TEST_F(RenderOutputs, NamesThatLookAlikeButAreTwoFilesAreBothWritten) {
+  ASSERT_EQ(mkdir(at("d2").c_str(), 0755), 0);
+  const RenderRun r = runRenderer({"--out", "a.png", "--svg", "d2/a.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  RgbImage image;
+  EXPECT_TRUE(readPng(at("a.png"), image));
+  EXPECT_EQ(readFile(at("d2/a.png")).substr(0, 5), "<?xml");
+}
+
 // The link stays, the file it names gets the picture, and the temporary file
 // was made beside that file: no hidden file is left in either directory.
 TEST_F(RenderOutputs, ALinkToARegularFileIsFollowed) {
