@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "affine/quoted_name.h"
+#include "headless/frame_names.h"
 
 namespace {
 

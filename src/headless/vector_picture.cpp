@@ -8,6 +8,7 @@
 
 #include "app/console.h"
 #include "app/frame.h"
+#include "headless/render_version.h"
 
 namespace {
 

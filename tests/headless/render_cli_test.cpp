@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "headless/render_version.h"
+#include "headless/quadrivue_version.h"
 #include "directory_entries.h"
 #include "run_renderer.h"
 #include "x_session.h"
