@@ -49,6 +49,21 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsMode) {
   }
 }
 
+// A new file gets the usual mode, 0666 less the umask, which is read and
+// left as it was.
+TEST_F(OutputFileTest, ANewFileTakesTheUmaskMode) {
+  for (const mode_t mask : {022, 077, 002, 027, 0}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = umask(mask);
+    const bool ok = writeWhole(at("new.png"), "new");
+    const mode_t after = umask(before);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(after, mask);
+    EXPECT_EQ(modeOf(at("new.png")), 0666 & ~mask);
+    ASSERT_EQ(unlink(at("new.png").c_str()), 0);
+  }
+}
+
 // The temporary file is there, hidden beside the target and as private as
 // the target will be, from open on: what cannot be made is known before
 // anything is drawn.

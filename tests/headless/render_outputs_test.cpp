@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
@@ -304,6 +306,67 @@ TEST_F(RenderOutputs, NamesThatLookAlikeButAreTwoFilesAreBothWritten) {
   RgbImage image;
   EXPECT_TRUE(readPng(at("a.png"), image));
   EXPECT_EQ(readFile(at("d2/a.png")).substr(0, 5), "<?xml");
+}
+
+// A replaced picture is on the disk before it takes its name, and the name
+// after the rename, as strace sees the renderer's calls: each output's
+// temporary file is synced, then renamed over its target, then the target's
+// directory is synced. The umask is read, never set.
+TEST_F(RenderOutputs, AFileIsSyncedBeforeItsRenameAndItsDirectoryAfter) {
+  ASSERT_TRUE(dir.write("a.png", "old"));
+  ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
+  const std::string log = at("sub/strace.log");
+  const ProgramRun run =
+      runToEnd("/usr/bin/strace",
+               {"-f", "-y", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,umask",
+                "-o", log, QUADRIVUE_RENDER_BINARY, "--out", "a.png", "--svg", "sub/b.svg"},
+               dir.path(), 0, 60.0);
+  ASSERT_TRUE(run.ended);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+  const std::vector<std::string> calls = linesOf(readFile(log));
+  char* real = realpath(dir.path().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string where(real);
+  std::free(real);
+
+  for (const auto& [target, directory] : std::vector<std::pair<std::string, std::string>>{
+           {"a.png", where}, {"sub/b.svg", where + "/sub"}}) {
+    SCOPED_TRACE(target);
+    // PID rename("TEMPORARY", "TARGET")  = 0
+    const std::string renamed = ", \"" + target + "\")";
+    const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+      return call.find("rename") != std::string::npos && call.find(renamed) != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    ASSERT_NE(rename, calls.end()) << readFile(log);
+    const std::size_t open = rename->find('"') + 1;
+    const std::string temporary = rename->substr(open, rename->find('"', open) - open);
+    const std::string base = temporary.substr(temporary.rfind('/') + 1);
+    ASSERT_EQ(base.substr(0, 1), ".");
+    const auto syncedFile = std::find_if(calls.begin(), rename, [&](const std::string& call) {
+      return call.find("fsync(") != std::string::npos &&
+             call.find("<" + directory + "/" + base + ">)") != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    EXPECT_NE(syncedFile, rename) << "no fsync of " << base << " before its rename";
+    const auto syncedDirectory = std::find_if(rename, calls.end(), [&](const std::string& call) {
+      return call.find("fsync(") != std::string::npos &&
+             call.find("<" + directory + ">)") != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    EXPECT_NE(syncedDirectory, calls.end()) << "no fsync of " << directory << " after the rename";
+  }
+  // The renderer's own calls, by the pid of its renames (its X server sets
+  // a umask of its own).
+  const auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+    return call.find(" rename") != std::string::npos;
+  });
+  ASSERT_NE(rename, calls.end());
+  const std::string renderer = rename->substr(0, rename->find(' ') + 1);
+  for (const std::string& call : calls) {
+    if (call.compare(0, renderer.size(), renderer) != 0) continue;
+    EXPECT_EQ(call.find("umask("), std::string::npos) << call;
+  }
 }
 
 // The link stays, the file it names gets the picture, and the temporary file
