@@ -100,3 +100,7 @@ std::string quotedName(const std::string& name) {
   }
   return quoted + "'";
 }
+
+std::string quotedWord(const std::string& word) {
+  return needsQuoting(word) ? quotedName(word) : "'" + word + "'";
+}

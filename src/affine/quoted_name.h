@@ -13,3 +13,7 @@
 #include <string>
 
 std::string quotedName(const std::string& name);
+
+// A word of the command line as a message quotes it: 'word', or the
+// $'...' form where quotedName needs it.
+std::string quotedWord(const std::string& word);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/shared_facts.h"
@@ -48,6 +49,8 @@ struct Renderer {
   PrivateDisplay display;
   std::unique_ptr<ProgressLine> progress;
   std::string error;
+  // What an event changed nothing of, said once the frames are done.
+  std::vector<std::string> notes;
 };
 
 int report(const std::string& message, int status) {
@@ -97,8 +100,9 @@ bool playFrames(Renderer& renderer) {
     return false;
   }
   if (!deliverFrame(renderer, 0) ||
-      !playRenderScript(renderer.options,
-                        [&renderer](int frame) { return deliverFrame(renderer, frame); })) {
+      !playRenderScript(
+          renderer.options, [&renderer](int frame) { return deliverFrame(renderer, frame); },
+          &renderer.notes)) {
     return false;
   }
   renderer.readback.setWanted(false);
@@ -126,6 +130,7 @@ int render(Renderer& renderer) {
       steadySeconds);
   const int status = playFrames(renderer) ? 0 : kFailure;
   renderer.progress->end();
+  for (const std::string& note : renderer.notes) report(note, status);
   if (status != 0) report(renderer.error, status);
 
   // The toolkit lets go of the server before the server is ended.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "affine/quoted_name.h"
 #include "headless/exit_cleanup.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<KeptFile>& keptFiles() {
 }
 
 bool failWith(std::string& error, const std::string& path, const std::string& reason) {
-  error = "cannot write " + path + ": " + reason;
+  error = "cannot write " + quotedName(path) + ": " + reason;
   return false;
 }
 
@@ -104,7 +105,7 @@ std::string refusalOf(const std::string& target, const struct stat& file) {
   const uid_t user = geteuid();
   if (user != 0 && stat(where.c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) != 0 &&
       file.st_uid != user && directory.st_uid != user) {
-    return "it belongs to another user in the sticky directory " + where;
+    return "it belongs to another user in the sticky directory " + quotedName(where);
   }
   return "";
 }
@@ -173,11 +174,11 @@ bool takeOverMode(int fd, const struct stat& old) {
 void keepFromOutputs(const std::string& path, const std::string& what) {
   struct stat file;
   if (stat(path.c_str(), &file) != 0) return;
-  keptFiles().push_back({file.st_dev, file.st_ino, "it is " + what + " " + path});
+  keptFiles().push_back({file.st_dev, file.st_ino, "it is " + what + " " + quotedName(path)});
 }
 
 std::string OutputFile::failure(const std::string& reason) const {
-  return "cannot write " + path_ + ": " + reason;
+  return "cannot write " + quotedName(path_) + ": " + reason;
 }
 
 bool OutputFile::open(const std::string& path, std::string& error) {
@@ -210,7 +211,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   if (fd < 0) {
     const int reason = errno;
     if (reason == ENAMETOOLONG) return failWith(error, path, std::strerror(reason));
-    error = "cannot write in directory " + directory + ": " + std::strerror(reason);
+    error = "cannot write in directory " + quotedName(directory) + ": " + std::strerror(reason);
     return false;
   }
   temporary_ = buffer.data();

@@ -1,3 +1,4 @@
+#include "affine/quoted_name.h"
 #include "headless/render_arguments.h"
 
 #include <CLI/CLI.hpp>
@@ -31,7 +32,7 @@ struct Gathered {
 };
 
 std::string unknownOption(const std::string& word) {
-  return "unknown option '" + word + "' (see --help)";
+  return "unknown option " + quotedWord(word) + " (see --help)";
 }
 
 bool parseInt(const std::string& text, int& value, long low = -kMaxDragPixels,
@@ -105,7 +106,7 @@ void addDrag(RenderOptions& options, const char* name, RenderEventKind kind,
   RenderEvent event;
   event.kind = kind;
   if (!parsePair(text, event.dx, event.dy)) {
-    throw BadArgument{std::string(name) + " expects DX,DY in pixels, not '" + text + "'"};
+    throw BadArgument{std::string(name) + " expects DX,DY in pixels, not " + quotedWord(text)};
   }
   options.events.push_back(event);
 }
@@ -115,7 +116,7 @@ void addZoom(RenderOptions& options, const std::string& text) {
   event.kind = RenderEventKind::kZoom;
   int percent = 0;
   if (!parseInt(text, percent)) {
-    throw BadArgument{"--zoom expects a whole percentage, not '" + text + "'"};
+    throw BadArgument{"--zoom expects a whole percentage, not " + quotedWord(text)};
   }
   // Upward on the screen is a negative y movement.
   event.dy = -percent;
@@ -147,8 +148,8 @@ void setVideo(RenderOptions& options, const std::string& text) {
   checkFileName("--video", options.video.has_value(), text);
   const std::optional<VideoContainer> container = videoContainerOf(text);
   if (!container) {
-    throw BadArgument{"--video expects a file name ending in .mp4, .webm or .gif, not '" + text +
-                      "'"};
+    throw BadArgument{"--video expects a file name ending in .mp4, .webm or .gif, not " +
+                      quotedWord(text)};
   }
   options.video = VideoOutput{*container, text};
 }
@@ -158,7 +159,7 @@ void setFps(Gathered& gathered, const std::string& text) {
   gathered.fpsGiven = true;
   if (!parseInt(text, gathered.options.fps, 1, kMaxFps)) {
     throw BadArgument{"--fps expects a whole number from 1 to " + std::to_string(kMaxFps) +
-                      ", not '" + text + "'"};
+                      ", not " + quotedWord(text)};
   }
 }
 
@@ -336,7 +337,8 @@ bool checkCollections(const std::vector<std::string>& collections, std::string& 
     return false;
   }
   if (collections.size() > 1) {
-    error = "more than one collection path: '" + collections[0] + "' and '" + collections[1] + "'";
+    error = "more than one collection path: " + quotedWord(collections[0]) + " and " +
+            quotedWord(collections[1]);
     return false;
   }
   return true;
@@ -364,7 +366,8 @@ bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (files[i].second == files[j].second) {
         error =
-            files[i].first + " and " + files[j].first + " name the same file " + files[i].second;
+            files[i].first + " and " + files[j].first + " name the same file " +
+            quotedName(files[i].second);
         return false;
       }
     }

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <cstring>
 
+#include "affine/quoted_name.h"
 #include "headless/exit_cleanup.h"
 #include "headless/frame_palette.h"
 
@@ -95,7 +96,7 @@ bool videoEncoderAvailable(VideoContainer container, const std::string& path,
       av_guess_format(codec.muxer, nullptr, nullptr) != nullptr) {
     return true;
   }
-  error = std::string("cannot write ") + path + ": this build of FFmpeg has no " +
+  error = "cannot write " + quotedName(path) + ": this build of FFmpeg has no " +
           codec.description + " encoder (" + codec.encoder + ")";
   return false;
 }

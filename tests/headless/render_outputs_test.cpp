@@ -458,6 +458,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+// A frame that cannot be written once the run is under way (here its name
+// has become a directory meanwhile) ends the run there: the report stops
+// with that frame's, the frames before it are left whole, one line says why.
+TEST_F(RenderOutputs, AFrameThatCannotBeWrittenEndsTheReportThere) {
+  RunSettings settings;
+  settings.signal = SIGCONT;  // ends nothing; only the moment is wanted
+  const std::string path = dir.path();
+  settings.signalWhen = [path] {
+    for (const std::string& name : directoryEntries(path)) {
+      if (name == "anim-001.png") return mkdir((path + "/anim-150.png").c_str(), 0755) == 0;
+    }
+    return false;
+  };
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(200, 'x'), "--frames", "--out", "anim.png"}, path, settings);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write anim-150.png: it is a directory\n");
+  const std::vector<std::string> lines = linesOf(r.out);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kStartLine), 151);
+  EXPECT_EQ(lines.back(), kRule);
+  const std::vector<std::string> left = directoryEntries(path);
+  ASSERT_EQ(left.size(), 151u);
+  for (std::size_t i = 0; i < 150; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "anim-%03zu.png", i);
+    EXPECT_EQ(left[i], name);
+  }
+}
+
 // Twenty renderers on one target at once, over a private file: each replaces
 // it whole in turn, so one whole picture is left, still private, and none of
 // their temporary files.
