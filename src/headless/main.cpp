@@ -99,10 +99,9 @@ bool playFrames(Renderer& renderer) {
     renderer.error = "the window was never drawn";
     return false;
   }
+  const AfterFrame afterFrame = [&renderer](int frame) { return deliverFrame(renderer, frame); };
   if (!deliverFrame(renderer, 0) ||
-      !playRenderScript(
-          renderer.options, [&renderer](int frame) { return deliverFrame(renderer, frame); },
-          &renderer.notes)) {
+      !playRenderScript(renderer.options, afterFrame, &renderer.notes)) {
     return false;
   }
   renderer.readback.setWanted(false);
@@ -125,9 +124,9 @@ int render(Renderer& renderer) {
   startViewer(&glutArgc, glutArgv, collection.c_str());
   const int window = glutGetWindow();
 
-  renderer.progress = std::make_unique<ProgressLine>(
-      stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO), renderer.outputs.frameCount(),
-      steadySeconds);
+  renderer.progress =
+      std::make_unique<ProgressLine>(stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO),
+                                     renderer.outputs.frameCount(), steadySeconds);
   const int status = playFrames(renderer) ? 0 : kFailure;
   renderer.progress->end();
   for (const std::string& note : renderer.notes) report(note, status);

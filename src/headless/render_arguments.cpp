@@ -88,8 +88,8 @@ class RenderHelpFormatter : public CLI::Formatter {
 
   std::string make_help(const CLI::App* app, std::string name,
                         CLI::AppFormatMode mode) const override {
-    return make_usage(app, std::move(name)) + "\n" + make_description(app) +
-           make_positionals(app) + make_groups(app, mode) + "\n" + make_footer(app);
+    return make_usage(app, std::move(name)) + "\n" + make_description(app) + make_positionals(app) +
+           make_groups(app, mode) + "\n" + make_footer(app);
   }
 };
 
@@ -232,7 +232,8 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
                                 "every frame as a video: .mp4 (H.264), .webm (VP9)\n"
                                 "or .gif (the viewer's colours exactly, looping)",
                                 [&options](const std::string& text) { setVideo(options, text); });
-  addValue(app, "--fps", "N", "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
+  addValue(app, "--fps", "N",
+           "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
            [&gathered](const std::string& text) { setFps(gathered, text); })
       ->needs(video);
   app.set_help_flag("-h,--help", "this text");

@@ -147,8 +147,7 @@ TEST_P(OutputArguments, NameEveryFileToWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputArguments,
     testing::Values(
-        OutputCase{{}, "png:quadrivue.png"},
-        OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
+        OutputCase{{}, "png:quadrivue.png"}, OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
         OutputCase{{"--eps=a.eps", "--out", "x.png", "--pdf", "a.pdf", "--svg", "a.svg"},
                    "png:x.png eps:a.eps pdf:a.pdf svg:a.svg"},
         OutputCase{{"--video", "v.mp4"}, "mp4:v.mp4@10"},
@@ -211,13 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--fps expects a whole number from 1 to 120, not '121'"},
         BadCase{{"--video", "a.mp4", "--fps", "2.5"},
                 "--fps expects a whole number from 1 to 120, not '2.5'"},
-        BadCase{{"--video", "a.mp4", "--fps="}, "--fps expects a whole number from 1 to 120, not ''"},
+        BadCase{{"--video", "a.mp4", "--fps="},
+                "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
         BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
                 "--svg and --pdf name the same file a.svg"},
-        BadCase{{"--out", "v.gif", "--video", "v.gif"}, "--out and --video name the same file v.gif"},
-        BadCase{{"--video", "a.gif", "--fps", "51"},
-                "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
+        BadCase{{"--out", "v.gif", "--video", "v.gif"},
+                "--out and --video name the same file v.gif"},
+        BadCase{
+            {"--video", "a.gif", "--fps", "51"},
+            "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
@@ -250,11 +252,11 @@ TEST(RenderArguments, TheScriptHasNoFixedNumberOfSteps) {
 TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   const std::string help = renderUsage();
   EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
-  for (const char* line : {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ",
-                           "\n  --pan DX,DY ", "\n  --zoom PERCENT ", "\n  --out FILE ",
-                           "\n  --frames ", "\n  --svg FILE ", "\n  --pdf FILE ",
-                           "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
-                           "\n  -h,--help ", "\n  --version "}) {
+  for (const char* line :
+       {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
+        "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
+        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  -h,--help ",
+        "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -1,27 +1,27 @@
-'use strict';
 // The collection editor beside the view: its text is always the collection
 // the viewer runs on; Apply starts afresh on the text and plays the keys and
 // drags since the start again, so the console is quadrivue-render's for the
 // new text and the whole script; the table of records, made by the viewer's
 // own reader, agrees with the echo, shows the diagnostics at their lines and
 // edits the text number by number.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES, FIXTURES, example, fixture } = require('./lib/collections');
-const { Downloads } = require('./lib/downloads');
-const {
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { describe, test } from 'node:test';
+import { EXAMPLES, FIXTURES, example, fixture } from './lib/collections.js';
+import { Downloads } from './lib/downloads.js';
+import {
   collectionText,
   frames,
   linkOfTheView,
   queryOf,
   setCollectionText,
   waitForRecords,
-  withPage: withServedPage,
-} = require('./lib/editor');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+} from './lib/editor.js';
+import { WAIT_MS } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;
@@ -36,9 +36,7 @@ const SCRIPT = [
   { keys: '>Cq' },
 ];
 
-function withPage(query, body) {
-  return withServedPage(served, query, body);
-}
+const { withPage } = served;
 
 // The console and the diagnostics are the renderer's for `bytes` and `events`
 // on start number `starts`.
@@ -57,7 +55,7 @@ async function assertAppliedLikeRenderer(page, bytes, events) {
   try {
     await page.page.waitForFunction(
       (stdout) => document.getElementById('console').textContent === stdout,
-      { timeout: 30000, polling: 20 },
+      { timeout: WAIT_MS, polling: 20 },
       expected.stdout,
     );
   } catch {
@@ -242,7 +240,6 @@ describe('Apply while a link is still being played', () => {
   // Thousands of presses are played in slices; those not played yet at the
   // Apply are played after it all the same, after those that were.
   test('plays every event of the link again', async () => {
-    const zlib = require('node:zlib');
     const events = [{ orbit: [10, 5] }, { keys: 'rf'.repeat(1500) }, { zoom: 7 }];
     const view = JSON.stringify({ example: 'tovTrans1A.txt', events });
     const link = '#view=' + zlib.deflateRawSync(view).toString('base64url');

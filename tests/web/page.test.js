@@ -1,17 +1,16 @@
-'use strict';
 // The page as a user meets it: it loads cleanly with the view focused, a
 // bad URL parameter is one message and leaves the page working, and
 // choosing a collection (the chooser, the file input, a dropped file)
 // starts the viewer afresh on it, exactly as the desktop starts on that file.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const { ViewerPage } = require('./lib/page');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES, FIXTURES } from './lib/collections.js';
+import { WAIT_MS, ViewerPage } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 
@@ -60,7 +59,7 @@ describe('loading', () => {
 
   test('the chooser offers every shipped example by file name', async () => {
     await withPage('', async (page) => {
-      const options = await page.page.$$eval('#collection option', (os) => os.map((o) => o.value));
+      const options = await page.page.$$eval('#collection option', (all) => all.map((o) => o.value));
       for (const name of SHIPPED) assert.ok(options.includes(name), `${name} in ${options}`);
     });
   });
@@ -159,7 +158,7 @@ describe('what the console holds can be taken away', () => {
         const cdp = await page.page.createCDPSession();
         await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
         await page.page.click('#download');
-        const deadline = Date.now() + 30000;
+        const deadline = Date.now() + WAIT_MS;
         let names = [];
         while (Date.now() < deadline) {
           names = fs.readdirSync(dir).filter((n) => !n.endsWith('.crdownload'));
@@ -287,7 +286,7 @@ describe('a bad URL parameter', () => {
       await withPage(query, async (page) => {
         await page.page.waitForFunction(
           () => (document.querySelector('#message')?.textContent ?? '').trim() !== '',
-          { timeout: 30000, polling: 10 },
+          { timeout: WAIT_MS, polling: 10 },
         );
         const message = (await page.text('#message')).trim();
         assert.ok(!message.includes('\n'), `one message: ${JSON.stringify(message)}`);
@@ -302,7 +301,8 @@ describe('a bad URL parameter', () => {
         const input = await page.page.$('#file');
         await input.uploadFile(file);
         await assertFreshStart(page, before + 1, file);
-      });
+        // A missing collection's 404 is in the browser's console.
+      }, { expectErrors: true });
     });
   }
 });

@@ -1,16 +1,6 @@
 // The view out of the page: its picture as a PNG, and a recording of it
 // with one video frame for each frame the viewer draws.
 import { download } from "./download.js";
-import { currentCanvas, onFramesDrawn, onFreshCanvas } from "./instance.js";
-
-const saveButton = document.getElementById("save-picture");
-const recordButton = document.getElementById("record");
-
-function savePicture() {
-  currentCanvas().toBlob((blob) => {
-    if (blob !== null) download(blob, "quadrivue.png");
-  }, "image/png");
-}
 
 // WebM where the browser writes it, else MP4.
 const kVideoTypes = [
@@ -25,55 +15,94 @@ function videoType() {
   return kVideoTypes.find(([type]) => MediaRecorder.isTypeSupported(type)) ?? null;
 }
 
-let recording = null; // { recorder, track }
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installPicture({ events, instance, root = document }) {
+  const saveButton = root.getElementById("save-picture");
+  const recordButton = /** @type {HTMLButtonElement} */ (root.getElementById("record"));
+  const controller = new AbortController();
+  const { signal } = controller;
+  /** @type {{ recorder: MediaRecorder, track: CanvasCaptureMediaStreamTrack } | null} */
+  let recording = null;
+  /** @type {(() => void)[]} */
+  const unsubscribe = [];
 
-function startRecording(type, extension) {
-  // Frames only when asked for: one for the view as it is, then one for
-  // each frame drawn.
-  const stream = currentCanvas().captureStream(0);
-  const [track] = stream.getVideoTracks();
-  const recorder = new MediaRecorder(stream, { mimeType: type });
-  const chunks = [];
-  recorder.addEventListener("dataavailable", (event) => {
-    if (event.data.size > 0) chunks.push(event.data);
-  });
-  recorder.addEventListener("stop", () => {
-    track.stop();
-    download(new Blob(chunks, { type: recorder.mimeType }), `quadrivue.${extension}`);
-  });
-  recorder.start();
-  track.requestFrame();
-  recording = { recorder, track };
-  recordButton.textContent = "Stop recording";
-  recordButton.setAttribute("aria-pressed", "true");
-}
+  function savePicture() {
+    instance.currentCanvas().toBlob((blob) => {
+      if (blob !== null) download(blob, "quadrivue.png");
+    }, "image/png");
+  }
 
-function stopRecording() {
-  if (recording === null) return;
-  recording.recorder.stop();
-  recording = null;
-  recordButton.textContent = "Record";
-  recordButton.setAttribute("aria-pressed", "false");
-}
+  /** @param {string} type @param {string} extension */
+  function startRecording(type, extension) {
+    // Frames only when asked for: one for the view as it is, then one for
+    // each frame drawn.
+    const stream = instance.currentCanvas().captureStream(0);
+    const [track] = /** @type {CanvasCaptureMediaStreamTrack[]} */ (stream.getVideoTracks());
+    const recorder = new MediaRecorder(stream, { mimeType: type });
+    /** @type {Blob[]} */
+    const chunks = [];
+    recorder.addEventListener("dataavailable", (event) => {
+      if (event.data.size > 0) chunks.push(event.data);
+    });
+    recorder.addEventListener("stop", () => {
+      track.stop();
+      download(new Blob(chunks, { type: recorder.mimeType }), `quadrivue.${extension}`);
+    });
+    recorder.start();
+    track.requestFrame();
+    recording = { recorder, track };
+    recordButton.textContent = "Stop recording";
+    recordButton.setAttribute("aria-pressed", "true");
+  }
 
-export function installPicture() {
-  saveButton.addEventListener("click", () => {
-    savePicture();
-    currentCanvas().focus();
-  });
+  function stopRecording() {
+    if (recording === null) return;
+    recording.recorder.stop();
+    recording = null;
+    recordButton.textContent = "Record";
+    recordButton.setAttribute("aria-pressed", "false");
+  }
+
+  saveButton.addEventListener(
+    "click",
+    () => {
+      savePicture();
+      instance.currentCanvas().focus();
+    },
+    { signal },
+  );
 
   const type = videoType();
   if (type === null || typeof HTMLCanvasElement.prototype.captureStream !== "function") {
     recordButton.disabled = true;
     recordButton.title = "This browser cannot record the view";
-    return;
+  } else {
+    recordButton.addEventListener(
+      "click",
+      () => {
+        if (recording === null) startRecording(type[0], type[1]);
+        else stopRecording();
+        instance.currentCanvas().focus();
+      },
+      { signal },
+    );
+    unsubscribe.push(
+      events.on("frames", () => recording?.track.requestFrame()),
+      // A restart draws on a new canvas: the recording of the old one ends.
+      events.on("freshcanvas", stopRecording),
+    );
   }
-  recordButton.addEventListener("click", () => {
-    if (recording === null) startRecording(...type);
-    else stopRecording();
-    currentCanvas().focus();
-  });
-  onFramesDrawn(() => recording?.track.requestFrame());
-  // A restart draws on a new canvas: the recording of the old one ends.
-  onFreshCanvas(stopRecording);
+  return {
+    dispose() {
+      stopRecording();
+      for (const off of unsubscribe) off();
+      controller.abort();
+    },
+  };
 }

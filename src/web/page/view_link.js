@@ -6,21 +6,24 @@
 //
 //   { "example": "rotation_xq.txt", "events": [{ "keys": "rr>" }, { "orbit": [40, -30] }] }
 //   { "text": "2 0 0 1\n0\n", "events": [] }
+import { kFramesPerDrag, kFramesPerKey, kMaxDragPixels } from "./shared_facts.js";
+
 const kPrefix = "#view=";
 const kFormat = "deflate-raw";
 // What a link may unpack to: far more than any collection with a long
 // session of events, far less than what would hang the page.
 const kMaxUnpacked = 16 * 1024 * 1024;
-// Drags longer than this are no drags on any screen.
-const kMaxPixels = 1000000;
 // The most keys and drags a link plays: some four minutes of playing, with
 // its progress shown, and far more than a figure needs.
 export const kMaxViewEvents = 100000;
 
-// The frames `events` draw: one a key, one a drag.
+// The frames `events` draw, as the renderer counts them.
+/** @param {import("./viewer_events.js").ViewerEvent[]} events */
 export function eventFrames(events) {
   let frames = 0;
-  for (const event of events) frames += "keys" in event ? event.keys.length : 1;
+  for (const event of events) {
+    frames += "keys" in event ? event.keys.length * kFramesPerKey : kFramesPerDrag;
+  }
   return frames;
 }
 
@@ -70,7 +73,9 @@ async function decompressed(bytes) {
       chunks.push(value);
     }
   } catch (error) {
-    throw new Error(error.message.startsWith("it ") ? error.message : "it does not unpack");
+    throw new Error(error.message.startsWith("it ") ? error.message : "it does not unpack", {
+      cause: error,
+    });
   }
   const all = new Uint8Array(length);
   let at = 0;
@@ -92,12 +97,17 @@ export async function viewFragment(view) {
 }
 
 function isPixels(value) {
-  return Number.isInteger(value) && Math.abs(value) <= kMaxPixels;
+  return Number.isInteger(value) && Math.abs(value) <= kMaxDragPixels;
 }
 
 // A key reaches the viewer as one byte other than 0.
 function isKeys(value) {
-  return typeof value === "string" && /^[\u0001-\u00ff]*$/.test(value);
+  if (typeof value !== "string") return false;
+  for (let i = 0; i < value.length; ++i) {
+    const code = value.charCodeAt(i);
+    if (code === 0 || code > 0xff) return false;
+  }
+  return true;
 }
 
 function isEvent(event) {
@@ -126,7 +136,9 @@ export async function readViewFragment(hash) {
   try {
     view = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(await decompressed(bytes)));
   } catch (error) {
-    throw new Error(error.message.startsWith("it ") ? error.message : "it holds no view");
+    throw new Error(error.message.startsWith("it ") ? error.message : "it holds no view", {
+      cause: error,
+    });
   }
   const hasExample = typeof view?.example === "string";
   const hasText = typeof view?.text === "string";
