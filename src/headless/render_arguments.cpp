@@ -1,5 +1,5 @@
-#include "affine/quoted_name.h"
 #include "headless/render_arguments.h"
+#include "affine/quoted_name.h"
 
 #include <CLI/CLI.hpp>
 
@@ -366,9 +366,8 @@ bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (files[i].second == files[j].second) {
-        error =
-            files[i].first + " and " + files[j].first + " name the same file " +
-            quotedName(files[i].second);
+        error = files[i].first + " and " + files[j].first + " name the same file " +
+                quotedName(files[i].second);
         return false;
       }
     }

@@ -58,10 +58,11 @@ TEST(CollectionReportJsonTest, AFailedReadStandsNowhereAndItsDiagnosticIsEscaped
   EXPECT_NE(json.find("{\"meaning\":\"x\",\"text\":\"2\",\"offset\":-1,\"length\":0,\"line\":3}"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"diagnostics\":[{\"line\":3,\"text\":\"$'a\\\"b\\\\\\\\c\\\\td.txt': line 3: "
-                      "no number where record 1, parameter 2 was expected; the values from "
-                      "there on repeat the last ones read\"}]"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"diagnostics\":[{\"line\":3,\"text\":\"$'a\\\"b\\\\\\\\c\\\\td.txt': line 3: "
+                "no number where record 1, parameter 2 was expected; the values from "
+                "there on repeat the last ones read\"}]"),
+      std::string::npos)
       << json;
 }
 
