@@ -74,7 +74,7 @@ class Writer {
 
  private:
   void check(int result) { ok_ = ok_ && result >= 0; }
-  void layer(const PlanLayer& layer);
+  void layer(const PlanLayer& planned);
 
   xmlTextWriterPtr writer_ = nullptr;
   bool ok_ = true;
