@@ -27,19 +27,22 @@ export function eventFrames(events) {
   return frames;
 }
 
+/** @param {string} hash */
 export function isViewFragment(hash) {
   return hash.startsWith(kPrefix);
 }
 
+/** @param {Uint8Array} bytes */
 function toBase64Url(bytes) {
   let binary = "";
   const kChunk = 0x8000;
   for (let i = 0; i < bytes.length; i += kChunk) {
-    binary += String.fromCharCode.apply(null, bytes.subarray(i, i + kChunk));
+    binary += String.fromCharCode(...bytes.subarray(i, i + kChunk));
   }
   return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
+/** @param {string} text */
 function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
     throw new Error("it is not base64url");
@@ -49,11 +52,13 @@ function fromBase64Url(text) {
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function compressed(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream(kFormat));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function decompressed(bytes) {
   const reader = new Blob([bytes])
     .stream()
@@ -87,6 +92,11 @@ async function decompressed(bytes) {
 }
 
 // The fragment for `view`: { example } or { text }, and { events }.
+/**
+ * @typedef {({ example: string } | { text: string })
+ *   & { events: import("./viewer_events.js").ViewerEvent[] }} View
+ */
+/** @param {View} view */
 export async function viewFragment(view) {
   const json = JSON.stringify(
     "example" in view
@@ -96,11 +106,13 @@ export async function viewFragment(view) {
   return kPrefix + toBase64Url(await compressed(new TextEncoder().encode(json)));
 }
 
+/** @param {unknown} value */
 function isPixels(value) {
-  return Number.isInteger(value) && Math.abs(value) <= kMaxDragPixels;
+  return Number.isInteger(value) && Math.abs(/** @type {number} */ (value)) <= kMaxDragPixels;
 }
 
 // A key reaches the viewer as one byte other than 0.
+/** @param {unknown} value */
 function isKeys(value) {
   if (typeof value !== "string") return false;
   for (let i = 0; i < value.length; ++i) {
@@ -110,11 +122,12 @@ function isKeys(value) {
   return true;
 }
 
+/** @param {unknown} event */
 function isEvent(event) {
   if (typeof event !== "object" || event === null || Array.isArray(event)) return false;
   const kinds = Object.keys(event);
   if (kinds.length !== 1) return false;
-  const value = event[kinds[0]];
+  const value = /** @type {Record<string, unknown>} */ (event)[kinds[0]];
   switch (kinds[0]) {
     case "keys":
       return isKeys(value);
@@ -130,6 +143,7 @@ function isEvent(event) {
 
 // The view a fragment holds; throws an Error whose message says, after "The
 // link's view could not be read: ", why not.
+/** @param {string} hash @returns {Promise<View>} */
 export async function readViewFragment(hash) {
   const bytes = fromBase64Url(hash.slice(kPrefix.length));
   let view;

@@ -13,6 +13,7 @@ const { eventFrames, isViewFragment, readViewFragment, viewFragment } =
 const pack = (json) => '#view=' + zlib.deflateRawSync(json).toString('base64url');
 
 describe('a view in a fragment', () => {
+  /** @type {import('../../../src/web/page/view_link.js').View[]} */
   const views = [
     { example: 'rotation_xq.txt', events: [{ keys: 'rr>' }, { orbit: [40, -30] }] },
     { text: '2 0 0 1\r\n0\n\u00e9', events: [{ pan: [-1000000, 1000000] }, { zoom: -7 }] },
@@ -30,7 +31,8 @@ describe('a view in a fragment', () => {
   }
 
   test('keeps only what a view holds', async () => {
-    const fragment = await viewFragment({ example: 'a.txt', text: 'x', events: [], extra: 1 });
+    const view = { example: 'a.txt', text: 'x', events: [], extra: 1 };
+    const fragment = await viewFragment(view);
     assert.deepEqual(await readViewFragment(fragment), { example: 'a.txt', events: [] });
   });
 
