@@ -174,39 +174,15 @@ BENCHMARK(BM_WriteFrames)
     ->Iterations(3);
 
 // What syncing each frame before its rename (and its directory after)
-// costs --frames: the same 201 numbered PNGs as written (arg 0), and with
-// the syncs made no-ops by eatmydata's preloaded library (arg 1).
+// costs --frames. a: the 201 numbered PNGs as written; b: the same with the
+// syncs made no-ops by eatmydata's preloaded library.
 void BM_FramesSyncCost(benchmark::State& state) {
-  const bool synced = state.range(0) == 0;
-  TempDir dir("quadrivue-render-bench");
-  const std::vector<std::string> render = {QUADRIVUE_RENDER_BINARY,
-                                           QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt",
-                                           "--keys",
-                                           std::string(kKeys, '>'),
-                                           "--frames",
-                                           "--out",
-                                           "frames.png"};
-  const std::string program = synced ? QUADRIVUE_RENDER_BINARY : "/usr/bin/eatmydata";
-  const std::vector<std::string> args(render.begin() + (synced ? 1 : 0), render.end());
-  double seconds = 0.0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramRun run = runToEnd(program, args, dir.path(), 0, 300.0);
-    if (!run.ended || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
-      state.SkipWithError(("quadrivue-render failed: " + run.err).c_str());
-      return;
-    }
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  state.SetLabel(synced ? "synced" : "syncs skipped (eatmydata)");
-  state.counters["frames_per_second"] =
-      static_cast<double>(kFrames) * static_cast<double>(state.iterations()) / seconds;
+  const std::vector<std::string> frames = withScript({"--frames", "--out", "frames.png"});
+  std::vector<std::string> unsynced = {renderer};
+  unsynced.insert(unsynced.end(), frames.begin(), frames.end());
+  runPair(state, {renderer, frames}, {"/usr/bin/eatmydata", unsynced});
 }
-BENCHMARK(BM_FramesSyncCost)
-    ->DenseRange(0, 1)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_FramesSyncCost)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
