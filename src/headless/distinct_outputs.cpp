@@ -10,6 +10,7 @@
 
 #include "affine/quoted_name.h"
 #include "headless/frame_names.h"
+#include "headless/mesh_format.h"
 
 namespace {
 
@@ -43,6 +44,12 @@ std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
     outputs.push_back({optionOf(vector.format), vector.path});
   }
   if (options.video) outputs.push_back({"--video", options.video->path});
+  if (options.mesh) {
+    outputs.push_back({"--mesh", options.mesh->path});
+    if (options.mesh->format == MeshFormat::kObj) {
+      outputs.push_back({"the .mtl of --mesh", materialLibraryPath(options.mesh->path)});
+    }
+  }
   return outputs;
 }
 

@@ -168,8 +168,8 @@ void setMesh(RenderOptions& options, const std::string& text) {
   checkFileName("--mesh", options.mesh.has_value(), text);
   const std::optional<MeshFormat> format = meshFormatOf(text);
   if (!format) {
-    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not '" + text +
-                      "'"};
+    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not " +
+                      quotedWord(text)};
   }
   options.mesh = MeshOutput{*format, text};
 }
@@ -186,8 +186,8 @@ void setTube(Gathered& gathered, const std::string& text) {
   char* stop = nullptr;
   const double radius = plain ? std::strtod(text.c_str(), &stop) : 0.0;
   if (!plain || *stop != '\0' || errno != 0 || !(radius > 0.0) || radius > kMaxTubeRadius) {
-    throw BadArgument{"--tube expects a radius in scene units, above 0 and at most 1000000, not '" +
-                      text + "'"};
+    throw BadArgument{"--tube expects a radius in scene units, above 0 and at most 1000000, not " +
+                      quotedWord(text)};
   }
   gathered.options.tubeRadius = static_cast<float>(radius);
 }
@@ -206,7 +206,7 @@ void setScale(Gathered& gathered, const std::string& text) {
   gathered.scaleGiven = true;
   if (!parseInt(text, gathered.options.scale, 1, kMaxScale)) {
     throw BadArgument{"--scale expects a whole number from 1 to " + std::to_string(kMaxScale) +
-                      ", not '" + text + "'"};
+                      ", not " + quotedWord(text)};
   }
 }
 
