@@ -55,6 +55,14 @@ esac
 
 "$root/scripts/install-deps.sh"
 
+# What the page ships from npm (its recordings' muxer), from the lock file:
+# npm writes node_modules/.package-lock.json at every install, so a lock file
+# newer than it means the packages must be installed again.
+page_packages="$root/src/web"
+if [[ ! $page_packages/node_modules/.package-lock.json -nt $page_packages/package-lock.json ]]; then
+  (cd "$page_packages" && npm ci --no-audit --no-fund >/dev/null)
+fi
+
 lock_build_tree web "$tree"
 log="$tree/web-build.log"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \

@@ -31,9 +31,18 @@ let viewer = null;
 let frameCounter = new FrameCounter();
 // Frames written but not yet shown in the pane.
 let framesWritten = 0;
+// Frames drawn whose picture has not been told of yet.
+let framesUntold = 0;
 const stdoutStream = new ByteStream(consolePane, kKeepBytes, {
   onBytes: (bytes) => {
-    framesWritten += frameCounter.count(bytes);
+    const frames = frameCounter.count(bytes);
+    framesWritten += frames;
+    if (frames === 0) return;
+    // Told once the viewer's call is over: at once by the input that drew
+    // it, else (the first frame, one after a resize) when the runtime's
+    // callback has ended.
+    if (framesUntold === 0) queueMicrotask(tellFramesDrawn);
+    framesUntold += frames;
   },
   onShown: () => showFrames(),
 });
@@ -46,6 +55,7 @@ const keyHooks = [];
 const buttonHooks = [];
 const motionHooks = [];
 const frameHooks = [];
+const pictureHooks = [];
 
 // `hook(canvas)` is called with each start's fresh canvas.
 export function onFreshCanvas(hook) {
@@ -82,6 +92,18 @@ export function onMotion(hook) {
 // `hook(frames)` is called once the report of `frames` more frames is shown.
 export function onFramesDrawn(hook) {
   frameHooks.push(hook);
+}
+
+// `hook(canvas)` is called once for each frame drawn, as soon as the canvas
+// shows it, before the next is drawn.
+export function onFrameDrawn(hook) {
+  pictureHooks.push(hook);
+}
+
+function tellFramesDrawn() {
+  const frames = framesUntold;
+  framesUntold = 0;
+  for (let n = 0; n < frames; ++n) for (const hook of pictureHooks) hook(currentCanvas());
 }
 
 // The frame count moves with what the pane shows.
@@ -164,6 +186,7 @@ export async function startInstance(bytes, name, events, label = name) {
   stderrStream.reset(generation);
   frameCounter = new FrameCounter();
   framesWritten = 0;
+  framesUntold = 0;
   status.frames = 0;
   status.starts += 1;
   status.collection = name;
@@ -239,6 +262,7 @@ export function running() {
 export function pressKey(code) {
   if (!running()) return;
   viewer._quadrivueKey(code);
+  tellFramesDrawn();
   for (const hook of keyHooks) hook(code);
 }
 
@@ -263,6 +287,7 @@ export function mouseButton(button, state, x, y) {
 export function mouseMotion(x, y) {
   if (!running()) return;
   viewer._quadrivueMouseMotion(x, y);
+  tellFramesDrawn();
   for (const hook of motionHooks) hook(x, y);
 }
 

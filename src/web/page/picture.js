@@ -1,10 +1,14 @@
 // The view out of the page: its picture as a PNG, and a recording of it
 // with one video frame for each frame the viewer draws.
 import { download } from "./download.js";
-import { currentCanvas, onFramesDrawn, onFreshCanvas } from "./instance.js";
+import { currentCanvas, onFrameDrawn, onFreshCanvas } from "./instance.js";
+import { addMessage } from "./message.js";
+import { showProgress } from "./progress_note.js";
+import { canRecord, startRecording } from "./video_recording.js";
 
 const saveButton = document.getElementById("save-picture");
 const recordButton = document.getElementById("record");
+const speedChooser = document.getElementById("play-speed");
 
 function savePicture() {
   currentCanvas().toBlob((blob) => {
@@ -12,48 +16,35 @@ function savePicture() {
   }, "image/png");
 }
 
-// WebM where the browser writes it, else MP4.
-const kVideoTypes = [
-  ["video/webm;codecs=vp9", "webm"],
-  ["video/webm;codecs=vp8", "webm"],
-  ["video/webm", "webm"],
-  ["video/mp4", "mp4"],
-];
+let recording = null;
 
-function videoType() {
-  if (typeof MediaRecorder !== "function") return null;
-  return kVideoTypes.find(([type]) => MediaRecorder.isTypeSupported(type)) ?? null;
-}
-
-let recording = null; // { recorder, track }
-
-function startRecording(type, extension) {
-  // Frames only when asked for: one for the view as it is, then one for
-  // each frame drawn.
-  const stream = currentCanvas().captureStream(0);
-  const [track] = stream.getVideoTracks();
-  const recorder = new MediaRecorder(stream, { mimeType: type });
-  const chunks = [];
-  recorder.addEventListener("dataavailable", (event) => {
-    if (event.data.size > 0) chunks.push(event.data);
-  });
-  recorder.addEventListener("stop", () => {
-    track.stop();
-    download(new Blob(chunks, { type: recorder.mimeType }), `quadrivue.${extension}`);
-  });
-  recorder.start();
-  track.requestFrame();
-  recording = { recorder, track };
+function record() {
+  // The video's rate is Play's: a step a frame, so that Play plays back as
+  // it was seen.
+  const fps = 1000 / Number(speedChooser.value);
+  recording = startRecording(currentCanvas(), fps);
   recordButton.textContent = "Stop recording";
   recordButton.setAttribute("aria-pressed", "true");
 }
 
 function stopRecording() {
   if (recording === null) return;
-  recording.recorder.stop();
+  const ended = recording;
   recording = null;
   recordButton.textContent = "Record";
   recordButton.setAttribute("aria-pressed", "false");
+  // Frames drawn faster than they are encoded are still being encoded.
+  showProgress("Writing the recording\u2026");
+  ended.finish().then(
+    ({ blob, extension }) => {
+      showProgress("");
+      download(blob, `quadrivue.${extension}`);
+    },
+    (error) => {
+      showProgress("");
+      addMessage(`The recording could not be made: ${error.message}.`);
+    },
+  );
 }
 
 export function installPicture() {
@@ -62,18 +53,17 @@ export function installPicture() {
     currentCanvas().focus();
   });
 
-  const type = videoType();
-  if (type === null || typeof HTMLCanvasElement.prototype.captureStream !== "function") {
+  if (!canRecord()) {
     recordButton.disabled = true;
     recordButton.title = "This browser cannot record the view";
     return;
   }
   recordButton.addEventListener("click", () => {
-    if (recording === null) startRecording(...type);
+    if (recording === null) record();
     else stopRecording();
     currentCanvas().focus();
   });
-  onFramesDrawn(() => recording?.track.requestFrame());
+  onFrameDrawn((canvas) => recording?.addFrame(canvas));
   // A restart draws on a new canvas: the recording of the old one ends.
   onFreshCanvas(stopRecording);
 }
