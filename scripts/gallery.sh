@@ -11,7 +11,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-render=${1:-$root/build/src/app/renderer/quadrivue-render}
+render=${1:-$root/build/src/headless/quadrivue-render}
 strip=${STRIP:-tovTrans1A}
 strip_keys=${STRIP_KEYS:->>>>>>>>}
 # The first convert on PATH is not always ImageMagick's.

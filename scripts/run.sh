@@ -23,7 +23,7 @@ lock_build_tree run "$root/build"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j "$(nproc)" --target quadrivue >/dev/null
 unlock_build_tree
-viewer="$root/build/src/app/quadrivue"
+viewer="$root/build/src/desktop/quadrivue"
 
 # The viewer reads tovTrans1A.txt from where it runs: the examples directory
 # for the default, a scratch directory holding a copy for any other.

@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-if [[ ! -x build/src/app/renderer/quadrivue-render ]]; then
-  echo "web-test: build/src/app/renderer/quadrivue-render is missing; run scripts/test.sh" >&2
+if [[ ! -x build/src/headless/quadrivue-render ]]; then
+  echo "web-test: build/src/headless/quadrivue-render is missing; run scripts/test.sh" >&2
   exit 1
 fi
 scripts/web.sh --build

@@ -11,7 +11,7 @@ const REPO = path.resolve(__dirname, '..', '..', '..');
 function rendererPath() {
   const binary =
     process.env.QUADRIVUE_RENDER ??
-    path.join(REPO, 'build', 'src', 'app', 'renderer', 'quadrivue-render');
+    path.join(REPO, 'build', 'src', 'headless', 'quadrivue-render');
   if (!fs.existsSync(binary)) {
     throw new Error(`${binary} is missing: build the desktop first (scripts/test.sh builds it)`);
   }

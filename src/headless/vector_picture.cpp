@@ -1,0 +1,88 @@
+#include "headless/vector_picture.h"
+
+#include <GL/freeglut.h>
+#include <gl2ps.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/console.h"
+#include "app/frame.h"
+
+namespace {
+
+// Floats of feedback to start with, far more than the default view needs; an
+// overflow draws the frame again with twice the room.
+constexpr GLint kFirstBufferSize = 1 << 20;
+constexpr GLint kLargestBufferSize = 1 << 28;
+
+GLint gl2psFormatOf(VectorFormat format) {
+  switch (format) {
+    case VectorFormat::kPdf:
+      return GL2PS_PDF;
+    case VectorFormat::kEps:
+      return GL2PS_EPS;
+    default:
+      return GL2PS_SVG;
+  }
+}
+
+ssize_t discardWrite(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
+// Where the repeated frame's console report goes.
+std::FILE* nowhere() {
+  static std::FILE* stream = fopencookie(nullptr, "w", {nullptr, discardWrite, nullptr, nullptr});
+  return stream;
+}
+
+// The frame drawn once with gl2ps capturing; GL2PS_OVERFLOW asks for a
+// larger buffer.
+GLint capture(GLint format, GLint bufferSize, std::FILE* stream) {
+  const std::string producer = renderVersion();
+  // The title is fixed text: gl2ps writes it into the file as it is.
+  const GLint begun = gl2psBeginPage(
+      "Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
+      GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT | GL2PS_OCCLUSION_CULL |
+          GL2PS_NO_BLENDING | GL2PS_SILENT,
+      GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
+  if (begun != GL2PS_SUCCESS) return begun;
+  // gl2ps learns line widths from the calls that set them; this is the one
+  // the frame starts with.
+  GLfloat width = 1.0f;
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  gl2psLineWidth(width);
+
+  std::FILE* const console = consoleStream();
+  setConsoleStream(nowhere());
+  drawFrame();
+  setConsoleStream(console == stdout ? nullptr : console);
+  return gl2psEndPage();
+}
+
+}  // namespace
+
+bool writeVectorPicture(VectorFormat format, std::FILE* stream, std::string& error) {
+  if (nowhere() == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  GLint result = GL2PS_OVERFLOW;
+  for (GLint size = kFirstBufferSize; result == GL2PS_OVERFLOW && size <= kLargestBufferSize;
+       size *= 2) {
+    result = capture(gl2psFormatOf(format), size, stream);
+  }
+  if (result == GL2PS_OVERFLOW) {
+    error = "the frame is too large to capture";
+    return false;
+  }
+  // An empty frame (nothing shown) is still a page with its background.
+  if (result != GL2PS_SUCCESS && result != GL2PS_NO_FEEDBACK) {
+    error = "gl2ps could not capture the frame";
+    return false;
+  }
+  if (std::ferror(stream) != 0) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}

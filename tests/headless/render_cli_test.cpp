@@ -1,0 +1,205 @@
+// The real quadrivue-render, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "headless/render_version.h"
+#include "directory_entries.h"
+#include "run_renderer.h"
+#include "x_session.h"
+
+namespace {
+
+const char* const kReaderMissing[] = {
+    "Start Read Special Files ",
+    "PROBLEM WITH AFFINE FILE!!! tovTrans1A.txt",
+};
+
+// The first frame with the start values of every setting.
+const char* const kStartFrame[] = {
+    "           Start Draw           ",
+    "Projection Vector (x,y,z,q) (2 , 0 , 0 , 1)",
+    "Q 3D Projection (x,y,z) (-6 , 0 , 0)",
+    "Eye (x,y,z)  -1.6    5     2",
+    "GLOBAL STEP 0",
+    "Gipermeridian #1 of 15",
+    "-----------End Draw-----------",
+    "==============================",
+};
+
+class RenderCli : public testing::Test {
+ protected:
+  TempDir dir{"quadrivue-render-cli"};
+
+  RenderRun run(const std::vector<std::string>& args, long fileSizeLimit = 0) {
+    RenderRun r = runRenderer(args, dir.path(), fileSizeLimit);
+    EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
+    return r;
+  }
+
+  std::vector<std::string> files() const { return directoryEntries(dir.path()); }
+};
+
+TEST_F(RenderCli, WithoutAFileDrawsTheUntransformedFigureAsTheViewerDoes) {
+  const RenderRun r = run({});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> expected(std::begin(kReaderMissing), std::end(kReaderMissing));
+  expected.insert(expected.end(), std::begin(kStartFrame), std::end(kStartFrame));
+  EXPECT_EQ(linesOf(r.out), expected);
+  EXPECT_EQ(files(), std::vector<std::string>{"quadrivue.png"});
+  RgbImage image;
+  ASSERT_TRUE(readPng(dir.path() + "/quadrivue.png", image));
+  EXPECT_EQ(image.width, 800);
+  EXPECT_EQ(image.height, 600);
+  // The corner is background: the clear colour, white.
+  EXPECT_EQ(image.at(0, 0).r, 255);
+  EXPECT_EQ(image.at(0, 0).g, 255);
+  EXPECT_EQ(image.at(0, 0).b, 255);
+}
+
+TEST_F(RenderCli, FramesAreTheStartAndOnePictureAfterEachKeyAndDrag) {
+  const RenderRun r = run({"--keys", "rc", "--orbit", "40,0", "--frames", "--out", "anim.png"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(files(), (std::vector<std::string>{"anim-000.png", "anim-001.png", "anim-002.png",
+                                               "anim-003.png"}));
+  int frames = 0;
+  for (const std::string& line : linesOf(r.out)) frames += line == kStartFrame[0] ? 1 : 0;
+  EXPECT_EQ(frames, 4);
+  // 'c' takes the axes and the overlay away, so frames 1 and 2 differ; the
+  // orbit turns the figure, so frames 2 and 3 do.
+  RgbImage one, two, three;
+  ASSERT_TRUE(readPng(dir.path() + "/anim-001.png", one));
+  ASSERT_TRUE(readPng(dir.path() + "/anim-002.png", two));
+  ASSERT_TRUE(readPng(dir.path() + "/anim-003.png", three));
+  EXPECT_NE(one.rgb, two.rgb);
+  EXPECT_NE(two.rgb, three.rgb);
+}
+
+TEST_F(RenderCli, HelpGoesToStandardOutput) {
+  const RenderRun r = run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("Usage: quadrivue-render", 0), 0u) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(files().empty());
+}
+
+// Neither needs a display: both answer with DISPLAY unset and no server.
+TEST_F(RenderCli, HelpAndVersionNeedNoDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  unsetenv("DISPLAY");
+  const RenderRun help = run({"-h"});
+  const RenderRun version = run({"--version"});
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(linesOf(help.out).at(0), "Usage: quadrivue-render [OPTIONS] [COLLECTION]");
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, std::string("quadrivue-render ") + kQuadrivueVersion + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_TRUE(files().empty());
+}
+
+// A FIFO is read once, as a file: the picture is of what its writer wrote.
+TEST_F(RenderCli, ReadsACollectionFromAFifo) {
+  const std::string fifo = dir.path() + "/pipe.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opening for writing waits for the renderer's reader; that is the only
+  // open for reading, so everything written reaches it. A reader that went
+  // away would fail the write, not end the test.
+  const auto pipeHandler = signal(SIGPIPE, SIG_IGN);
+  std::thread writer([fifo] {
+    std::FILE* stream = std::fopen(fifo.c_str(), "w");
+    if (stream == nullptr) return;
+    std::fputs("2 0 0 1 0\n", stream);
+    std::fclose(stream);
+  });
+  const RenderRun r = run({"pipe.txt", "--out", "p.png"});
+  // A renderer that never read it leaves the writer waiting: open it once
+  // for reading so that the thread ends.
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (unblock >= 0) close(unblock);
+  signal(SIGPIPE, pipeHandler);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(linesOf(r.out).at(0), "Start Read Special Files ");
+  EXPECT_EQ(linesOf(r.out).back(), "==============================");
+  EXPECT_EQ(files(), (std::vector<std::string>{"p.png", "pipe.txt"}));
+}
+
+// Every refusal: nothing on standard output, one line on standard error,
+// a non-zero status, and no file left in the working directory.
+struct Refusal {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string message;  // after "quadrivue-render: "
+};
+
+class RenderCliRefusal : public RenderCli, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(RenderCliRefusal, IsOneLineAndNothingWritten) {
+  ASSERT_TRUE(dir.write("good.txt", "2 0 0 1 0\n"));
+  ASSERT_EQ(mkdir((dir.path() + "/adir").c_str(), 0755), 0);
+  const RenderRun r = run(GetParam().args);
+  EXPECT_EQ(r.exitCode, GetParam().exitCode);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadrivue-render: " + GetParam().message + "\n");
+  EXPECT_EQ(files(), (std::vector<std::string>{"adir", "good.txt"}));
+  EXPECT_TRUE(directoryEntries(dir.path() + "/adir").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderCliRefusal,
+    testing::Values(Refusal{{"--bogus"}, 2, "unknown option '--bogus' (see --help)"},
+                    Refusal{{"--orbit", "3"}, 2, "--orbit expects DX,DY in pixels, not '3'"},
+                    Refusal{{"--zoom"}, 2, "option --zoom needs a value"},
+                    Refusal{{"good.txt", "other.txt"},
+                            2,
+                            "more than one collection path: 'good.txt' and 'other.txt'"},
+                    Refusal{{"missing.txt"},
+                            1,
+                            "cannot open collection file missing.txt: No such file or directory"},
+                    Refusal{{"adir"}, 1, "cannot open collection file adir: it is a directory"},
+                    Refusal{{"good.txt", "--out", "nowhere/x.png"},
+                            1,
+                            "cannot write in directory nowhere: No such file or directory"},
+                    Refusal{
+                        {"good.txt", "--out", "adir"}, 1, "cannot write adir: it is a directory"},
+                    Refusal{{"--frames", "--keys", "r", "--out", "nowhere/a.png"},
+                            1,
+                            "cannot write in directory nowhere: No such file or directory"},
+                    Refusal{{"--video", "clip.avi"},
+                            2,
+                            "--video expects a file name ending in .mp4, .webm or .gif, not "
+                            "'clip.avi'"},
+                    Refusal{{"--video", "clip.mp4", "--fps", "0"},
+                            2,
+                            "--fps expects a whole number from 1 to 120, not '0'"},
+                    Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
+                            1,
+                            "cannot write in directory nowhere: No such file or directory"}));
+
+// The output cannot be written after the frame was drawn (the disk is full):
+// the report was given, the failure is one line, the older picture stays.
+// The cap lets Xvfb write its compiled keymap (about 16 KB) but not the
+// picture with the grid (about 37 KB).
+TEST_F(RenderCli, AFailedWriteKeepsTheOlderPictureAndLeavesNoPiece) {
+  ASSERT_TRUE(dir.write("out.png", "the old picture"));
+  const RenderRun r = run({"--keys", "x", "--out", "out.png"}, 24 * 1024);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write out.png: File too large\n");
+  EXPECT_EQ(linesOf(r.out).back(), "==============================");
+  EXPECT_EQ(readFile(dir.path() + "/out.png"), "the old picture");
+  EXPECT_EQ(files(), std::vector<std::string>{"out.png"});
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include "headless/render_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "headless/render_version.h"
+
+namespace {
+
+struct Parsed {
+  ParseOutcome outcome;
+  RenderOptions options;
+  std::string error;
+};
+
+Parsed parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "quadrivue-render");
+  Parsed parsed;
+  parsed.outcome = parseRenderArguments(static_cast<int>(args.size()), args.data(), parsed.options,
+                                        parsed.error);
+  return parsed;
+}
+
+// The script as text, e.g. "keys:rr orbit:30,-20", to compare a whole table
+// row at once.
+std::string scriptOf(const RenderOptions& options) {
+  std::string text;
+  for (const RenderEvent& e : options.events) {
+    if (!text.empty()) text += ' ';
+    switch (e.kind) {
+      case RenderEventKind::kKeys:
+        text += std::string("keys:") + e.keys;
+        break;
+      case RenderEventKind::kOrbit:
+        text += "orbit:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+      case RenderEventKind::kPan:
+        text += "pan:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+      case RenderEventKind::kZoom:
+        text += "zoom:" + std::to_string(e.dx) + "," + std::to_string(e.dy);
+        break;
+    }
+  }
+  return text;
+}
+
+struct GoodCase {
+  std::vector<const char*> args;
+  const char* collection;  // nullptr: the default
+  const char* out;
+  bool frames;
+  const char* script;
+  int scriptFrames;
+};
+
+class GoodArguments : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodArguments, GiveTheOptionsAndTheScriptInOrder) {
+  const GoodCase& c = GetParam();
+  const Parsed p = parse(c.args);
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  if (c.collection == nullptr) {
+    EXPECT_FALSE(p.options.collectionPath.has_value());
+  } else {
+    ASSERT_TRUE(p.options.collectionPath.has_value());
+    EXPECT_EQ(*p.options.collectionPath, c.collection);
+  }
+  EXPECT_EQ(p.options.outPath, c.out);
+  EXPECT_EQ(p.options.frames, c.frames);
+  EXPECT_EQ(scriptOf(p.options), c.script);
+  EXPECT_EQ(p.options.scriptFrameCount(), c.scriptFrames);
+}
+
+// A drag is a pointer movement (x right, y down); --zoom P moves the pointer
+// P pixels up, which the viewer's arithmetic reads as P percent closer.
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoodArguments,
+    testing::Values(
+        GoodCase{{}, nullptr, "quadrivue.png", false, "", 0},
+        GoodCase{{"examples/a.txt"}, "examples/a.txt", "quadrivue.png", false, "", 0},
+        GoodCase{{"--keys", ">>rrq", "--out", "x.png"}, nullptr, "x.png", false, "keys:>>rrq", 5},
+        GoodCase{{"--keys=rc", "--out=y.png", "--frames"}, nullptr, "y.png", true, "keys:rc", 2},
+        GoodCase{{"--orbit", "30,-20", "--pan", "-25,10", "--zoom", "10"},
+                 nullptr,
+                 "quadrivue.png",
+                 false,
+                 "orbit:30,-20 pan:-25,10 zoom:0,-10",
+                 3},
+        GoodCase{{"--zoom", "-40", "--keys", "", "--keys", "v"},
+                 nullptr,
+                 "quadrivue.png",
+                 false,
+                 "zoom:0,40 keys: keys:v",
+                 2},
+        GoodCase{{"--keys", "o", "c.txt", "--orbit", "+5,0"},
+                 "c.txt",
+                 "quadrivue.png",
+                 false,
+                 "keys:o orbit:5,0",
+                 2},
+        GoodCase{{"--", "--odd-name.txt"}, "--odd-name.txt", "quadrivue.png", false, "", 0},
+        // Any character is a key, the option's look-alikes included.
+        GoodCase{{"--keys", "--out"}, nullptr, "quadrivue.png", false, "keys:--out", 5},
+        GoodCase{{"--keys", "--"}, nullptr, "quadrivue.png", false, "keys:--", 2},
+        // An empty value after '=' is empty; the next word is not taken.
+        GoodCase{
+            {"--keys=", "--orbit", "1,2"}, nullptr, "quadrivue.png", false, "keys: orbit:1,2", 1},
+        GoodCase{{"--out=a=b.png", "--keys=a=b"}, nullptr, "a=b.png", false, "keys:a=b", 3}));
+
+// The outputs as text, e.g. "png:x.png svg:a.svg gif:v.gif@10", to compare a
+// whole table row at once.
+std::string outputsOf(const RenderOptions& options) {
+  static const char* const kVectorNames[] = {"svg", "pdf", "eps"};
+  static const char* const kVideoNames[] = {"mp4", "webm", "gif"};
+  std::string text;
+  if (options.writesPng()) text += (options.frames ? "frames:" : "png:") + options.outPath;
+  for (const VectorOutput& output : options.vectorOutputs) {
+    if (!text.empty()) text += ' ';
+    text += std::string(kVectorNames[static_cast<int>(output.format)]) + ":" + output.path;
+  }
+  if (options.video) {
+    if (!text.empty()) text += ' ';
+    text += std::string(kVideoNames[static_cast<int>(options.video->container)]) + ":" +
+            options.video->path + "@" + std::to_string(options.fps);
+  }
+  return text;
+}
+
+struct OutputCase {
+  std::vector<const char*> args;
+  const char* outputs;
+};
+
+class OutputArguments : public testing::TestWithParam<OutputCase> {};
+
+// The PNG is written when asked for, or when nothing else is.
+TEST_P(OutputArguments, NameEveryFileToWrite) {
+  const Parsed p = parse(GetParam().args);
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  EXPECT_EQ(outputsOf(p.options), GetParam().outputs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputArguments,
+    testing::Values(
+        OutputCase{{}, "png:quadrivue.png"},
+        OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
+        OutputCase{{"--eps=a.eps", "--out", "x.png", "--pdf", "a.pdf", "--svg", "a.svg"},
+                   "png:x.png eps:a.eps pdf:a.pdf svg:a.svg"},
+        OutputCase{{"--video", "v.mp4"}, "mp4:v.mp4@10"},
+        OutputCase{{"--fps", "120", "--video", "dir.x/v.WebM"}, "webm:dir.x/v.WebM@120"},
+        OutputCase{{"--video=v.gif", "--fps=50", "--frames"}, "frames:quadrivue.png gif:v.gif@50"},
+        OutputCase{{"--video", "v.gif", "--fps", "1", "--svg", "s.svg"}, "svg:s.svg gif:v.gif@1"}));
+
+struct BadCase {
+  std::vector<const char*> args;
+  const char* error;
+};
+
+class BadArguments : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadArguments, AreRefusedWithOneLine) {
+  const Parsed p = parse(GetParam().args);
+  EXPECT_EQ(p.outcome, ParseOutcome::kError);
+  EXPECT_EQ(p.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadArguments,
+    testing::Values(
+        BadCase{{"--bogus"}, "unknown option '--bogus' (see --help)"},
+        BadCase{{"-x"}, "unknown option '-x' (see --help)"},
+        BadCase{{"--frames=1"}, "unknown option '--frames=1' (see --help)"},
+        BadCase{{"--keys"}, "option --keys needs a value"},
+        BadCase{{"--out"}, "option --out needs a value"},
+        BadCase{{"--out", ""}, "--out needs a file name"},
+        BadCase{{"--out="}, "--out needs a file name"},
+        BadCase{{"--keys", "r", "--pan"}, "option --pan needs a value"},
+        BadCase{{"--version=1"}, "unknown option '--version=1' (see --help)"},
+        BadCase{{"--keysr"}, "unknown option '--keysr' (see --help)"},
+        BadCase{{"--out", "a.png", "--out", "b.png"}, "--out given more than once"},
+        BadCase{{"--orbit", "3"}, "--orbit expects DX,DY in pixels, not '3'"},
+        BadCase{{"--orbit", "3,"}, "--orbit expects DX,DY in pixels, not '3,'"},
+        BadCase{{"--orbit", "1.5,2"}, "--orbit expects DX,DY in pixels, not '1.5,2'"},
+        BadCase{{"--pan", " 1,2"}, "--pan expects DX,DY in pixels, not ' 1,2'"},
+        BadCase{{"--pan", "1,2,3"}, "--pan expects DX,DY in pixels, not '1,2,3'"},
+        BadCase{{"--pan", "9999999,0"}, "--pan expects DX,DY in pixels, not '9999999,0'"},
+        BadCase{{"--zoom", "ten"}, "--zoom expects a whole percentage, not 'ten'"},
+        BadCase{{"--zoom", "10%"}, "--zoom expects a whole percentage, not '10%'"},
+        BadCase{{"a.txt", "b.txt"}, "more than one collection path: 'a.txt' and 'b.txt'"},
+        BadCase{{"a.txt", "--", "-b.txt"}, "more than one collection path: 'a.txt' and '-b.txt'"},
+        BadCase{{""}, "the collection path is empty"},
+        BadCase{{"--svg"}, "option --svg needs a value"},
+        BadCase{{"--svg="}, "--svg needs a file name"},
+        BadCase{{"--pdf", "a.pdf", "--pdf", "b.pdf"}, "--pdf given more than once"},
+        BadCase{{"--eps", "a.eps", "--video", "a.mp4", "--video", "b.mp4"},
+                "--video given more than once"},
+        BadCase{{"--video", "a.avi"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'a.avi'"},
+        BadCase{{"--video", "mp4"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'mp4'"},
+        BadCase{{"--video", "a.gif/clip"},
+                "--video expects a file name ending in .mp4, .webm or .gif, not 'a.gif/clip'"},
+        BadCase{{"--video", "a.mp4", "--fps", "0"},
+                "--fps expects a whole number from 1 to 120, not '0'"},
+        BadCase{{"--video", "a.mp4", "--fps", "121"},
+                "--fps expects a whole number from 1 to 120, not '121'"},
+        BadCase{{"--video", "a.mp4", "--fps", "2.5"},
+                "--fps expects a whole number from 1 to 120, not '2.5'"},
+        BadCase{{"--video", "a.mp4", "--fps="}, "--fps expects a whole number from 1 to 120, not ''"},
+        BadCase{{"--fps", "5"}, "--fps requires --video"},
+        BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
+                "--svg and --pdf name the same file a.svg"},
+        BadCase{{"--out", "v.gif", "--video", "v.gif"}, "--out and --video name the same file v.gif"},
+        BadCase{{"--video", "a.gif", "--fps", "51"},
+                "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
+
+TEST(RenderArguments, HelpWinsWhereverItStands) {
+  EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"-h"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--bogus", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--version", "--help"}).outcome, ParseOutcome::kHelp);
+  EXPECT_EQ(parse({"--fps", "5", "--help"}).outcome, ParseOutcome::kHelp);
+}
+
+TEST(RenderArguments, VersionIsAnOutcomeOfItsOwn) {
+  EXPECT_EQ(parse({"--version"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(parse({"c.txt", "--keys", "r", "--version"}).outcome, ParseOutcome::kVersion);
+  EXPECT_EQ(renderVersion(), std::string("quadrivue-render ") + kQuadrivueVersion);
+}
+
+// The script is as long as the command line makes it, in order.
+TEST(RenderArguments, TheScriptHasNoFixedNumberOfSteps) {
+  std::vector<const char*> args;
+  for (int i = 0; i < 1000; ++i) args.push_back(i % 2 == 0 ? "--keys=rr" : "--zoom=1");
+  const Parsed p = parse(args);
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  ASSERT_EQ(p.options.events.size(), 1000u);
+  EXPECT_EQ(p.options.events[998].keys, "rr");
+  EXPECT_EQ(p.options.events[999].kind, RenderEventKind::kZoom);
+  EXPECT_EQ(p.options.scriptFrameCount(), 1500);
+}
+
+// The help is what help2man reads: the usage line first, then every option
+// on an indented line of its own, option before description.
+TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
+  const std::string help = renderUsage();
+  EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
+  for (const char* line : {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ",
+                           "\n  --pan DX,DY ", "\n  --zoom PERCENT ", "\n  --out FILE ",
+                           "\n  --frames ", "\n  --svg FILE ", "\n  --pdf FILE ",
+                           "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
+                           "\n  -h,--help ", "\n  --version "}) {
+    EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
+  }
+}
+
+struct NumberedCase {
+  const char* out;
+  int number;
+  int frameCount;
+  const char* expected;
+};
+
+class NumberedFrames : public testing::TestWithParam<NumberedCase> {};
+
+TEST_P(NumberedFrames, SortByName) {
+  const NumberedCase& c = GetParam();
+  EXPECT_EQ(numberedFramePath(c.out, c.number, c.frameCount), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumberedFrames,
+                         testing::Values(NumberedCase{"anim.png", 0, 5, "anim-000.png"},
+                                         NumberedCase{"anim", 7, 5, "anim-007.png"},
+                                         NumberedCase{"a.b/anim.PNG", 3, 9, "a.b/anim.PNG-003.png"},
+                                         NumberedCase{"d/f.png", 999, 999, "d/f-999.png"},
+                                         NumberedCase{"d/f.png", 12, 1000, "d/f-0012.png"}));
+
+// A long name stays whole; whether the file system takes it is the
+// output check's to say.
+TEST(NumberedFrames, ALongNameStaysWhole) {
+  const std::string stem(300, 'a');
+  EXPECT_EQ(numberedFramePath("d/" + stem + ".png", 1, 1), "d/" + stem + "-001.png");
+}
+
+}  // namespace
