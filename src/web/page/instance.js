@@ -130,7 +130,11 @@ export function currentCanvas() {
 
 // A fresh canvas for every start: a new instance must not inherit the old
 // one's GL context or listeners. Null where the browser gives no WebGL.
+let context = null;
 function freshCanvas() {
+  // The browser keeps a few contexts alive, and says so as it drops the
+  // oldest: the replaced instance's is let go of at once.
+  context?.getExtension("WEBGL_lose_context")?.loseContext();
   const old = currentCanvas();
   const canvas = old.cloneNode(false);
   old.replaceWith(canvas);
@@ -140,7 +144,7 @@ function freshCanvas() {
   // preserveDrawingBuffer before emscripten asks for one, and getContext
   // then returns this one. The other attributes are those emscripten's GLUT
   // asks for with the viewer's display mode.
-  const context = canvas.getContext("webgl", {
+  context = canvas.getContext("webgl", {
     alpha: false,
     depth: true,
     stencil: false,
