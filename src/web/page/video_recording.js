@@ -150,7 +150,15 @@ class EncodedRecording {
     // The frame's time on the video's steady clock, in microseconds.
     const timestamp = Math.round((n * 1e6) / this.fps);
     const duration = Math.round(((n + 1) * 1e6) / this.fps) - timestamp;
-    const frame = new VideoFrame(this.sized(canvas), { timestamp, duration });
+    if (this.failure !== null) return;
+    let frame;
+    try {
+      frame = new VideoFrame(this.sized(canvas), { timestamp, duration });
+    } catch (error) {
+      // Told by finish: the viewer's input goes on meanwhile.
+      this.failure = /** @type {Error} */ (error);
+      return;
+    }
     if (this.encoder === null) this.waiting.push(frame);
     else this.encode(frame);
   }
@@ -175,18 +183,20 @@ class EncodedRecording {
   encode(frame) {
     const encoder = /** @type {VideoEncoder} */ (this.encoder);
     const n = Math.round((frame.timestamp * this.fps) / 1e6);
-    if (this.failure === null && encoder.state === "configured") {
-      encoder.encode(frame, { keyFrame: n % this.keyFrameEvery === 0 });
+    try {
+      if (this.failure === null) encoder.encode(frame, { keyFrame: n % this.keyFrameEvery === 0 });
+    } catch (error) {
+      this.failure = /** @type {Error} */ (error);
+    } finally {
+      frame.close();
     }
-    frame.close();
   }
 
   async finish() {
     try {
       await this.ready;
-    } catch (error) {
+    } finally {
       for (const frame of this.waiting.splice(0)) frame.close();
-      throw error;
     }
     const encoder = /** @type {VideoEncoder} */ (this.encoder);
     try {
