@@ -1,9 +1,10 @@
 #include "app/frame.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include "affine/composite_cache.h"
 #include "app/console.h"
+#include "app/shared_facts.h"
 #include "app/viewer_globals.h"
 #include "geom/console_format.h"
 #include "render/meridian.h"
@@ -47,7 +48,7 @@ void writeFrameEnd(std::FILE* out) {
   writeInt(out, viewState.angleStep);
   endLine(out);
   writeLine(out, "-----------End Draw-----------");
-  writeLine(out, "==============================");
+  writeLine(out, kFrameRuleLine);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include <cstdio>
 
@@ -49,7 +49,8 @@ void registerInput() {
 void initScene() { initScene(kCollectionFileName); }
 
 void initScene(const char* collectionFileName) {
-  viewState.projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
+  viewState.projectionVector.set(kDefaultProjectionVector[0], kDefaultProjectionVector[1],
+                                 kDefaultProjectionVector[2], kDefaultProjectionVector[3]);
   viewState.globalStep = 0.0f;
   camera.initialize();
   setPerspective();

@@ -3,14 +3,13 @@
 // collection file and the four callbacks.
 #pragma once
 
+#include "app/shared_facts.h"
+
 // The title: the program's name, one blank, the credit.
 inline constexpr const char* kWindowTitle =
     "Quadrivue XYQZ. Meridian-Affine. by the Quadrivue authors";
 
-// Read from the working directory at start-up.
-inline constexpr const char* kCollectionFileName = "tovTrans1A.txt";
-
-// Projection vector (2, 0, 0, 1), global step 0, the camera's start, the
+// The default projection vector, global step 0, the camera's start, the
 // perspective, then the collection file (the only console output of
 // start-up).
 void initScene();

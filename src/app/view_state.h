@@ -7,11 +7,12 @@
 // values from initScene; everything else starts by static initialisation.
 #pragma once
 
+#include "app/shared_facts.h"
 #include "geom/point4.h"
 
 struct ViewState {
-  float windowWidth = 800.0f;
-  float windowHeight = 600.0f;
+  float windowWidth = static_cast<float>(kWindowWidth);
+  float windowHeight = static_cast<float>(kWindowHeight);
 
   // Pointer position of the last mouse event, window pixels, y downward.
   int lastMouseX = -1;

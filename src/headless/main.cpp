@@ -28,6 +28,7 @@
 #include "headless/steady_clock.h"
 #include "headless/vector_picture.h"
 #include "headless/video_file.h"
+#include "app/shared_facts.h"
 #include "app/startup.h"
 #include "app/viewer_globals.h"
 
@@ -37,8 +38,8 @@ constexpr const char* kProgram = "quadrivue-render";
 constexpr int kBadArguments = 2;
 constexpr int kFailure = 1;
 
-// The viewer's window, 800 x 600; the size is checked against the view state.
-constexpr int kMaxPixels = 800 * 600;
+// The viewer's window; the size is checked against the view state.
+constexpr int kMaxPixels = kWindowWidth * kWindowHeight;
 unsigned char framePixels[kMaxPixels * 3];
 int frameWidth = 0;
 int frameHeight = 0;

@@ -8,13 +8,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/shared_facts.h"
 #include "headless/render_version.h"
 
 namespace {
-
-// Far beyond any drag on a screen, and small enough that the pointer's
-// window coordinates stay ints.
-constexpr long kMaxDragPixels = 1000000;
 
 // A GIF's frames last whole hundredths of a second, and players show those
 // shorter than two hundredths slower, as if they lasted ten.
@@ -97,14 +94,17 @@ class Parser {
     app_.formatter(std::make_shared<RenderHelpFormatter>());
     app_.allow_extras();
     app_.description(
-        "Renders the viewer's 800 x 600 view of a collection file to PNG, SVG, PDF,\n"
+        "Renders the viewer's " + std::to_string(kWindowWidth) + " x " +
+        std::to_string(kWindowHeight) +
+        " view of a collection file to PNG, SVG, PDF,\n"
         "EPS or video, with the viewer's drawing, in a private X server of its own.\n"
         "The console report goes to standard output exactly as the viewer writes it\n"
         "for the same events.");
     app_.footer("--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.");
 
     app_.add_option("COLLECTION", collections_,
-                    "collection file (default tovTrans1A.txt in the working\n"
+                    std::string("collection file (default ") + kCollectionFileName +
+                        " in the working\n"
                     "directory; when that is missing the figure is drawn\n"
                     "untransformed, as the viewer does)");
     value("--keys", "KEYS", "key presses, one per character, with the viewer's keys",
@@ -337,7 +337,9 @@ class Parser {
 int RenderOptions::scriptFrameCount() const {
   int frames = 0;
   for (const RenderEvent& event : events) {
-    frames += event.kind == RenderEventKind::kKeys ? static_cast<int>(event.keys.size()) : 1;
+    frames += event.kind == RenderEventKind::kKeys
+                  ? kFramesPerKey * static_cast<int>(event.keys.size())
+                  : kFramesPerDrag;
   }
   return frames;
 }

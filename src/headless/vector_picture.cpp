@@ -1,6 +1,6 @@
 #include "headless/vector_picture.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <gl2ps.h>
 
 #include <cerrno>

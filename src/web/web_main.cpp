@@ -9,6 +9,7 @@
 
 #include "affine/affine_reader.h"
 #include "app/input.h"
+#include "app/shared_facts.h"
 #include "app/startup.h"
 #include "web/collection_report_json.h"
 
@@ -80,7 +81,8 @@ EMSCRIPTEN_KEEPALIVE const char* quadrivueCollectionReport() {
   static std::string json;
   static AffineCollection collection;
   Point4 projectionVector;
-  projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
+  projectionVector.set(kDefaultProjectionVector[0], kDefaultProjectionVector[1],
+                       kDefaultProjectionVector[2], kDefaultProjectionVector[3]);
   CollectionReport report;
   std::FILE* nowhere = std::fopen("/dev/null", "w");
   readAffineCollection(kCollectionFileName, collection, projectionVector, nowhere, nowhere,

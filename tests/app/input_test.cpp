@@ -1,6 +1,6 @@
 // The input callbacks on the real globals: every key of the table in both
 // cases, the drags of each button, and how many frames each event draws.
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
 #include "gl_recorder.h"
 
-#include <GL/freeglut.h>
+#include <GL/glut.h>
 #include <GL/glu.h>
 
 #include <cstdio>

@@ -1,0 +1,28 @@
+# Facts that the C++ programs and the page's JavaScript both need, written
+# once here. configure_file turns them into the core's header
+# (app/shared_facts.h, from shared_facts.h.in beside this file) and the
+# page's module (page/shared_facts.js, from src/web/shared_facts.js.in).
+
+# The default collection's file name, read from the working directory.
+set(QUADRIVUE_COLLECTION_FILE_NAME "tovTrans1A.txt")
+# The projection vector at start-up (x, y, z, q).
+set(QUADRIVUE_DEFAULT_PROJECTION_VECTOR 2 0 0 1)
+# The line that closes every frame's report (without its newline).
+set(QUADRIVUE_FRAME_RULE_LINE "==============================")
+# The viewer's window in pixels; drags are measured from its centre.
+set(QUADRIVUE_WINDOW_WIDTH 800)
+set(QUADRIVUE_WINDOW_HEIGHT 600)
+# The bound on a drag's pixels in a script: far beyond any drag on a screen,
+# and small enough that the pointer's window coordinates stay ints.
+set(QUADRIVUE_MAX_DRAG_PIXELS 1000000)
+# The frames a script draws: this many for each key, and for each drag.
+set(QUADRIVUE_FRAMES_PER_KEY 1)
+set(QUADRIVUE_FRAMES_PER_DRAG 1)
+
+# Both languages take these as string literals as they are.
+foreach(fact QUADRIVUE_COLLECTION_FILE_NAME QUADRIVUE_FRAME_RULE_LINE)
+  if(${fact} MATCHES "[\"\\\\\n]")
+    message(FATAL_ERROR "${fact} may hold no quote, backslash or newline")
+  endif()
+endforeach()
+list(JOIN QUADRIVUE_DEFAULT_PROJECTION_VECTOR ", " QUADRIVUE_DEFAULT_PROJECTION_VECTOR_LIST)
