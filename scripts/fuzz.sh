@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
+# shellcheck source=lib/werror.sh
+source scripts/lib/werror.sh
 
 seconds=${1:-60}
 build_dir=build-fuzz
@@ -16,7 +18,7 @@ scripts/install-deps.sh
 lock_build_tree fuzz "$build_dir"
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUADRIVUE_FUZZ=ON -DQUADRIVUE_TESTS=OFF -DQUADRIVUE_BENCH=OFF
+  -DQUADRIVUE_FUZZ=ON -DQUADRIVUE_TESTS=OFF -DQUADRIVUE_BENCH=OFF "$(werror_option)"
 cmake --build "$build_dir" --target affine_reader_fuzz -j "$(nproc)"
 
 run_dir=$build_dir/fuzz-run

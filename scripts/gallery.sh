@@ -49,9 +49,7 @@ done
   -define png:exclude-chunks=date,time "$work/$strip-steps.png"
 rm -f "$work"/frame-*.png
 
-# gl2ps dates the drawing; without the date it is the same on every run.
 "$render" "$root/examples/$strip.txt" --svg "$work/$strip.svg" >/dev/null
-sed -i '/^CreationDate: /d' "$work/$strip.svg"
 "$render" "$root/examples/$strip.txt" --keys "$strip_keys" --video "$work/$strip-steps.gif" \
   --fps 2 >/dev/null
 

@@ -9,12 +9,15 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libgl1-mesa-dev
   libpng-dev
   libcli11-dev
-  # The renderer's vector pictures and videos.
-  libgl2ps-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # The renderer's vector pictures and videos: gl2ps for the PDF and EPS,
+  # libxml2 to write the SVG, qpdf to deflate the PDF.
+  libgl2ps-dev libxml2-dev libqpdf-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe
   # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg
   clang libclang-rt-14-dev
+  # The C++ lint (scripts/lint.sh).
+  clang-format clang-tidy
   xvfb xdotool x11-apps imagemagick
   libx11-dev libxtst-dev
   # Manual pages, icons, the desktop entry and the Debian package.

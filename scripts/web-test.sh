@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page into build-web/ (scripts/web.sh --build),
 # installs the tests' npm packages from their lock file when they are missing
-# or out of date, and runs tests/web with Node's test runner in headless
-# Chromium. They compare the page with build/'s quadrivue-render, so the
-# desktop build must be there first (scripts/test.sh runs this after it).
+# or out of date, and runs tests/web with Node's test runner: the unit tests
+# of the page's modules (tests/web/unit), then the page in headless
+# Chromium. The browser tests compare the page with build/'s
+# quadrivue-render, so the desktop build must be there first (scripts/test.sh
+# runs this after it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,5 +22,9 @@ if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.jso
   (cd tests/web && npm ci --no-audit --no-fund)
 fi
 
+# Lint and types, then the page's pure modules in Node, as the site serves
+# them: seconds, and no browser.
+scripts/lint-web.sh
+node --test tests/web/unit/
 # A test that hangs fails after the limit instead of stopping the run.
-node --test --test-timeout=180000 tests/web/
+node --test --test-timeout=180000 tests/web/*.test.js

@@ -22,6 +22,8 @@ source "$root/scripts/lib/private_xvfb.sh"
 source "$root/scripts/lib/web_server.sh"
 # shellcheck source=lib/build_lock.sh
 source "$root/scripts/lib/build_lock.sh"
+# shellcheck source=lib/werror.sh
+source "$root/scripts/lib/werror.sh"
 site="$root/build-web"
 tree="$root/build-emscripten"
 
@@ -66,7 +68,7 @@ fi
 lock_build_tree web "$tree"
 log="$tree/web-build.log"
 emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \
-  >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  "$(werror_option)" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 unlock_build_tree
 

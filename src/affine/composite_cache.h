@@ -18,10 +18,7 @@
 class CompositeCache {
  public:
   const Matrix5& composite(const AffineCollection& collection, float globalStep) {
-    // Bytes, not values: -0 and +0 give different matrices (the stepped
-    // products keep the sign), and a NaN step composes the same NaNs again.
-    if (!valid_ || std::memcmp(&step_, &globalStep, sizeof step_) != 0 ||
-        std::memcmp(&collection_, &collection, sizeof collection_) != 0) {
+    if (!valid_ || !sameBytes(step_, globalStep) || !sameBytes(collection_, collection)) {
       collection_ = collection;
       step_ = globalStep;
       composite_ = composeCollection(collection, globalStep);
@@ -31,6 +28,13 @@ class CompositeCache {
   }
 
  private:
+  // Bytes, not values: -0 and +0 give different matrices (the stepped
+  // products keep the sign), and a NaN step composes the same NaNs again.
+  template <typename T>
+  static bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+  }
+
   AffineCollection collection_;
   float step_ = 0.0f;
   Matrix5 composite_;

@@ -2,6 +2,9 @@
 
 #include <GL/glut.h>
 
+#include <functional>
+#include <utility>
+
 #include "affine/composite_cache.h"
 #include "app/console.h"
 #include "app/shared_facts.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-void (*beforeSwap)() = nullptr;
+std::function<void()> beforeSwap;
 
 // The q axis of the overlay runs from the origin to (0, 0, 0, 3).
 constexpr float kOverlayLength = 3.0f;
@@ -61,8 +64,8 @@ void drawFrame() {
   writeFrameEnd(out);
   noteConsoleWritten();
   glFlush();
-  if (beforeSwap != nullptr) beforeSwap();
+  if (beforeSwap) beforeSwap();
   glutSwapBuffers();
 }
 
-void setBeforeSwapHook(void (*hook)()) { beforeSwap = hook; }
+void setBeforeSwapHook(std::function<void()> hook) { beforeSwap = std::move(hook); }

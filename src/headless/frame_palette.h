@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "headless/png_file.h"
+#include "headless/frame_image.h"
 
 class FramePalette {
  public:

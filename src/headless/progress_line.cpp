@@ -38,4 +38,3 @@ void ProgressLine::end() {
   std::fflush(stream_);
   drawn_ = false;
 }
-

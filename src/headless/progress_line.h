@@ -36,4 +36,3 @@ class ProgressLine {
   bool drawn_ = false;
   double lastDrawn_ = 0.0;
 };
-

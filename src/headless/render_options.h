@@ -1,5 +1,5 @@
-// RenderOptions: what quadrivue-render is asked to do, parsed from its
-// command line without touching the file system or the display.
+// RenderOptions: what quadrivue-render is asked to do (render_arguments.h
+// reads them from its command line).
 //
 // The script (--keys, --orbit, --pan, --zoom, each as often as wanted) runs in
 // command-line order. Drags are pointer movements in window pixels, x to the
@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "headless/video_container.h"
 
 enum class RenderEventKind { kKeys, kOrbit, kPan, kZoom };
 
@@ -32,9 +34,6 @@ struct VectorOutput {
   VectorFormat format = VectorFormat::kSvg;
   std::string path;
 };
-
-// The video's container, chosen by its file's extension.
-enum class VideoContainer { kMp4, kWebm, kGif };
 
 struct VideoOutput {
   VideoContainer container = VideoContainer::kMp4;
@@ -59,25 +58,3 @@ struct RenderOptions {
   // Whether outPath (or its numbered frames) is written.
   bool writesPng() const;
 };
-
-// The container that a video file's extension names, in any case (".mp4",
-// ".webm", ".gif"); nothing for any other name.
-std::optional<VideoContainer> videoContainerOf(const std::string& path);
-
-enum class ParseOutcome { kRender, kHelp, kVersion, kError };
-
-// argv[0] is the program's name. On kError, `error` holds one line without
-// its newline.
-ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptions& options,
-                                  std::string& error);
-
-// The text of --help.
-std::string renderUsage();
-
-// The first line of --version: "quadrivue-render VERSION".
-std::string renderVersion();
-
-// The name of frame `number` of an animation of `frameCount` frames after the
-// start: a trailing ".png" of outPath gives way to "-NNN.png", with at least
-// three digits and as many as the largest number needs.
-std::string numberedFramePath(const std::string& outPath, int number, int frameCount);

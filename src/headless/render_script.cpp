@@ -28,14 +28,13 @@ DragPath dragPath(const RenderEvent& event) {
   return {buttonOf(event.kind), centreX, centreY, centreX + event.dx, centreY + event.dy};
 }
 
-bool playRenderScript(const RenderOptions& options, bool (*afterFrame)(int frame, void* context),
-                      void* context) {
+bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame) {
   int frame = 0;
   for (const RenderEvent& event : options.events) {
     if (event.kind == RenderEventKind::kKeys) {
       for (const char key : event.keys) {
         onKey(static_cast<unsigned char>(key), 0, 0);
-        if (!afterFrame(++frame, context)) return false;
+        if (!afterFrame(++frame)) return false;
       }
       continue;
     }
@@ -43,7 +42,7 @@ bool playRenderScript(const RenderOptions& options, bool (*afterFrame)(int frame
     onMouseButton(path.button, kButtonDown, path.fromX, path.fromY);
     onMouseMotion(path.toX, path.toY);
     onMouseButton(path.button, kButtonUp, path.toX, path.toY);
-    if (!afterFrame(++frame, context)) return false;
+    if (!afterFrame(++frame)) return false;
   }
   return true;
 }

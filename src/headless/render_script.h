@@ -7,6 +7,8 @@
 // pointer move with the button held in the viewer.
 #pragma once
 
+#include <functional>
+
 #include "headless/render_options.h"
 
 struct DragPath {
@@ -19,8 +21,10 @@ struct DragPath {
 
 DragPath dragPath(const RenderEvent& event);
 
-// Runs every event of options in order. After each frame that an event draws
-// `afterFrame` is called with the frame's number (1 for the first); it
-// returns false to stop the script, and playRenderScript then returns false.
-bool playRenderScript(const RenderOptions& options, bool (*afterFrame)(int frame, void* context),
-                      void* context);
+// Called after each frame that an event draws, with the frame's number (1
+// for the first); false stops the script.
+using AfterFrame = std::function<bool(int frame)>;
+
+// Runs every event of options in order, calling `afterFrame` after each
+// frame; false when it stopped the script.
+bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame);

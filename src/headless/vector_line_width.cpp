@@ -7,9 +7,11 @@
 
 extern "C" {
 
-void __real_glLineWidth(GLfloat width);
+// The names are the linker's: --wrap=glLineWidth binds the drawing's calls to
+// __wrap_glLineWidth and __real_glLineWidth to the library's function.
+void __real_glLineWidth(GLfloat width);  // NOLINT(bugprone-reserved-identifier)
 
-void __wrap_glLineWidth(GLfloat width) {
+void __wrap_glLineWidth(GLfloat width) {  // NOLINT(bugprone-reserved-identifier)
   __real_glLineWidth(width);
   gl2psLineWidth(width);
 }

@@ -4,10 +4,17 @@
 #include <gl2ps.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/console.h"
 #include "app/frame.h"
+#include "headless/current_view.h"
+#include "headless/drawing_plan.h"
+#include "headless/frame_scene.h"
+#include "headless/pdf_compression.h"
+#include "headless/render_version.h"
+#include "headless/svg_drawing.h"
 
 namespace {
 
@@ -40,11 +47,11 @@ std::FILE* nowhere() {
 GLint capture(GLint format, GLint bufferSize, std::FILE* stream) {
   const std::string producer = renderVersion();
   // The title is fixed text: gl2ps writes it into the file as it is.
-  const GLint begun = gl2psBeginPage(
-      "Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
-      GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT | GL2PS_OCCLUSION_CULL |
-          GL2PS_NO_BLENDING | GL2PS_SILENT,
-      GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
+  const GLint begun =
+      gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
+                     GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT |
+                         GL2PS_OCCLUSION_CULL | GL2PS_NO_BLENDING | GL2PS_SILENT,
+                     GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
   if (begun != GL2PS_SUCCESS) return begun;
   // gl2ps learns line widths from the calls that set them; this is the one
   // the frame starts with.
@@ -59,9 +66,7 @@ GLint capture(GLint format, GLint bufferSize, std::FILE* stream) {
   return gl2psEndPage();
 }
 
-}  // namespace
-
-bool writeVectorPicture(VectorFormat format, std::FILE* stream, std::string& error) {
+bool writeGl2psPicture(VectorFormat format, std::FILE* stream, std::string& error) {
   if (nowhere() == nullptr) {
     error = std::strerror(errno);
     return false;
@@ -78,6 +83,39 @@ bool writeVectorPicture(VectorFormat format, std::FILE* stream, std::string& err
   // An empty frame (nothing shown) is still a page with its background.
   if (result != GL2PS_SUCCESS && result != GL2PS_NO_FEEDBACK) {
     error = "gl2ps could not capture the frame";
+    return false;
+  }
+  return true;
+}
+
+// gl2ps's drawing, kept in memory to be compressed.
+bool capturePdf(std::string& pdf, std::string& error) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&bytes, &size);
+  if (memory == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool captured = writeGl2psPicture(VectorFormat::kPdf, memory, error);
+  const bool closed = std::fclose(memory) == 0;
+  if (bytes != nullptr) pdf.assign(bytes, size);
+  std::free(bytes);
+  if (captured && !closed) error = "the PDF could not be kept in memory";
+  return captured && closed;
+}
+
+}  // namespace
+
+bool writeVectorPicture(VectorFormat format, std::FILE* stream, std::string& error) {
+  if (format == VectorFormat::kSvg) {
+    const DrawingPlan plan =
+        planDrawing(buildFrameScene(currentSceneInputs()), currentViewProjection());
+    if (!writeSvgDrawing(plan, stream, error)) return false;
+  } else if (format == VectorFormat::kPdf) {
+    std::string pdf;
+    if (!capturePdf(pdf, error) || !writeCompressedPdf(pdf, stream, error)) return false;
+  } else if (!writeGl2psPicture(format, stream, error)) {
     return false;
   }
   if (std::ferror(stream) != 0) {

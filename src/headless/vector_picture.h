@@ -1,8 +1,10 @@
-// The current view as a vector picture (SVG, PDF or EPS) through gl2ps: the
-// viewer's frame routine runs once more while gl2ps captures it in OpenGL's
-// feedback mode, and the captured lines and polygons are sorted with its BSP
-// tree, so that what hides a line in the window hides it on the page. The
-// page is the 800 x 600 viewport, on the clear colour (white), with the
+// The current view as a vector picture. The SVG is planned from the frame's
+// own geometry (FrameScene) and the camera GL holds. The PDF and the EPS go
+// through gl2ps: the viewer's frame routine runs once more while gl2ps
+// captures it in OpenGL's feedback mode, and the captured lines and polygons
+// are sorted with its BSP tree, so that what hides a line in the window
+// hides it on the page; the PDF is then rewritten with its streams deflated.
+// The page is the 800 x 600 viewport, on the clear colour (white), with the
 // viewer's colours and line widths; lines stay lines.
 //
 // The console report of that extra frame goes nowhere: the frame it repeats

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstddef>
 #include <cstring>
 
 #include "headless/exit_cleanup.h"
@@ -88,8 +89,7 @@ struct VideoFile::Codec {
   }
 };
 
-bool videoEncoderAvailable(VideoContainer container, const std::string& path,
-                           std::string& error) {
+bool videoEncoderAvailable(VideoContainer container, const std::string& path, std::string& error) {
   const ContainerCodec codec = codecOf(container);
   if (avcodec_find_encoder_by_name(codec.encoder) != nullptr &&
       av_guess_format(codec.muxer, nullptr, nullptr) != nullptr) {
@@ -181,8 +181,7 @@ bool VideoFile::open(VideoContainer container, int fps, int width, int height,
   if (container == VideoContainer::kGif) av_dict_set(&muxerOptions, "loop", "0", 0);
   const int written = avformat_write_header(c.format, &muxerOptions);
   av_dict_free(&muxerOptions);
-  if (failed(written, error)) return false;
-  return true;
+  return !failed(written, error);
 }
 
 bool VideoFile::addFrame(const FrameImage& image, std::string& error) {
@@ -198,7 +197,8 @@ bool VideoFile::addFrame(const FrameImage& image, std::string& error) {
   } else {
     const int stride = image.width * 3;
     // GL's rows run bottom up: start at the last and step backwards.
-    const uint8_t* rows[1] = {image.bottomUp ? image.rgb + (image.height - 1) * stride : image.rgb};
+    const std::ptrdiff_t lastRow = static_cast<std::ptrdiff_t>(image.height - 1) * stride;
+    const uint8_t* rows[1] = {image.bottomUp ? image.rgb + lastRow : image.rgb};
     const int strides[1] = {image.bottomUp ? -stride : stride};
     sws_scale(c.scaler, rows, strides, 0, image.height, c.frame->data, c.frame->linesize);
   }

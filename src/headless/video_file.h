@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "headless/png_file.h"
-#include "headless/render_options.h"
+#include "headless/frame_image.h"
+#include "headless/video_container.h"
 
 // Whether this build's FFmpeg has the encoder for `container`; when not,
 // `error` is one line that names it.

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "headless/render_version.h"
 #include "directory_entries.h"
+#include "headless/quadrivue_version.h"
 #include "run_renderer.h"
 #include "x_session.h"
 

@@ -315,14 +315,15 @@ INSTANTIATE_TEST_SUITE_P(
         testing::Values(OtherOutput{"--svg", "t.svg"}, OtherOutput{"--pdf", "t.pdf"},
                         OtherOutput{"--eps", "t.eps"}, OtherOutput{"--video", "t.mp4"},
                         OtherOutput{"--video", "t.gif"}),
-        testing::Values(
-            SpecialTarget{"directory",
-                          [](const std::string& p) { return mkdir(p.c_str(), 0755) == 0; },
-                          "it is a directory"},
-            SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
-            SpecialTarget{"link to a device",
-                          [](const std::string& p) { return makeLink("/dev/null", p); },
-                          "it is a symbolic link to a character device"})));
+        testing::Values(SpecialTarget{"directory",
+                                      [](const std::string& p) {
+                                        return mkdir(p.c_str(), 0755) == 0;
+                                      },
+                                      "it is a directory"},
+                        SpecialTarget{"FIFO", makeFifo, "it is a FIFO"},
+                        SpecialTarget{"link to a device",
+                                      [](const std::string& p) { return makeLink("/dev/null", p); },
+                                      "it is a symbolic link to a character device"})));
 
 // A signal in the middle of a video: the renderer ends by it, and neither
 // the video nor its temporary file is left.

@@ -78,11 +78,12 @@ double inkFoundIn(const RgbImage& a, const RgbImage& b) {
 }
 
 // Nearly every dark pixel of each has ink of the other within one pixel.
-void expectInkAgrees(const RgbImage& drawn, const RgbImage& png, const std::string& what) {
+void expectInkAgrees(const RgbImage& drawn, const RgbImage& png, const std::string& what,
+                     double pngInkFound = 0.99) {
   ASSERT_EQ(drawn.width, 800) << what;
   ASSERT_EQ(drawn.height, 600) << what;
   EXPECT_GE(inkFoundIn(drawn, png), 0.99) << what << ": its ink where the PNG has none";
-  EXPECT_GE(inkFoundIn(png, drawn), 0.99) << what << ": the PNG's ink missing";
+  EXPECT_GE(inkFoundIn(png, drawn), pngInkFound) << what << ": the PNG's ink missing";
 }
 
 long pixelsOf(const RgbImage& image, unsigned char r, unsigned char g, unsigned char b) {
@@ -127,39 +128,56 @@ class RenderPictures : public testing::Test {
 
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
 
+  // The drawing as rsvg draws it at the view's size.
+  RgbImage svgPicture(const std::string& name) {
+    const std::string out = name + ".png";
+    const ProgramRun drawn = tool({"rsvg-convert", "-o", out, name}, dir.path());
+    EXPECT_TRUE(succeeded(drawn)) << drawn.err;
+    return png(out);
+  }
+
+  // The one page of the PDF as pdftoppm draws it at 72 dpi, the view's size.
+  RgbImage pdfPicture(const std::string& name) {
+    const std::string pages = name + "-pages";
+    EXPECT_EQ(mkdir(at(pages).c_str(), 0755), 0);
+    const ProgramRun drawn =
+        tool({"pdftoppm", "-r", "72", "-png", name, pages + "/page"}, dir.path());
+    EXPECT_TRUE(succeeded(drawn)) << drawn.err;
+    const std::vector<std::string> entries = directoryEntries(at(pages));
+    EXPECT_EQ(entries.size(), 1u);
+    return entries.empty() ? RgbImage() : png(pages + "/" + entries[0]);
+  }
+
   TempDir dir{"quadrivue-render-pictures"};
 };
 
 // The three drawings of one state in one run, beside its PNG.
 TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
-  render(withScript({"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps",
-                     "view.eps"}));
+  render(withScript(
+      {"--out", "view.png", "--svg", "view.svg", "--pdf", "view.pdf", "--eps", "view.eps"}));
   const RgbImage shown = png("view.png");
 
   const ProgramRun lint = tool({"xmllint", "--noout", "view.svg"}, dir.path());
   EXPECT_TRUE(succeeded(lint)) << lint.err;
   EXPECT_EQ(lint.err, "");
   const std::string svg = readFile(at("view.svg"));
-  EXPECT_NE(svg.find("viewBox=\"0 0 800 600\""), std::string::npos);
+  EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(svg.find(" width=\"800\" height=\"600\" viewBox=\"0 0 800 600\""), std::string::npos);
   // Line strips stay lines, with the axes' width of three and the meridian's of one.
-  EXPECT_NE(svg.find("<polyline"), std::string::npos);
   EXPECT_NE(svg.find("stroke-width=\"3\""), std::string::npos);
   EXPECT_NE(svg.find("stroke-width=\"1\""), std::string::npos);
-  const ProgramRun svgDrawn =
-      tool({"rsvg-convert", "-w", "800", "-h", "600", "-o", "svg.png", "view.svg"}, dir.path());
-  ASSERT_TRUE(succeeded(svgDrawn)) << svgDrawn.err;
-  const RgbImage fromSvg = png("svg.png");
+  // Each part of the frame is a layer of its own, for a vector editor.
+  for (const char* layer : {"axes", "overlay", "grid", "meridian"}) {
+    EXPECT_NE(svg.find(std::string("<g id=\"") + layer +
+                       "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + layer + "\""),
+              std::string::npos)
+        << layer;
+  }
+  const RgbImage fromSvg = svgPicture("view.svg");
   expectInkAgrees(fromSvg, shown, "the SVG");
   expectTheGuidesColours(fromSvg, "the SVG");
 
-  // One page: pdftoppm writes one picture per page, at 72 dpi the view's size.
-  ASSERT_EQ(mkdir(at("pages").c_str(), 0755), 0);
-  const ProgramRun pdfDrawn =
-      tool({"pdftoppm", "-r", "72", "-png", "view.pdf", "pages/page"}, dir.path());
-  ASSERT_TRUE(succeeded(pdfDrawn)) << pdfDrawn.err;
-  const std::vector<std::string> pages = directoryEntries(at("pages"));
-  ASSERT_EQ(pages.size(), 1u);
-  const RgbImage fromPdf = png("pages/" + pages[0]);
+  const RgbImage fromPdf = pdfPicture("view.pdf");
   expectInkAgrees(fromPdf, shown, "the PDF");
   expectTheGuidesColours(fromPdf, "the PDF");
 
@@ -168,6 +186,88 @@ TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
   EXPECT_EQ(eps[0], "%!PS-Adobe-3.0 EPSF-3.0");
   EXPECT_NE(std::find(eps.begin(), eps.end(), "%%BoundingBox: 0 0 800 600"), eps.end());
   EXPECT_EQ(eps.back(), "%%EOF");
+}
+
+// Views of every kind, each drawn as SVG and PDF: small files that agree
+// with the PNG of the same state, the guides' colours in them wherever the
+// axes are shown.
+struct DrawingCase {
+  const char* name;
+  std::vector<std::string> script;
+  std::size_t largestSvg;  // bytes
+  std::size_t largestPdf;
+  bool axesShown;
+  // gl2ps draws the PDF as it always has, with the axes over the grid lines
+  // that lie on them, where the PNG shows the grid.
+  double pdfFindsPngInk = 0.99;
+};
+
+class Drawings : public RenderPictures, public testing::WithParamInterface<DrawingCase> {};
+
+TEST_P(Drawings, AreSmallAndAgreeWithThePng) {
+  const DrawingCase& c = GetParam();
+  std::vector<std::string> args = c.script;
+  for (const char* word : {"--out", "v.png", "--svg", "v.svg", "--pdf", "v.pdf"})
+    args.emplace_back(word);
+  render(args);
+  const RgbImage shown = png("v.png");
+  const std::size_t svgBytes = readFile(at("v.svg")).size();
+  const std::size_t pdfBytes = readFile(at("v.pdf")).size();
+  EXPECT_LE(svgBytes, c.largestSvg);
+  EXPECT_LE(pdfBytes, c.largestPdf);
+  const RgbImage fromSvg = svgPicture("v.svg");
+  const RgbImage fromPdf = pdfPicture("v.pdf");
+  expectInkAgrees(fromSvg, shown, "the SVG");
+  expectInkAgrees(fromPdf, shown, "the PDF", c.pdfFindsPngInk);
+  if (c.axesShown) {
+    expectTheGuidesColours(fromSvg, "the SVG");
+    expectTheGuidesColours(fromPdf, "the PDF");
+  }
+  std::fprintf(stderr, "%s: SVG %zu bytes, ink %.4f / %.4f; PDF %zu bytes, ink %.4f / %.4f\n",
+               c.name, svgBytes, inkFoundIn(fromSvg, shown), inkFoundIn(shown, fromSvg), pdfBytes,
+               inkFoundIn(fromPdf, shown), inkFoundIn(shown, fromPdf));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, Drawings,
+    testing::Values(DrawingCase{"StartView", {}, 150000, 60000, true},
+                    DrawingCase{"Script", kScript, 150000, 60000, true},
+                    DrawingCase{"GridAndRays", {"--keys", "xb"}, 150000, 60000, true, 0.98},
+                    DrawingCase{"OrbitedBelow", {"--orbit", "250,-120"}, 150000, 60000, true},
+                    DrawingCase{
+                        "ZoomedIn", {"--zoom", "70", "--pan", "30,20"}, 150000, 60000, true},
+                    DrawingCase{"GridAlone", {"--keys", "xcv"}, 150000, 60000, false}),
+    [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
+
+// The grid is drawn in the float 0.1 of each component, which is #1a1a1a in
+// a picture's bytes; where a grid line lies on an axis, the grid is drawn
+// first at the same depth and the depth test keeps it, so the axis shows
+// its colour only beside it, in the drawing as in the PNG.
+TEST_F(RenderPictures, TheGridHasItsColourAndLiesOverTheAxes) {
+  render({"--keys", "x", "--out", "v.png", "--svg", "v.svg"});
+  const RgbImage shown = png("v.png");
+  EXPECT_GT(pixelsOf(shown, 0x1a, 0x1a, 0x1a), 1000);
+  const std::string svg = readFile(at("v.svg"));
+  const std::size_t grid = svg.find("<g id=\"grid\"");
+  ASSERT_NE(grid, std::string::npos);
+  EXPECT_NE(svg.find("stroke=\"#1a1a1a\"", grid), std::string::npos);
+  EXPECT_EQ(svg.find("#191919"), std::string::npos);
+  // The pixels of the PNG's grid that the drawing shows in an axis' colour.
+  const RgbImage fromSvg = svgPicture("v.svg");
+  long axisOverGrid = 0;
+  long gridPixels = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const RgbImage::Pixel p = shown.at(x, y);
+      if (p.r != 0x1a || p.g != 0x1a || p.b != 0x1a) continue;
+      ++gridPixels;
+      const RgbImage::Pixel d = fromSvg.at(x, y);
+      const int high = std::max({d.r, d.g, d.b});
+      const int low = std::min({d.r, d.g, d.b});
+      axisOverGrid += high - low > 128 ? 1 : 0;
+    }
+  }
+  EXPECT_LE(axisOverGrid, 5) << "of " << gridPixels << " grid pixels";
 }
 
 // The console report is the viewer's, whatever is written besides.
@@ -197,10 +297,10 @@ struct VideoCase {
 class Videos : public RenderPictures, public testing::WithParamInterface<VideoCase> {};
 
 std::string probed(const std::string& dir, const std::string& file, const std::string& entries) {
-  const ProgramRun probe = tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams",
-                                 "v:0", "-show_entries", entries, "-of",
-                                 "default=noprint_wrappers=1", file},
-                                dir);
+  const ProgramRun probe =
+      tool({"ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+            entries, "-of", "default=noprint_wrappers=1", file},
+           dir);
   EXPECT_TRUE(succeeded(probe)) << probe.err;
   return probe.out;
 }
@@ -212,16 +312,14 @@ TEST_P(Videos, HoldEveryFrameOfTheScript) {
   std::vector<std::string> args = withScript({"--video", c.file, "--frames", "--out", "f.png"});
   args.insert(args.end(), c.fps.begin(), c.fps.end());
   render(args);
-  EXPECT_EQ(probed(dir.path(), c.file,
-                   "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
-            std::string("codec_name=") + c.codec +
-                "\nwidth=800\nheight=600\nr_frame_rate=" + c.frameRate +
-                "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
+  EXPECT_EQ(
+      probed(dir.path(), c.file, "stream=codec_name,width,height,r_frame_rate,nb_read_frames"),
+      std::string("codec_name=") + c.codec + "\nwidth=800\nheight=600\nr_frame_rate=" +
+          c.frameRate + "\nnb_read_frames=" + std::to_string(kScriptFrames) + "\n");
 
   ASSERT_EQ(mkdir(at("decoded").c_str(), 0755), 0);
-  const ProgramRun decode =
-      tool({"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"},
-           dir.path());
+  const ProgramRun decode = tool(
+      {"ffmpeg", "-v", "error", "-i", c.file, "-pix_fmt", "rgb24", "decoded/%03d.png"}, dir.path());
   ASSERT_TRUE(succeeded(decode)) << decode.err;
   const std::vector<std::string> frames = directoryEntries(at("decoded"));
   ASSERT_EQ(frames.size(), static_cast<std::size_t>(kScriptFrames));
@@ -281,8 +379,8 @@ TEST_F(RenderPictures, AnMp4HasItsIndexFirstWhateverItsPath) {
 TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
   RunSettings settings;
   settings.stderrTerminal = true;
-  const RenderRun onTerminal = runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(),
-                                           settings);
+  const RenderRun onTerminal =
+      runRenderer({"c.txt", "--keys", "rr", "--out", "t.png"}, dir.path(), settings);
   ASSERT_TRUE(onTerminal.ran);
   EXPECT_EQ(onTerminal.exitCode, 0);
   EXPECT_NE(onTerminal.err.find("\rquadrivue-render: frame 3 of 3\033[K"), std::string::npos)

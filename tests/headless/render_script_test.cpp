@@ -70,11 +70,6 @@ RenderEvent drag(RenderEventKind kind, int dx, int dy) {
   return e;
 }
 
-bool recordFrame(int frame, void* context) {
-  static_cast<std::vector<int>*>(context)->push_back(frame);
-  return true;
-}
-
 void expectSamePoint(const Point3& actual, const Point3& expected) {
   EXPECT_EQ(actual.x, expected.x);
   EXPECT_EQ(actual.y, expected.y);
@@ -85,7 +80,10 @@ TEST_F(RenderScript, EveryKeyAndEveryDragIsOneFrameNumberedInOrder) {
   std::vector<int> frames;
   const RenderOptions options =
       script({keys("rR"), drag(RenderEventKind::kOrbit, 30, -20), keys(""), keys("z")});
-  EXPECT_TRUE(playRenderScript(options, recordFrame, &frames));
+  EXPECT_TRUE(playRenderScript(options, [&frames](int frame) {
+    frames.push_back(frame);
+    return true;
+  }));
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(framesReported(), 4);
   // Two presses of 'r' from q = 1, each a float addition of 0.1f.
@@ -95,8 +93,10 @@ TEST_F(RenderScript, EveryKeyAndEveryDragIsOneFrameNumberedInOrder) {
 TEST_F(RenderScript, StopsAtTheFirstFrameThatCannotBeKept) {
   int calls = 0;
   const RenderOptions options = script({keys("rrr"), keys("q")});
-  EXPECT_FALSE(playRenderScript(
-      options, [](int frame, void* c) { return ++*static_cast<int*>(c), frame < 2; }, &calls));
+  EXPECT_FALSE(playRenderScript(options, [&calls](int frame) {
+    ++calls;
+    return frame < 2;
+  }));
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(framesReported(), 2);
   EXPECT_EQ(viewState.projectionVector.x, 2.0f);
@@ -118,8 +118,7 @@ TEST_P(RenderDrag, MovesTheCameraAsTheViewersMotionEventDoes) {
   expected.initialize();
   GetParam().expected(expected);
 
-  EXPECT_TRUE(playRenderScript(
-      script({GetParam().event}), [](int, void*) { return true; }, nullptr));
+  EXPECT_TRUE(playRenderScript(script({GetParam().event}), [](int) { return true; }));
   expectSamePoint(camera.eye, expected.eye);
   expectSamePoint(camera.target, expected.target);
   EXPECT_EQ(camera.yaw(), expected.yaw());

@@ -88,8 +88,9 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 #if defined(QUADRIVUE_ASAN)
 
 // The sanitizer runtime's own interface; GCC installs no header for it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*,
+                                                                          std::size_t),
+                                                         void (*onFree)(const volatile void*));
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "gl_recorder.h"
 
-#include <GL/glut.h>
 #include <GL/glu.h>
+#include <GL/glut.h>
 
 #include <cstdio>
 #include <cstring>

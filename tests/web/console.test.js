@@ -1,13 +1,12 @@
-'use strict';
 // The page's console pane against quadrivue-render: for each session (a
 // collection and a script of keys and drags) the pane's text is byte for
 // byte the report the desktop writes for the same file and the same events,
 // and the diagnostics pane holds what the desktop writes to standard error.
-const assert = require('node:assert/strict');
-const { describe, test } = require('node:test');
-const { example, fixture } = require('./lib/collections');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { example, fixture } from './lib/collections.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;

@@ -1,11 +1,10 @@
-'use strict';
 // The console's bounds on small fixtures, with the page's own modules in the
 // page: the pane keeps the newest lines and characters (a line longer than
 // the pane keeps its newest part, marked), the program's output kept between
 // events is its newest bytes, and frames are counted on every byte written.
-const assert = require('node:assert/strict');
-const { describe, test } = require('node:test');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 

@@ -1,30 +1,21 @@
-'use strict';
-// The page's own controls: the on-screen keys, Play, Save picture, Record
-// and Copy, each against what the desktop viewer or the canvas shows.
-const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES } = require('./lib/collections');
-const { Downloads } = require('./lib/downloads');
-const { PHONE } = require('./lib/page');
-const { decode } = require('./lib/picture');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+// The page's own controls: the on-screen keys, Play, Save picture and Copy,
+// each against what the desktop viewer or the canvas shows (Record has
+// recording.test.js).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES } from './lib/collections.js';
+import { Downloads } from './lib/downloads.js';
+import { PHONE } from './lib/page.js';
+import { decode } from './lib/picture.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
 
-async function withPage(options, body) {
-  const page = await served.open('', options);
-  try {
-    await page.waitFor(1, 1);
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
+const { withPage } = served;
 
 function keyButton(key) {
   return `#keys button[data-key="${key}"]`;
@@ -39,7 +30,7 @@ const SCRIPT = 'qwerasdf>><olvcxbvcxbrr';
 
 describe('the on-screen keys', () => {
   test('every key of the table, clicked, is that key pressed', async () => {
-    await withPage({}, async (page) => {
+    await withPage('', async (page) => {
       for (const key of SCRIPT) await page.page.click(keyButton(key));
       await page.waitFor(1, 1 + SCRIPT.length);
       const expected = await render(DEFAULT, [{ keys: SCRIPT }]);
@@ -51,11 +42,11 @@ describe('the on-screen keys', () => {
       const more = await render(DEFAULT, [{ keys: `${SCRIPT}o` }]);
       assert.equal(await page.console(), more.stdout);
       assert.deepEqual(page.errors, []);
-    });
+    }, { firstFrame: true });
   });
 
   test('tapped on a phone, and pressed from the keyboard', async () => {
-    await withPage({ viewport: PHONE }, async (page) => {
+    await withPage('', async (page) => {
       for (const key of 'r>>c') await page.page.tap(keyButton(key));
       // A key button reached with the keyboard and pressed with Space or Enter.
       await page.page.focus(keyButton('x'));
@@ -67,13 +58,13 @@ describe('the on-screen keys', () => {
       assert.equal(await page.console(), expected.stdout);
       assert.deepEqual(await page.state(), { starts: 1, frames: 7 });
       assert.deepEqual(page.errors, []);
-    });
+    }, { viewport: PHONE, firstFrame: true });
   });
 });
 
 describe('Play', () => {
   test('presses > until pressed again: as many frames as > presses', async () => {
-    await withPage({}, async (page) => {
+    await withPage('', async (page) => {
       await page.page.select('#play-speed', '50');
       await page.page.click('#play');
       assert.equal(await page.text('#play'), 'Stop');
@@ -88,11 +79,11 @@ describe('Play', () => {
       const expected = await render(DEFAULT, [{ keys: '>'.repeat(frames - 1) }]);
       assert.equal(await page.console(), expected.stdout);
       assert.deepEqual(page.errors, []);
-    });
+    }, { firstFrame: true });
   });
 
   test('a restart stops it', async () => {
-    await withPage({}, async (page) => {
+    await withPage('', async (page) => {
       await page.page.click('#play');
       await page.waitFor(1, 3);
       await page.page.select('#collection', 'rotation_xq.txt');
@@ -100,13 +91,13 @@ describe('Play', () => {
       await new Promise((done) => setTimeout(done, 400));
       assert.deepEqual(await page.state(), { starts: 2, frames: 1 });
       assert.equal(await page.text('#play'), 'Play');
-    });
+    }, { firstFrame: true });
   });
 });
 
 describe('the view out of the page', () => {
   test('Save picture downloads a PNG of the canvas', async () => {
-    await withPage({ viewport: PHONE }, async (page) => {
+    await withPage('', async (page) => {
       const downloads = await Downloads.allow(page.page);
       try {
         await page.page.click(keyButton('x'));
@@ -121,61 +112,38 @@ describe('the view out of the page', () => {
       } finally {
         downloads.remove();
       }
-    });
+    }, { viewport: PHONE, firstFrame: true });
   });
 
-  test('Record downloads a video with a frame for each frame drawn, at 4:3', async () => {
-    await withPage({}, async (page) => {
+  // A browser that cannot make the PNG (a canvas too large, memory short)
+  // gives toBlob nothing.
+  test('Save picture says so when the browser makes no PNG', async () => {
+    await withPage('', async (page) => {
       const downloads = await Downloads.allow(page.page);
       try {
-        await page.page.click('#record');
-        assert.equal(await page.text('#record'), 'Stop recording');
-        const drawn = 12;
-        for (let k = 0; k < drawn; ++k) {
-          await page.pressKey('>');
-          await page.waitFor(1, 2 + k);
-          await new Promise((done) => setTimeout(done, 40));
-        }
-        await page.page.click('#record');
-        // WebM, which the page prefers where the browser writes it.
-        await downloads.read('quadrivue.webm');
-        const probe = await ffprobe(downloads.path('quadrivue.webm'));
-        // The view as it was when the recording started, then one frame
-        // for each frame drawn.
-        assert.ok(Math.abs(probe.frames - (drawn + 1)) <= 1, `${probe.frames} video frames`);
-        assert.equal(probe.width * 3, probe.height * 4, `${probe.width} x ${probe.height}`);
-        assert.ok(['vp8', 'vp9'].includes(probe.codec), probe.codec);
-        assert.deepEqual(page.errors, []);
+        await page.page.evaluate(() => {
+          HTMLCanvasElement.prototype.toBlob = function (callback) {
+            setTimeout(() => callback(null), 0);
+          };
+        });
+        await page.page.click('#save-picture');
+        await page.page.waitForFunction(() => document.getElementById('message').textContent !== '');
+        assert.equal(
+          await page.text('#message'),
+          'The picture could not be saved: the browser made no PNG of the view.',
+        );
+        assert.deepEqual(fs.readdirSync(downloads.dir), []);
+        assert.equal(await activeId(page), 'view');
       } finally {
         downloads.remove();
       }
-    });
+    }, { firstFrame: true });
   });
 });
 
-function ffprobe(file) {
-  const args = ['-v', 'error', '-count_frames', '-select_streams', 'v:0', '-show_entries',
-    'stream=codec_name,width,height,nb_read_frames', '-of', 'json', file];
-  return new Promise((resolve, reject) => {
-    execFile('ffprobe', args, { timeout: 60000 }, (err, stdout, stderr) => {
-      if (err) {
-        reject(new Error(`ffprobe ${file}: ${err.message}\n${stderr}`));
-        return;
-      }
-      const [stream] = JSON.parse(stdout).streams;
-      resolve({
-        codec: stream.codec_name,
-        width: stream.width,
-        height: stream.height,
-        frames: Number(stream.nb_read_frames),
-      });
-    });
-  });
-}
-
 describe('Copy', () => {
   test('says that it copied and gives the view the keys back', async () => {
-    await withPage({}, async (page) => {
+    await withPage('', async (page) => {
       await page.page.click('#copy');
       await page.page.waitForFunction(
         () => document.getElementById('copy').textContent === 'Copied',
@@ -184,13 +152,13 @@ describe('Copy', () => {
       await page.pressKey('r');
       await page.waitFor(1, 2);
       assert.deepEqual(page.errors, []);
-    });
+    }, { firstFrame: true });
   });
 });
 
 describe('Fullscreen', () => {
   test('shows the view with its controls on the whole screen, and back', async () => {
-    await withPage({}, async (page) => {
+    await withPage('', async (page) => {
       await page.page.click('#fullscreen');
       // The button's text follows the fullscreenchange event.
       await page.page.waitForFunction(
@@ -214,6 +182,6 @@ describe('Fullscreen', () => {
       assert.equal((await page.state()).starts, 1);
       await page.pressKey('r');
       assert.deepEqual(page.errors, []);
-    });
+    }, { firstFrame: true });
   });
 });

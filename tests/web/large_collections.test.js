@@ -1,20 +1,17 @@
-'use strict';
 // The page on collections far larger than any drawn by hand: one whose echo
 // is a single line of tens of megabytes, and a large file of valid records.
 // The tab lives, and the console keeps the newest part of the report within
 // its bounds, byte for byte the desktop's.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { example } = require('./lib/collections');
-const { Downloads } = require('./lib/downloads');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { Downloads } from './lib/downloads.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;
-const tovTrans = example('tovTrans1A.txt');
 
 const MAX_LINES = 10000;
 const MAX_CHARS = 500000;

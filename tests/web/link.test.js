@@ -1,25 +1,23 @@
-'use strict';
 // The whole view in the link: a fresh page on the link of a view shows the
 // same console, byte for byte, as quadrivue-render for the collection and
 // every key and drag since the start. A shipped example goes by its name,
 // any other text in the fragment; a link too long to carry is not offered.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const zlib = require('node:zlib');
-const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const {
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import zlib from 'node:zlib';
+import { EXAMPLES, FIXTURES } from './lib/collections.js';
+import {
   collectionText,
   frames,
   linkOfTheView,
   queryOf,
   setCollectionText,
   viewOfLink,
-  withPage: withServedPage,
-} = require('./lib/editor');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+} from './lib/editor.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const { own } = served;
@@ -47,9 +45,7 @@ function ninetyRecords() {
   return text;
 }
 
-function withPage(query, body) {
-  return withServedPage(served, query, body);
-}
+const { withPage } = served;
 
 // Views made on a page: opened at `query`, with `text` applied (when given)
 // after the first part of the script, then the rest of it.
@@ -79,12 +75,11 @@ describe('a fresh page on the link shows the same view', () => {
       await withPage(view.query ?? '', async (page) => {
         await page.waitFor(1, 1);
         await page.play(first);
-        let starts = 1;
         if (view.edit || !view.query) {
           if (view.edit) text = view.edit(text);
           await setCollectionText(page, text);
           await page.page.click('#apply');
-          await page.waitFor(++starts, frames(first));
+          await page.waitFor(2, frames(first));
         }
         await page.play(rest);
         link = await linkOfTheView(page);

@@ -1,15 +1,14 @@
-'use strict';
 // Wherever the page cannot draw it says so in #message: opened as a file,
 // without WebGL, without its WebAssembly, or without the collection it was
 // to show; and the chooser and the file's name say what is shown.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES } = require('./lib/collections');
-const { WEB_DIR } = require('./lib/page');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES } from './lib/collections.js';
+import { WAIT_MS, WEB_DIR } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const withoutWebGl = servedPage(['--disable-webgl']);
@@ -32,68 +31,47 @@ function refusing(...missing) {
 async function messageOf(page) {
   await page.page.waitForFunction(
     () => (document.getElementById('message')?.textContent ?? '') !== '',
-    { timeout: 30000, polling: 10 },
+    { timeout: WAIT_MS, polling: 10 },
   );
   // Whatever else may still come is said by now too.
   await new Promise((done) => setTimeout(done, 300));
   return page.text('#message');
 }
 
-async function withPage(open, body) {
-  const page = await open();
-  try {
-    await body(page);
-  } finally {
-    await page.close();
-  }
-}
-
 describe('where the page cannot draw', () => {
   test('opened from file://: serve it', async () => {
     const url = `file://${path.join(WEB_DIR, 'index.html')}`;
-    await withPage(
-      () => served.open('', { url }),
-      async (page) => {
-        const message = await messageOf(page);
-        assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
-      },
-    );
+    await served.withPage('', async (page) => {
+      const message = await messageOf(page);
+      assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
+    }, { url, expectErrors: true });
   });
 
   test('without WebGL', async () => {
-    await withPage(
-      () => withoutWebGl.open(''),
-      async (page) => {
-        assert.match(
-          await messageOf(page),
-          /^This browser gives the page no WebGL, so the viewer cannot draw here/,
-        );
-        assert.deepEqual(await page.state(), { starts: 1, frames: 0 });
-        assert.deepEqual(page.errors, []);
-      },
-    );
+    await withoutWebGl.withPage('', async (page) => {
+      assert.match(
+        await messageOf(page),
+        /^This browser gives the page no WebGL, so the viewer cannot draw here/,
+      );
+      assert.deepEqual(await page.state(), { starts: 1, frames: 0 });
+      assert.deepEqual(page.errors, []);
+    }, { expectErrors: true });
   });
 
   test('without its WebAssembly', async () => {
-    await withPage(
-      () => served.open('', { before: refusing('/quadrivue.wasm') }),
-      async (page) => {
-        assert.match(await messageOf(page), /^The viewer could not be started: /);
-        assert.equal((await page.state()).frames, 0);
-      },
-    );
+    await served.withPage('', async (page) => {
+      assert.match(await messageOf(page), /^The viewer could not be started: /);
+      assert.equal((await page.state()).frames, 0);
+    }, { before: refusing('/quadrivue.wasm'), expectErrors: true });
   });
 
   test('without quadrivue.js', async () => {
-    await withPage(
-      () => served.open('', { before: refusing('/quadrivue.js') }),
-      async (page) => {
-        assert.equal(
-          await messageOf(page),
-          'The viewer could not be started: quadrivue.js did not load.',
-        );
-      },
-    );
+    await served.withPage('', async (page) => {
+      assert.equal(
+        await messageOf(page),
+        'The viewer could not be started: quadrivue.js did not load.',
+      );
+    }, { before: refusing('/quadrivue.js'), expectErrors: true });
   });
 
   // The start from the address says these after the start failed; it must
@@ -114,69 +92,54 @@ describe('where the page cannot draw', () => {
   ];
   for (const [name, query, message] of UNFETCHABLE) {
     test(`without ${name}`, async () => {
-      await withPage(
-        () =>
-          served.open(query, {
-            before: refusing('/examples/tovTrans1A.txt', '/examples/rotation_xq.txt'),
-          }),
-        async (page) => {
-          assert.equal(await messageOf(page), message);
-          assert.equal((await page.state()).starts, 0);
-          assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
-        },
-      );
+      await served.withPage(query, async (page) => {
+        assert.equal(await messageOf(page), message);
+        assert.equal((await page.state()).starts, 0);
+        assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
+      }, { before: refusing('/examples/tovTrans1A.txt', '/examples/rotation_xq.txt'), expectErrors: true });
     });
   }
 
   test('the chooser never shows an example that did not load', async () => {
-    await withPage(
-      () => served.open('', { before: refusing('/examples/rotation_xq.txt') }),
-      async (page) => {
-        await page.waitFor(1, 1);
-        await page.page.select('#collection', 'rotation_xq.txt');
-        assert.equal(
-          await messageOf(page),
-          'The example rotation_xq.txt could not be loaded (HTTP 404).',
-        );
-        assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
-        assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
-        // The viewer it shows goes on.
-        await page.pressKey('r');
-        await page.waitFor(1, 2);
-      },
-    );
+    await served.withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      assert.equal(
+        await messageOf(page),
+        'The example rotation_xq.txt could not be loaded (HTTP 404).',
+      );
+      assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
+      assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
+      // The viewer it shows goes on.
+      await page.pressKey('r');
+      await page.waitFor(1, 2);
+    }, { before: refusing('/examples/rotation_xq.txt'), expectErrors: true });
   });
 
   test('with scripts off, the page says that it needs them', async () => {
-    await withPage(
-      () => served.open('', { before: (page) => page.setJavaScriptEnabled(false) }),
-      async (page) => {
-        const text = await page.page.$eval('body', (b) => b.innerText);
-        assert.match(text, /with JavaScript off it cannot start/);
-      },
-    );
+    await served.withPage('', async (page) => {
+      const text = await page.page.$eval('body', (b) => b.innerText);
+      assert.match(text, /with JavaScript off it cannot start/);
+    }, { before: (page) => page.setJavaScriptEnabled(false), expectErrors: true });
   });
 });
 
 describe('what is shown', () => {
   test("a file of the user's own shows its name beside the chooser, until an example", async () => {
-    await withPage(
-      () => served.open(''),
-      async (page) => {
-        await page.waitFor(1, 1);
-        assert.equal(await page.text('#own-file'), '');
-        const file = path.join(EXAMPLES, 'rotation_zq.txt');
-        await (await page.page.$('#file')).uploadFile(file);
-        await page.waitFor(2, 1);
-        assert.equal(await page.text('#own-file'), 'Your file: rotation_zq.txt');
-        assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
-        // The console names the file as the desktop does.
-        assert.equal(await page.console(), (await render(fs.readFileSync(file))).stdout);
-        await page.page.select('#collection', 'rotation_xq.txt');
-        await page.waitFor(3, 1);
-        assert.equal(await page.text('#own-file'), '');
-        assert.deepEqual(page.errors, []);
-      },
-    );
+    await served.withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      assert.equal(await page.text('#own-file'), '');
+      const file = path.join(EXAMPLES, 'rotation_zq.txt');
+      await (await page.page.$('#file')).uploadFile(file);
+      await page.waitFor(2, 1);
+      assert.equal(await page.text('#own-file'), 'Your file: rotation_zq.txt');
+      assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
+      // The console names the file as the desktop does.
+      assert.equal(await page.console(), (await render(fs.readFileSync(file))).stdout);
+      await page.page.select('#collection', 'rotation_xq.txt');
+      await page.waitFor(3, 1);
+      assert.equal(await page.text('#own-file'), '');
+      assert.deepEqual(page.errors, []);
+    }, { expectErrors: true });
   });
 });

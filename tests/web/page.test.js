@@ -1,17 +1,17 @@
-'use strict';
 // The page as a user meets it: it loads cleanly with the view focused, a
 // bad URL parameter is one message and leaves the page working, and
 // choosing a collection (the chooser, the file input, a dropped file)
 // starts the viewer afresh on it, exactly as the desktop starts on that file.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES, FIXTURES } = require('./lib/collections');
-const { ViewerPage } = require('./lib/page');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { describe, test } from 'node:test';
+import { EXAMPLES, FIXTURES } from './lib/collections.js';
+import { WAIT_MS, ViewerPage } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 
@@ -60,7 +60,7 @@ describe('loading', () => {
 
   test('the chooser offers every shipped example by file name', async () => {
     await withPage('', async (page) => {
-      const options = await page.page.$$eval('#collection option', (os) => os.map((o) => o.value));
+      const options = await page.page.$$eval('#collection option', (all) => all.map((o) => o.value));
       for (const name of SHIPPED) assert.ok(options.includes(name), `${name} in ${options}`);
     });
   });
@@ -159,7 +159,7 @@ describe('what the console holds can be taken away', () => {
         const cdp = await page.page.createCDPSession();
         await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
         await page.page.click('#download');
-        const deadline = Date.now() + 30000;
+        const deadline = Date.now() + WAIT_MS;
         let names = [];
         while (Date.now() < deadline) {
           names = fs.readdirSync(dir).filter((n) => !n.endsWith('.crdownload'));
@@ -279,6 +279,11 @@ const BAD_PARAMETERS = [
     'The keys parameter may hold only ASCII characters, and "\u20ac" (U+20AC) is not one, ' +
       'so no keys were pressed.',
   ],
+  [
+    'a NUL among the keys',
+    '?keys=r%00r',
+    'The keys parameter holds NUL (U+0000), for which the viewer has no key, so no keys were pressed.',
+  ],
 ];
 
 describe('a bad URL parameter', () => {
@@ -287,7 +292,7 @@ describe('a bad URL parameter', () => {
       await withPage(query, async (page) => {
         await page.page.waitForFunction(
           () => (document.querySelector('#message')?.textContent ?? '').trim() !== '',
-          { timeout: 30000, polling: 10 },
+          { timeout: WAIT_MS, polling: 10 },
         );
         const message = (await page.text('#message')).trim();
         assert.ok(!message.includes('\n'), `one message: ${JSON.stringify(message)}`);
@@ -302,6 +307,47 @@ describe('a bad URL parameter', () => {
         const input = await page.page.$('#file');
         await input.uploadFile(file);
         await assertFreshStart(page, before + 1, file);
+        // A missing collection's 404 is in the browser's console.
+      }, { expectErrors: true });
+    });
+  }
+});
+
+// Each start has a WebGL context of its own: the replaced one's is let go
+// of at once, so the browser never has to drop its oldest.
+describe('rapid restarts', () => {
+  // A link's fragment, packed as the page packs it.
+  const link = (view) => `#view=${zlib.deflateRawSync(JSON.stringify(view)).toString('base64url')}`;
+  const RESTARTS = [
+    {
+      name: '40 Applies at once',
+      starts: 41,
+      restart: (page) =>
+        page.page.evaluate(() => {
+          for (let k = 0; k < 40; ++k) document.getElementById('apply').click();
+        }),
+    },
+    {
+      name: '20 links opened one after another',
+      starts: 21,
+      restart: async (page) => {
+        for (let k = 1; k <= 20; ++k) {
+          const view = { example: 'tovTrans1A.txt', events: [{ keys: 'r'.repeat(k) }] };
+          await page.page.evaluate((hash) => (location.hash = hash), link(view));
+          await page.page.waitForFunction((s) => window.quadrivue.starts === s, {}, k + 1);
+        }
+      },
+    },
+  ];
+  for (const { name, starts, restart } of RESTARTS) {
+    test(`${name}: no context lost`, async () => {
+      await withPage('', async (page) => {
+        const said = [];
+        page.page.on('console', (message) => said.push(message.text()));
+        await page.waitFor(1, 1);
+        await restart(page);
+        await page.waitFor(starts, 1);
+        assert.deepEqual(said.filter((text) => /WebGL context/.test(text)), []);
       });
     });
   }

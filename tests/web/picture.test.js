@@ -1,15 +1,14 @@
-'use strict';
 // The canvas against quadrivue-render's picture of the same state. WebGL
 // draws every line one pixel wide and rasterises differently, so the check
 // is geometric: for each colour of the scene, nearly all pixels of either
 // picture lie within two pixels of the other's.
-const assert = require('node:assert/strict');
-const { describe, test } = require('node:test');
-const { example } = require('./lib/collections');
-const { PHONE } = require('./lib/page');
-const { agreement, reduce } = require('./lib/picture');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { example } from './lib/collections.js';
+import { PHONE } from './lib/page.js';
+import { agreement, reduce } from './lib/picture.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const RADIUS = 2;
 const NEARLY_ALL = 0.99;

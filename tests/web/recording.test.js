@@ -1,18 +1,17 @@
-'use strict';
 // Record: a video frame for each frame the viewer draws, at Play's rate, as
 // quadrivue-render's --video writes at its --fps, however fast the frames
 // come; MediaRecorder where the browser has no WebCodecs.
-const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES } = require('./lib/collections');
-const { Downloads } = require('./lib/downloads');
-const { decode } = require('./lib/picture');
-const { rendererPath } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES } from './lib/collections.js';
+import { Downloads } from './lib/downloads.js';
+import { decode } from './lib/picture.js';
+import { rendererPath } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 

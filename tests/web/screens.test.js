@@ -1,12 +1,11 @@
-'use strict';
 // The page on a phone and on a laptop: the view whole on the screen at 4:3
 // with no horizontal scrolling, a drawing buffer at the pixel density, and
 // on the laptop the report and the controls on the first screen; turning
 // the phone re-lays the page without restarting the viewer.
-const assert = require('node:assert/strict');
-const { describe, test } = require('node:test');
-const { LAPTOP, PHONE, SMALL_PHONE } = require('./lib/page');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { LAPTOP, PHONE, SMALL_PHONE } from './lib/page.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 

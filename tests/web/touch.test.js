@@ -1,4 +1,3 @@
-'use strict';
 // Touch and the wheel on the view, sent as real input events, against
 // quadrivue-render's drags of the same amounts in window pixels.
 //
@@ -11,14 +10,14 @@
 // whole parts of 10 pixels; which of the two is settled by what changes more
 // first. The moves of one animation frame are one motion. A wheel turn is a
 // right drag of a tenth of its pixels, downward for a turn down.
-const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { describe, test } = require('node:test');
-const { EXAMPLES } = require('./lib/collections');
-const { PHONE } = require('./lib/page');
-const { render } = require('./lib/renderer');
-const { servedPage } = require('./lib/served_page');
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES } from './lib/collections.js';
+import { PHONE } from './lib/page.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));

@@ -57,7 +57,7 @@ export function byteString(bytes) {
  * The bytes of a string of byteString's, or null when a character of it
  * is above U+00FF.
  * @param {string} text
- * @returns {Uint8Array | null}
+ * @returns {Uint8Array<ArrayBuffer> | null}
  */
 export function bytesOfByteString(text) {
   const bytes = new Uint8Array(text.length);
@@ -114,7 +114,7 @@ export function decodeCollection(bytes) {
  * user can have typed, is written as UTF-8: no byte of Latin-1 holds it.
  * @param {string} text
  * @param {CollectionEncoding} encoding
- * @returns {Uint8Array}
+ * @returns {Uint8Array<ArrayBuffer>}
  */
 export function encodeCollection(text, encoding) {
   const lined = withLineEnds(text, encoding);
@@ -128,10 +128,10 @@ export function encodeCollection(text, encoding) {
       run += ch;
       continue;
     }
-    parts.push(/** @type {Uint8Array} */ (bytesOfByteString(run)), utf8Encoder.encode(ch));
+    parts.push(/** @type {Uint8Array<ArrayBuffer>} */ (bytesOfByteString(run)), utf8Encoder.encode(ch));
     run = "";
   }
-  parts.push(/** @type {Uint8Array} */ (bytesOfByteString(run)));
+  parts.push(/** @type {Uint8Array<ArrayBuffer>} */ (bytesOfByteString(run)));
   const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
   let at = 0;
   for (const part of parts) {

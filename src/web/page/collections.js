@@ -1,130 +1,199 @@
 // Where a collection comes from: a shipped example from the chooser, a file
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
-import { showCollection } from "./editor.js";
-import { startInstance } from "./instance.js";
-import { resetLink, showInAddress } from "./link_state.js";
-import { addMessage, showMessage } from "./message.js";
 
-const chooser = document.getElementById("collection");
-const fileInput = document.getElementById("file");
-const ownFile = document.getElementById("own-file");
-export const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
+import { decodeCollection } from "./collection_encoding.js";
+import { kCollectionFileName } from "./shared_facts.js";
 
-// What the chooser shows: the example running, or "" (a file of the user's
-// own, an edited text, or nothing yet).
-let shownExample = "";
-// Starts asked for so far: a collection that comes after a later start was
-// asked for (another example, a file, Apply) starts nothing, so that the
-// user's last choice stands however the loads end.
-let asked = 0;
+/** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
-// Called as a load begins; the function it gives tells, once the load is
-// over, whether its start is still the one wanted.
-export function askForStart() {
-  const mine = ++asked;
-  return () => mine === asked;
-}
+// What a collection without a name of its own is saved as.
+const kFileName = kCollectionFileName;
 
-// The text of a collection file, as the editor shows it.
+// The text of a collection file as read, each byte kept
+// (collection_encoding.js).
+/** @param {Uint8Array} bytes */
 export function collectionText(bytes) {
-  return new TextDecoder("utf-8").decode(bytes);
+  return decodeCollection(bytes).text;
 }
-
-// Starts the viewer afresh on `bytes` as its collection file, and plays
-// `events` (as the event log keeps them) after its first frame. `link` is
-// what ?collection= would name it by (null for a file of the user's own, or
-// a text edited in the page); `label` is what the page calls it.
-export function restart(bytes, link, events, label = link ?? "the edited collection") {
-  ++asked;
-  startInstance(bytes, link === null ? "" : link, events, label);
-  const example = link !== null && examples.includes(link);
-  resetLink(example ? { example: link } : { text: collectionText(bytes) });
-  shownExample = example ? link : "";
-  chooser.value = shownExample;
-}
-
-// restart, on a collection from outside the editor, which then shows it:
-// `fileName` is the name of a file of the user's own (link null), and the
-// collection is saved under it, or under the last part of the link.
-export function start(bytes, link, events, fileName = "") {
-  restart(bytes, link, events, link ?? (fileName || kFileName));
-  ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
-  showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
-}
-
-const kFileName = "tovTrans1A.txt";
 
 // The last part of an address's path.
+/** @param {string} link */
 function lastPart(link) {
   const name = link.split(/[/?#]/).filter((part) => part !== "").pop();
   return name === undefined ? kFileName : name;
 }
 
+/** @param {string | URL} url */
 export async function fetchBytes(url) {
   const response = await fetch(url, { cache: "no-cache" });
   if (!response.ok) throw new Error(`HTTP ${response.status}`);
   return new Uint8Array(await response.arrayBuffer());
 }
 
+/** @param {string} name */
 function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
 }
 
-// Starts the shipped example `name`, then `events`. Resolves to null once
-// started (or left for a later start), or to why it could not be had; the
-// chooser then goes on showing what runs.
-export async function startExample(name, events) {
-  const wanted = askForStart();
-  let bytes;
-  try {
-    bytes = await fetchBytes(exampleUrl(name));
-  } catch (error) {
-    if (!wanted()) return null;
+/**
+ * @typedef {object} Collections
+ * @property {string[]} examples  the shipped examples' file names
+ * @property {() => () => boolean} askForStart
+ * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
+ *   label?: string) => void} restart
+ * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
+ *   fileName?: string) => void} start
+ * @property {(name: string, events: ViewerEvent[]) => Promise<string | null>} startExample
+ * @property {() => void} dispose
+ */
+
+/**
+ * The chooser, the file button and a file dropped on the page.
+ * @param {object} parts
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
+ *   the editor's
+ * @param {(source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void} parts.resetLink
+ * @param {(example: string | null) => void} parts.showInAddress
+ * @param {import("./message.js").Message} parts.message
+ * @param {Document} [parts.root]
+ * @returns {Collections}
+ */
+export function installCollections({
+  instance,
+  showCollection,
+  resetLink,
+  showInAddress,
+  message,
+  root = document,
+}) {
+  const chooser = /** @type {HTMLSelectElement} */ (root.getElementById("collection"));
+  const fileInput = /** @type {HTMLInputElement} */ (root.getElementById("file"));
+  const ownFile = root.getElementById("own-file");
+  const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
+
+  // What the chooser shows: the example running, or "" (a file of the
+  // user's own, an edited text, or nothing yet).
+  let shownExample = "";
+  // Starts asked for so far: a collection that comes after a later start
+  // was asked for (another example, a file, Apply) starts nothing, so that
+  // the user's last choice stands however the loads end.
+  let asked = 0;
+
+  // Called as a load begins; the function it gives tells, once the load is
+  // over, whether its start is still the one wanted.
+  function askForStart() {
+    const mine = ++asked;
+    return () => mine === asked;
+  }
+
+  // Starts the viewer afresh on `bytes` as its collection file, and plays
+  // `events` (as the event log keeps them) after its first frame. `link` is
+  // what ?collection= would name it by (null for a file of the user's own,
+  // or a text edited in the page); `label` is what the page calls it.
+  /** @type {Collections["restart"]} */
+  function restart(bytes, link, events, label = link ?? "the edited collection") {
+    ++asked;
+    instance.start(bytes, link === null ? "" : link, events, label);
+    const example = link !== null && examples.includes(link);
+    resetLink(example ? { example: link } : { bytes });
+    shownExample = example ? link : "";
     chooser.value = shownExample;
-    return error.message;
   }
-  if (wanted()) start(bytes, name, events);
-  return null;
-}
 
-async function startFile(file) {
-  const wanted = askForStart();
-  let bytes;
-  try {
-    bytes = new Uint8Array(await file.arrayBuffer());
-  } catch (error) {
-    if (wanted()) showMessage(`The file ${file.name} could not be read (${error.message}).`);
-    return;
+  // restart, on a collection from outside the editor, which then shows it:
+  // `fileName` is the name of a file of the user's own (link null), and the
+  // collection is saved under it, or under the last part of the link.
+  /** @type {Collections["start"]} */
+  function start(bytes, link, events, fileName = "") {
+    restart(bytes, link, events, link ?? (fileName || kFileName));
+    ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
+    showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
   }
-  if (!wanted()) return;
-  showMessage("");
-  start(bytes, null, [], file.name);
-  showInAddress(null);
-}
 
-export function installCollectionChoice() {
-  chooser.addEventListener("change", async () => {
-    const name = chooser.value;
-    if (name === "") return;
-    showMessage("");
-    const failure = await startExample(name, []);
-    if (failure !== null) addMessage(`The example ${name} could not be loaded (${failure}).`);
-    // Not when a later start has taken its place.
-    else if (shownExample === name) showInAddress(name);
-  });
+  // Starts the shipped example `name`, then `events`. Resolves to null once
+  // started (or left for a later start), or to why it could not be had; the
+  // chooser then goes on showing what runs.
+  /** @type {Collections["startExample"]} */
+  async function startExample(name, events) {
+    const wanted = askForStart();
+    let bytes;
+    try {
+      bytes = await fetchBytes(exampleUrl(name));
+    } catch (error) {
+      if (!wanted()) return null;
+      chooser.value = shownExample;
+      return error.message;
+    }
+    if (wanted()) start(bytes, name, events);
+    return null;
+  }
 
-  fileInput.addEventListener("change", () => {
-    if (fileInput.files.length > 0) startFile(fileInput.files[0]);
-    fileInput.value = "";
-  });
+  /** @param {File} file */
+  async function startFile(file) {
+    const wanted = askForStart();
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
+      return;
+    }
+    if (!wanted()) return;
+    message.showMessage("");
+    start(bytes, null, [], file.name);
+    showInAddress(null);
+  }
 
-  document.addEventListener("dragover", (event) => {
-    if (event.dataTransfer.types.includes("Files")) event.preventDefault();
-  });
-  document.addEventListener("drop", (event) => {
-    if (event.dataTransfer.files.length === 0) return;
-    event.preventDefault();
-    startFile(event.dataTransfer.files[0]);
-  });
+  const controller = new AbortController();
+  const { signal } = controller;
+  chooser.addEventListener(
+    "change",
+    async () => {
+      const name = chooser.value;
+      if (name === "") return;
+      message.showMessage("");
+      const failure = await startExample(name, []);
+      if (failure !== null) {
+        message.addMessage(`The example ${name} could not be loaded (${failure}).`);
+      }
+      // Not when a later start has taken its place.
+      else if (shownExample === name) showInAddress(name);
+    },
+    { signal },
+  );
+  fileInput.addEventListener(
+    "change",
+    () => {
+      if (fileInput.files.length > 0) startFile(fileInput.files[0]);
+      fileInput.value = "";
+    },
+    { signal },
+  );
+  root.addEventListener(
+    "dragover",
+    (event) => {
+      if (event.dataTransfer.types.includes("Files")) event.preventDefault();
+    },
+    { signal },
+  );
+  root.addEventListener(
+    "drop",
+    (event) => {
+      if (event.dataTransfer.files.length === 0) return;
+      event.preventDefault();
+      startFile(event.dataTransfer.files[0]);
+    },
+    { signal },
+  );
+
+  return {
+    examples,
+    askForStart,
+    restart,
+    start,
+    startExample,
+    dispose: () => controller.abort(),
+  };
 }

@@ -1,8 +1,6 @@
 // The console's Copy and Download buttons, and the copying that Copy link
 // shares.
-import { consolePane } from "./console_pane.js";
 import { download } from "./download.js";
-import { currentCanvas } from "./instance.js";
 
 // How long the Copy button says that it copied.
 const kCopiedMs = 1500;
@@ -10,6 +8,7 @@ const kCopiedMs = 1500;
 // Where the clipboard API is missing (a page served over plain HTTP from
 // another host), the text is copied from a hidden text area: a selection of
 // the pane itself would lose its last newline. Whether the browser copied.
+/** @param {string} text */
 function copyThroughTextArea(text) {
   const area = document.createElement("textarea");
   area.value = text;
@@ -26,12 +25,18 @@ function copyThroughTextArea(text) {
 }
 
 // Each Copy button's own text, and the timer that gives it back.
+/** @type {Map<HTMLElement, { label: string, timer: ReturnType<typeof setTimeout> | undefined }>} */
 const copyButtons = new Map();
 
 // Copies `text`, says on `button` for a moment whether it could, and gives
-// the view the keys back.
-export async function copyAndSay(button, text) {
-  if (!copyButtons.has(button)) copyButtons.set(button, { label: button.textContent, timer: null });
+// the view the keys back (`focusView()`).
+/**
+ * @param {HTMLElement} button
+ * @param {string} text
+ * @param {() => void} focusView
+ */
+export async function copyAndSay(button, text, focusView) {
+  if (!copyButtons.has(button)) copyButtons.set(button, { label: button.textContent, timer: undefined });
   const shown = copyButtons.get(button);
   let copied = true;
   try {
@@ -42,14 +47,30 @@ export async function copyAndSay(button, text) {
   button.textContent = copied ? "Copied" : "Could not copy";
   clearTimeout(shown.timer);
   shown.timer = setTimeout(() => (button.textContent = shown.label), kCopiedMs);
-  currentCanvas().focus();
+  focusView();
 }
 
-export function installConsoleControls() {
-  const copyButton = document.getElementById("copy");
-  copyButton.addEventListener("click", () => copyAndSay(copyButton, consolePane.text()));
-
-  document.getElementById("download").addEventListener("click", () => {
-    download(new Blob([consolePane.text()], { type: "text/plain" }), "quadrivue-console.txt");
-  });
+/**
+ * The console's Copy and Download buttons.
+ * @param {object} parts
+ * @param {import("./console_pane.js").LinePane} parts.consolePane
+ * @param {() => void} parts.focusView
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installConsoleControls({ consolePane, focusView, root = document }) {
+  const controller = new AbortController();
+  const { signal } = controller;
+  const copyButton = /** @type {HTMLElement} */ (root.getElementById("copy"));
+  copyButton.addEventListener(
+    "click",
+    () => copyAndSay(copyButton, consolePane.text(), focusView),
+    { signal },
+  );
+  root.getElementById("download").addEventListener(
+    "click",
+    () => download(new Blob([consolePane.text()], { type: "text/plain" }), "quadrivue-console.txt"),
+    { signal },
+  );
+  return { dispose: () => controller.abort() };
 }

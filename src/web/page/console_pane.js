@@ -30,13 +30,23 @@ export class LinePane {
     this.mark = document.createElement("span");
     this.mark.className = "cut";
     this.mark.dataset.note = "[the start of this line is cut]";
-    element.addEventListener("scroll", () => {
-      if (element.scrollTop === this.ownScrollTop) return;
-      this.ownScrollTop = null;
-      this.following = element.scrollTop + element.clientHeight >= element.scrollHeight - 2;
-    });
+    this.listening = new AbortController();
+    element.addEventListener(
+      "scroll",
+      () => {
+        if (element.scrollTop === this.ownScrollTop) return;
+        this.ownScrollTop = null;
+        this.following = element.scrollTop + element.clientHeight >= element.scrollHeight - 2;
+      },
+      { signal: this.listening.signal },
+    );
     this.dropped = null;
     this.clear();
+  }
+
+  // Its listener taken off.
+  dispose() {
+    this.listening.abort();
   }
 
   clear() {
@@ -224,21 +234,38 @@ export const kMaxConsoleLines = 10000;
 // time to lay the pane out grows with it.
 export const kMaxConsoleChars = 500000;
 
-// Says, under the console's buttons, that the console holds only its
-// newest part, and that Copy and Download give that part.
-function showConsoleCut(dropped) {
-  document.getElementById("console-cut").hidden = !dropped;
+/**
+ * The program's standard output, byte for byte, and its standard error
+ * apart; the note under the console's buttons says when the console holds
+ * only its newest part (and Copy and Download give that part).
+ * @param {Document} [root]
+ * @returns {{ consolePane: LinePane, diagnosticsPane: LinePane, keepBytes: number,
+ *   dispose: () => void }}
+ */
+export function installConsolePanes(root = document) {
+  const cut = root.getElementById("console-cut");
+  const consolePane = new LinePane(
+    root.getElementById("console"),
+    kMaxConsoleLines,
+    kMaxConsoleChars,
+    (dropped) => {
+      cut.hidden = !dropped;
+    },
+  );
+  const diagnosticsPane = new LinePane(
+    root.getElementById("diagnostics"),
+    kMaxConsoleLines,
+    kMaxConsoleChars,
+  );
+  return {
+    consolePane,
+    diagnosticsPane,
+    // Bytes enough for the panes' characters, however the text is encoded
+    // (at most three bytes of UTF-8 to a character of JavaScript's).
+    keepBytes: 3 * kMaxConsoleChars,
+    dispose() {
+      consolePane.dispose();
+      diagnosticsPane.dispose();
+    },
+  };
 }
-
-// The program's standard output, byte for byte, and its standard error apart.
-export const consolePane = new LinePane(
-  document.getElementById("console"),
-  kMaxConsoleLines,
-  kMaxConsoleChars,
-  showConsoleCut,
-);
-export const diagnosticsPane = new LinePane(
-  document.getElementById("diagnostics"),
-  kMaxConsoleLines,
-  kMaxConsoleChars,
-);

@@ -1,26 +1,41 @@
 // Fullscreen for the view with its controls, keys and console.
-import { currentCanvas } from "./instance.js";
 
-const button = document.getElementById("fullscreen");
-const player = document.getElementById("player");
-
-function update() {
-  button.textContent = document.fullscreenElement === player ? "Leave fullscreen" : "Fullscreen";
-}
-
-export function installFullscreen() {
-  if (!document.fullscreenEnabled) {
+/**
+ * @param {object} parts
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installFullscreen({ instance, root = document }) {
+  const button = root.getElementById("fullscreen");
+  const player = root.getElementById("player");
+  const controller = new AbortController();
+  const dispose = () => controller.abort();
+  if (!root.fullscreenEnabled) {
     button.hidden = true;
-    return;
+    return { dispose };
   }
-  button.addEventListener("click", async () => {
-    try {
-      if (document.fullscreenElement === player) await document.exitFullscreen();
-      else await player.requestFullscreen();
-    } catch (error) {
-      // Refused (no user gesture, or not allowed here): the page stays as it is.
-    }
-    currentCanvas().focus();
-  });
-  document.addEventListener("fullscreenchange", update);
+  const { signal } = controller;
+  button.addEventListener(
+    "click",
+    async () => {
+      try {
+        if (root.fullscreenElement === player) await root.exitFullscreen();
+        else await player.requestFullscreen();
+      } catch {
+        // Refused (no user gesture, or not allowed here): the page stays as it is.
+      }
+      instance.currentCanvas().focus();
+    },
+    { signal },
+  );
+  root.addEventListener(
+    "fullscreenchange",
+    () => {
+      button.textContent =
+        root.fullscreenElement === player ? "Leave fullscreen" : "Fullscreen";
+    },
+    { signal },
+  );
+  return { dispose };
 }

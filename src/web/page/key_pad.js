@@ -1,13 +1,24 @@
 // The on-screen keys: each button presses its one key, as the keyboard
 // does, and the view keeps the keyboard focus.
-import { currentCanvas, pressKey } from "./instance.js";
 
-export function installKeyPad() {
-  for (const button of document.querySelectorAll("#keys button[data-key]")) {
-    const code = button.dataset.key.charCodeAt(0);
-    button.addEventListener("click", () => {
-      pressKey(code);
-      currentCanvas().focus();
-    });
+/**
+ * @param {object} parts
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installKeyPad({ instance, root = document }) {
+  const controller = new AbortController();
+  for (const button of root.querySelectorAll("#keys button[data-key]")) {
+    const code = /** @type {HTMLElement} */ (button).dataset.key.charCodeAt(0);
+    button.addEventListener(
+      "click",
+      () => {
+        instance.pressKey(code);
+        instance.currentCanvas().focus();
+      },
+      { signal: controller.signal },
+    );
   }
+  return { dispose: () => controller.abort() };
 }

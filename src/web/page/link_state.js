@@ -1,89 +1,109 @@
 // The link to the current view (the collection, and every key and drag
 // since the start, in the fragment), its Copy button, and the URL parameters
 // of today's links: ?collection= and ?keys=.
-import { loggedEvents, loggedFrames, onLogChange } from "./event_log.js";
-import { status } from "./instance.js";
-import { copyAndSay } from "./console_controls.js";
 import { kMaxViewEvents, viewFragment } from "./view_link.js";
 
 // Longer addresses are cut or refused by some browsers and the sites that
 // carry links.
 export const kMaxLinkLength = 8000;
-// A text this long is not packed at every key to find that out: even at
+// A file this long is not packed at every key to find that out: even at
 // deflate's best it could not fit.
 const kMaxLinkedText = 1032 * kMaxLinkLength;
 
-const linkElement = document.getElementById("link");
-const copyButton = document.getElementById("copy-link");
+/**
+ * The link of the page: made afresh at each change of the event log.
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {import("./event_log.js").EventLog} parts.log
+ * @param {import("./instance.js").Status} parts.status  where linkEvents is told
+ * @param {(button: HTMLButtonElement, text: string) => void} parts.copy
+ * @param {Document} [parts.root]
+ * @returns {{ resetLink: (source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void,
+ *   dispose: () => void }}
+ */
+export function installLinkState({ events, log, status, copy, root = document }) {
+  const linkElement = /** @type {HTMLAnchorElement} */ (root.getElementById("link"));
+  const copyButton = /** @type {HTMLButtonElement} */ (root.getElementById("copy-link"));
 
-// The collection of the current start: { example } or { text }.
-let linkSource = { text: "" };
-let making = false;
-let again = false;
+  // The collection of the current start: { example } or { bytes }.
+  /** @type {{ example: string } | { bytes: Uint8Array<ArrayBuffer> }} */
+  let linkSource = { bytes: new Uint8Array() };
+  let making = false;
+  let again = false;
 
-// Makes the link afresh, once at a time: events that come while it is made
-// are taken up by the next one. status.linkEvents tells how many events the
-// link holds so far.
-async function updateLink() {
-  if (making) {
-    again = true;
-    return;
-  }
-  making = true;
-  do {
-    again = false;
-    const frames = loggedFrames();
-    const tooLong = "text" in linkSource && linkSource.text.length > kMaxLinkedText;
-    if (frames > kMaxViewEvents) {
-      linkElement.removeAttribute("href");
-      linkElement.textContent =
-        `This view holds more than the ${kMaxViewEvents.toLocaleString("en-US")} keys and ` +
-        "drags a link may play: save the collection instead";
-      copyButton.disabled = true;
+  // Makes the link afresh, once at a time: events that come while it is
+  // made are taken up by the next one. status.linkEvents tells how many
+  // events the link holds so far.
+  async function updateLink() {
+    if (making) {
+      again = true;
+      return;
+    }
+    making = true;
+    do {
+      again = false;
+      const frames = log.loggedFrames();
+      const tooLong = "bytes" in linkSource && linkSource.bytes.length > kMaxLinkedText;
+      if (frames > kMaxViewEvents) {
+        linkElement.removeAttribute("href");
+        linkElement.textContent =
+          `This view holds more than the ${kMaxViewEvents.toLocaleString("en-US")} keys and ` +
+          "drags a link may play: save the collection instead";
+        copyButton.disabled = true;
+        status.linkEvents = frames;
+        continue;
+      }
+      let fragment = "";
+      try {
+        if (!tooLong) fragment = await viewFragment({ ...linkSource, events: log.loggedEvents() });
+      } catch (error) {
+        // A browser without CompressionStream: no link, and the page goes on.
+        linkElement.removeAttribute("href");
+        linkElement.textContent = `No link: this browser cannot pack one (${error.message})`;
+        copyButton.disabled = true;
+        break;
+      }
+      if (again) continue;
+      const length = location.origin.length + location.pathname.length + fragment.length;
+      if (tooLong || length > kMaxLinkLength) {
+        linkElement.removeAttribute("href");
+        linkElement.textContent = tooLong
+          ? "This view's collection is too long for a link: save the collection instead"
+          : `This view would need a link of ${length} characters, too long to share: ` +
+            "save the collection instead";
+        copyButton.disabled = true;
+      } else {
+        linkElement.href = location.pathname + fragment;
+        linkElement.textContent = "Link to this view";
+        copyButton.disabled = false;
+      }
       status.linkEvents = frames;
-      continue;
-    }
-    let fragment = "";
-    try {
-      if (!tooLong) fragment = await viewFragment({ ...linkSource, events: loggedEvents() });
-    } catch (error) {
-      // A browser without CompressionStream: no link, and the page goes on.
-      linkElement.removeAttribute("href");
-      linkElement.textContent = `No link: this browser cannot pack one (${error.message})`;
-      copyButton.disabled = true;
-      break;
-    }
-    if (again) continue;
-    const length = location.origin.length + location.pathname.length + fragment.length;
-    if (tooLong || length > kMaxLinkLength) {
-      linkElement.removeAttribute("href");
-      linkElement.textContent = tooLong
-        ? "This view's collection is too long for a link: save the collection instead"
-        : `This view would need a link of ${length} characters, too long to share: ` +
-          "save the collection instead";
-      copyButton.disabled = true;
-    } else {
-      linkElement.href = location.pathname + fragment;
-      linkElement.textContent = "Link to this view";
-      copyButton.disabled = false;
-    }
-    status.linkEvents = frames;
-  } while (again);
-  making = false;
-}
+    } while (again);
+    making = false;
+  }
 
-// A new start on the collection `source`: { example: name } for a shipped
-// example, else { text }.
-export function resetLink(source) {
-  linkSource = source;
-  updateLink();
-}
+  const controller = new AbortController();
+  const unsubscribe = events.on("logchange", updateLink);
+  copyButton.addEventListener(
+    "click",
+    () => {
+      if (linkElement.hasAttribute("href")) copy(copyButton, linkElement.href);
+    },
+    { signal: controller.signal },
+  );
 
-export function installLinkState() {
-  onLogChange(updateLink);
-  copyButton.addEventListener("click", () => {
-    if (linkElement.hasAttribute("href")) copyAndSay(copyButton, linkElement.href);
-  });
+  return {
+    // A new start on the collection `source`: { example: name } for a
+    // shipped example, else { bytes }, the file.
+    resetLink(source) {
+      linkSource = source;
+      updateLink();
+    },
+    dispose() {
+      unsubscribe();
+      controller.abort();
+    },
+  };
 }
 
 // The address bar names the example now shown, or (null) nothing.
@@ -111,7 +131,8 @@ export function relativeUrl(text) {
 export const kMaxLinkKeys = 20000;
 
 // The keys of ?keys=: one key press per character, ASCII only, since a key
-// reaches the viewer as one byte.
+// reaches the viewer as one byte, and not NUL, which is no key of its.
+/** @param {string} keys */
 export function badKey(keys) {
   for (const key of keys) {
     const code = key.codePointAt(0);

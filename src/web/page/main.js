@@ -1,28 +1,27 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
-import {
-  askForStart,
-  examples,
-  fetchBytes,
-  installCollectionChoice,
-  start,
-  startExample,
-} from "./collections.js";
-import { installConsoleControls } from "./console_controls.js";
+import { installCollections, fetchBytes } from "./collections.js";
+import { copyAndSay, installConsoleControls } from "./console_controls.js";
+import { installConsolePanes } from "./console_pane.js";
 import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
-import { recordInstanceListeners } from "./instance.js";
+import { createInstance } from "./instance.js";
 import { installKeyPad } from "./key_pad.js";
-import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
-import { addMessage, showMessage } from "./message.js";
+import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } from "./link_state.js";
+import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
+import { installProgressNote } from "./progress_note.js";
+import { installReplay } from "./replay.js";
+import { kCollectionFileName } from "./shared_facts.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
+import { ViewerEvents } from "./viewer_events.js";
 
-const kDefaultExample = "tovTrans1A.txt";
+// The page starts as the desktop viewer does, on the collection of this name.
+const kDefaultExample = kCollectionFileName;
 
 // Starts the default example, then `events`, in place of a collection that
 // cannot be had for `reason`; resolves to the sentence that says so.
@@ -55,8 +54,8 @@ async function startFromFragment(hash) {
     );
     view.events = [];
   }
-  if ("text" in view) {
-    start(new TextEncoder().encode(view.text), null, view.events);
+  if ("bytes" in view) {
+    start(view.bytes, null, view.events);
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
     if (failure !== null) {
@@ -79,7 +78,12 @@ async function startFromUrl() {
   let keys = query.has("keys") ? query.get("keys") : "";
   const messages = [];
   const bad = badKey(keys);
-  if (bad !== null) {
+  if (bad === "\0") {
+    messages.push(
+      "The keys parameter holds NUL (U+0000), for which the viewer has no key, so no keys were pressed.",
+    );
+    keys = "";
+  } else if (bad !== null) {
     const code = bad.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
     messages.push(
       `The keys parameter may hold only ASCII characters, and "${bad}" (U+${code}) is not one, so no keys were pressed.`,
@@ -131,20 +135,48 @@ async function startFromUrl() {
   addMessage(messages.join(" "));
 }
 
-installInput();
-installEventLog();
-installLinkState();
-installEditor();
-installCollectionChoice();
-installConsoleControls();
-installKeyPad();
-installPlay();
-installPicture();
-installFullscreen();
+// The modules, each installed on the page with what it needs of the
+// others; the viewer's events carry the rest. Listeners of an event hear it
+// in the order they were installed: the replay schedules a start's events
+// before the event log, and with it the link, counts them.
+const events = new ViewerEvents();
+const message = installMessage();
+const { showMessage, addMessage } = message;
+const showProgress = installProgressNote();
+const panes = installConsolePanes();
+const instance = createInstance({ events, panes, showProgress, addMessage });
+window.quadrivue = instance.status;
+const focusView = () => instance.currentCanvas().focus();
+const replay = installReplay({ events, input: instance, showProgress });
+const log = installEventLog({ events, unplayed: replay });
+installInput({ events, instance });
+const link = installLinkState({
+  events,
+  log,
+  status: instance.status,
+  copy: (button, text) => copyAndSay(button, text, focusView),
+});
+const editor = installEditor({
+  events,
+  instance,
+  log,
+  restart: (...args) => collections.restart(...args),
+});
+const collections = installCollections({
+  instance,
+  showCollection: editor.showCollection,
+  resetLink: link.resetLink,
+  showInAddress,
+  message,
+});
+const { examples, askForStart, start, startExample } = collections;
+installConsoleControls({ consolePane: panes.consolePane, focusView });
+installKeyPad({ instance });
+installPlay({ events, instance });
+installPicture({ events, instance, addMessage, showProgress });
+installFullscreen({ instance });
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
 });
-// Every listener on the window or the document from here on is an instance's.
-recordInstanceListeners();
 startFromUrl();

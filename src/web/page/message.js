@@ -1,14 +1,26 @@
 // The sentences under the view that say what went wrong, if anything.
-const messageElement = document.getElementById("message");
 
-// Replaces what the message says.
-export function showMessage(text) {
-  messageElement.textContent = text;
-}
+/**
+ * @typedef {object} Message
+ * @property {(text: string) => void} showMessage  replaces what it says
+ * @property {(text: string) => void} addMessage  adds a sentence, keeping
+ *   what it already says
+ */
 
-// Adds a sentence to the message, keeping what it already says.
-export function addMessage(text) {
-  if (text === "") return;
-  const before = messageElement.textContent;
-  messageElement.textContent = before === "" ? text : `${before} ${text}`;
+/**
+ * @param {Document} [root]
+ * @returns {Message}
+ */
+export function installMessage(root = document) {
+  const messageElement = root.getElementById("message");
+  return {
+    showMessage(text) {
+      messageElement.textContent = text;
+    },
+    addMessage(text) {
+      if (text === "") return;
+      const before = messageElement.textContent;
+      messageElement.textContent = before === "" ? text : `${before} ${text}`;
+    },
+  };
 }

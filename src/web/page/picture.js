@@ -1,69 +1,102 @@
 // The view out of the page: its picture as a PNG, and a recording of it
-// with one video frame for each frame the viewer draws.
+// with one video frame for each frame the viewer draws (video_recording.js).
 import { download } from "./download.js";
-import { currentCanvas, onFrameDrawn, onFreshCanvas } from "./instance.js";
-import { addMessage } from "./message.js";
-import { showProgress } from "./progress_note.js";
 import { canRecord, startRecording } from "./video_recording.js";
 
-const saveButton = document.getElementById("save-picture");
-const recordButton = document.getElementById("record");
-const speedChooser = document.getElementById("play-speed");
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {(text: string) => void} parts.addMessage
+ * @param {(text: string) => void} parts.showProgress
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installPicture({ events, instance, addMessage, showProgress, root = document }) {
+  const saveButton = root.getElementById("save-picture");
+  const recordButton = /** @type {HTMLButtonElement} */ (root.getElementById("record"));
+  const speedChooser = /** @type {HTMLSelectElement} */ (root.getElementById("play-speed"));
+  const controller = new AbortController();
+  const { signal } = controller;
+  /** @type {import("./video_recording.js").Recording | null} */
+  let recording = null;
+  /** @type {(() => void)[]} */
+  const unsubscribe = [];
 
-function savePicture() {
-  currentCanvas().toBlob((blob) => {
-    if (blob !== null) download(blob, "quadrivue.png");
-  }, "image/png");
-}
+  function savePicture() {
+    instance.currentCanvas().toBlob((blob) => {
+      if (blob !== null) download(blob, "quadrivue.png");
+      else addMessage("The picture could not be saved: the browser made no PNG of the view.");
+    }, "image/png");
+  }
 
-let recording = null;
+  function record() {
+    // The video's rate is Play's, a step a frame, so that what Play showed
+    // plays back as it was seen.
+    const fps = 1000 / Number(speedChooser.value);
+    try {
+      recording = startRecording(instance.currentCanvas(), fps);
+    } catch (error) {
+      addMessage(`The view could not be recorded: ${error.message}.`);
+      return;
+    }
+    recordButton.textContent = "Stop recording";
+    recordButton.setAttribute("aria-pressed", "true");
+  }
 
-function record() {
-  // The video's rate is Play's: a step a frame, so that Play plays back as
-  // it was seen.
-  const fps = 1000 / Number(speedChooser.value);
-  recording = startRecording(currentCanvas(), fps);
-  recordButton.textContent = "Stop recording";
-  recordButton.setAttribute("aria-pressed", "true");
-}
+  function stopRecording() {
+    if (recording === null) return;
+    const ended = recording;
+    recording = null;
+    recordButton.textContent = "Record";
+    recordButton.setAttribute("aria-pressed", "false");
+    // Frames drawn faster than they were encoded are still being encoded.
+    showProgress("Writing the recording\u2026");
+    ended.finish().then(
+      ({ blob, extension }) => {
+        showProgress("");
+        download(blob, `quadrivue.${extension}`);
+      },
+      (error) => {
+        showProgress("");
+        addMessage(`The recording could not be made: ${error.message}.`);
+      },
+    );
+  }
 
-function stopRecording() {
-  if (recording === null) return;
-  const ended = recording;
-  recording = null;
-  recordButton.textContent = "Record";
-  recordButton.setAttribute("aria-pressed", "false");
-  // Frames drawn faster than they are encoded are still being encoded.
-  showProgress("Writing the recording\u2026");
-  ended.finish().then(
-    ({ blob, extension }) => {
-      showProgress("");
-      download(blob, `quadrivue.${extension}`);
+  saveButton.addEventListener(
+    "click",
+    () => {
+      savePicture();
+      instance.currentCanvas().focus();
     },
-    (error) => {
-      showProgress("");
-      addMessage(`The recording could not be made: ${error.message}.`);
-    },
+    { signal },
   );
-}
-
-export function installPicture() {
-  saveButton.addEventListener("click", () => {
-    savePicture();
-    currentCanvas().focus();
-  });
 
   if (!canRecord()) {
     recordButton.disabled = true;
     recordButton.title = "This browser cannot record the view";
-    return;
+  } else {
+    recordButton.addEventListener(
+      "click",
+      () => {
+        if (recording === null) record();
+        else stopRecording();
+        instance.currentCanvas().focus();
+      },
+      { signal },
+    );
+    unsubscribe.push(
+      events.on("framedrawn", ({ canvas }) => recording?.addFrame(canvas)),
+      // A restart draws on a new canvas: the recording of the old one ends.
+      events.on("freshcanvas", stopRecording),
+    );
   }
-  recordButton.addEventListener("click", () => {
-    if (recording === null) record();
-    else stopRecording();
-    currentCanvas().focus();
-  });
-  onFrameDrawn((canvas) => recording?.addFrame(canvas));
-  // A restart draws on a new canvas: the recording of the old one ends.
-  onFreshCanvas(stopRecording);
+  return {
+    dispose() {
+      stopRecording();
+      for (const off of unsubscribe) off();
+      controller.abort();
+    },
+  };
 }

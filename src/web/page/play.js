@@ -1,35 +1,59 @@
 // Play: presses > at a steady rate until pressed again; a restart stops it.
-import { currentCanvas, onFreshCanvas, pressKey } from "./instance.js";
 
 const kStepKey = ">".charCodeAt(0);
 
-const playButton = document.getElementById("play");
-const speedChooser = document.getElementById("play-speed");
-let timer = null;
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {import("./instance.js").Instance} parts.instance
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installPlay({ events, instance, root = document }) {
+  const playButton = root.getElementById("play");
+  const speedChooser = /** @type {HTMLSelectElement} */ (root.getElementById("play-speed"));
+  /** @type {ReturnType<typeof setInterval> | null} */
+  let timer = null;
 
-function stop() {
-  if (timer === null) return;
-  clearInterval(timer);
-  timer = null;
-  playButton.textContent = "Play";
-  playButton.setAttribute("aria-pressed", "false");
-}
+  function stop() {
+    if (timer === null) return;
+    clearInterval(timer);
+    timer = null;
+    playButton.textContent = "Play";
+    playButton.setAttribute("aria-pressed", "false");
+  }
 
-function play() {
-  stop();
-  timer = setInterval(() => pressKey(kStepKey), Number(speedChooser.value));
-  playButton.textContent = "Stop";
-  playButton.setAttribute("aria-pressed", "true");
-}
+  function play() {
+    stop();
+    timer = setInterval(() => instance.pressKey(kStepKey), Number(speedChooser.value));
+    playButton.textContent = "Stop";
+    playButton.setAttribute("aria-pressed", "true");
+  }
 
-export function installPlay() {
-  playButton.addEventListener("click", () => {
-    if (timer === null) play();
-    else stop();
-    currentCanvas().focus();
-  });
-  speedChooser.addEventListener("change", () => {
-    if (timer !== null) play();
-  });
-  onFreshCanvas(stop);
+  const controller = new AbortController();
+  const { signal } = controller;
+  playButton.addEventListener(
+    "click",
+    () => {
+      if (timer === null) play();
+      else stop();
+      instance.currentCanvas().focus();
+    },
+    { signal },
+  );
+  speedChooser.addEventListener(
+    "change",
+    () => {
+      if (timer !== null) play();
+    },
+    { signal },
+  );
+  const unsubscribe = events.on("freshcanvas", stop);
+  return {
+    dispose() {
+      stop();
+      unsubscribe();
+      controller.abort();
+    },
+  };
 }

@@ -1,3 +1,5 @@
+import { kFrameRuleLine } from "./shared_facts.js";
+
 // One byte stream of the program (standard output or standard error), handed
 // over a write at a time. The writes gathered during one event are shown
 // together once the event is over. Only their newest `keepBytes` are kept
@@ -72,7 +74,7 @@ function leadingContinuationBytes(bytes) {
 }
 
 // A frame's report ends with this line.
-const kFrameRule = new TextEncoder().encode("==============================");
+const kFrameRule = new TextEncoder().encode(kFrameRuleLine);
 const kNewline = 0x0a;
 const kEquals = 0x3d;
 

@@ -5,10 +5,9 @@
 // events are the script's rest: Apply and the link take them with those
 // played already. Each event draws a frame, so a long script is played in
 // slices (pressInSlices), with a note of how far it has come.
-import { kPressed, kReleased, mouseButton, mouseMotion, pressKey } from "./instance.js";
-import { showProgress } from "./progress_note.js";
 import { pressInSlices } from "./sliced_presses.js";
-import { kWindowHeight, kWindowWidth } from "./window_coordinates.js";
+import { kFramesPerDrag, kFramesPerKey, kWindowHeight, kWindowWidth } from "./shared_facts.js";
+import { kPressed, kReleased } from "./toolkit_buttons.js";
 
 // The renderer's drags start at the centre of its 800 x 600 window; only the
 // movement counts for the camera.
@@ -16,67 +15,114 @@ const kCentreX = kWindowWidth / 2;
 const kCentreY = kWindowHeight / 2;
 const kButtons = { orbit: 0, pan: 1, zoom: 2 };
 
-// One frame each: a key, or a drag.
-let script = [];
-let played = 0;
+/** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
-function playDrag(kind, dx, dy) {
-  const button = kButtons[kind];
-  mouseButton(button, kPressed, kCentreX, kCentreY);
-  mouseMotion(kCentreX + dx, kCentreY + dy);
-  mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);
-}
+/**
+ * Where the script's events go: the instance's input.
+ * @typedef {object} ViewerInput
+ * @property {(code: number) => void} pressKey
+ * @property {(button: number, state: number, x: number, y: number) => void} mouseButton
+ * @property {(x: number, y: number) => void} mouseMotion
+ */
 
-function play(event) {
-  if ("keys" in event) pressKey(event.keys.charCodeAt(0));
-  else if ("zoom" in event) playDrag("zoom", 0, -event.zoom);
-  else if ("orbit" in event) playDrag("orbit", event.orbit[0], event.orbit[1]);
-  else playDrag("pan", event.pan[0], event.pan[1]);
-}
+/**
+ * The events scheduled and not played yet.
+ * @typedef {object} Unplayed
+ * @property {() => ViewerEvent[]} unplayedEvents  a key or a drag each
+ * @property {() => number} unplayedFrames  the frames they draw
+ */
 
-// The events to play next, in place of any not played yet.
-export function scheduleEvents(events) {
-  script = [];
-  for (const event of events) {
-    if ("keys" in event) for (const key of event.keys) script.push({ keys: key });
-    else script.push(event);
-  }
-  played = 0;
-}
-
-function count(n) {
+function count(/** @type {number} */ n) {
   return n.toLocaleString("en-US");
 }
 
-// Plays what is scheduled. Resolves to true once all of it is played, or to
-// false when `signal` (the next start's) is aborted first.
-export function playScheduled(signal = null) {
-  const mine = script;
-  const what = mine.every((event) => "keys" in event)
-    ? "Pressing the keys"
-    : "Playing the keys and drags";
-  return pressInSlices(
-    mine.slice(played),
-    (event) => {
-      if (script !== mine) return;
-      ++played;
-      play(event);
-    },
-    {
-      signal,
-      onProgress: (done, total) => {
-        showProgress(done < total ? `${what}: ${count(done)} of ${count(total)}...` : "");
+/**
+ * Schedules each start's events and plays them after its first frame.
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {ViewerInput} parts.input
+ * @param {(text: string) => void} parts.showProgress
+ * @returns {Unplayed & { dispose: () => void }}
+ */
+export function installReplay({ events, input, showProgress }) {
+  /** @type {ViewerEvent[]} a key, or a drag, each */
+  let script = [];
+  let played = 0;
+  // The frames of the script's first n events, for every n.
+  /** @type {number[]} */
+  let framesBefore = [0];
+
+  /** @param {"orbit" | "pan" | "zoom"} kind @param {number} dx @param {number} dy */
+  function playDrag(kind, dx, dy) {
+    const button = kButtons[kind];
+    input.mouseButton(button, kPressed, kCentreX, kCentreY);
+    input.mouseMotion(kCentreX + dx, kCentreY + dy);
+    input.mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);
+  }
+
+  /** @param {ViewerEvent} event */
+  function play(event) {
+    if ("keys" in event) input.pressKey(event.keys.charCodeAt(0));
+    else if ("zoom" in event) playDrag("zoom", 0, -event.zoom);
+    else if ("orbit" in event) playDrag("orbit", event.orbit[0], event.orbit[1]);
+    else playDrag("pan", event.pan[0], event.pan[1]);
+  }
+
+  // The events to play next, in place of any not played yet.
+  /** @param {ViewerEvent[]} scheduled */
+  function schedule(scheduled) {
+    script = [];
+    framesBefore = [0];
+    for (const event of scheduled) {
+      if ("keys" in event) {
+        for (const key of event.keys) {
+          script.push({ keys: key });
+          framesBefore.push(framesBefore[framesBefore.length - 1] + kFramesPerKey);
+        }
+      } else {
+        script.push(event);
+        framesBefore.push(framesBefore[framesBefore.length - 1] + kFramesPerDrag);
+      }
+    }
+    played = 0;
+  }
+
+  // Plays what is scheduled. Resolves to true once all of it is played, or
+  // to false when `signal` (the next start's) is aborted first.
+  /** @param {AbortSignal} signal */
+  function playScheduled(signal) {
+    const mine = script;
+    const what = mine.every((event) => "keys" in event)
+      ? "Pressing the keys"
+      : "Playing the keys and drags";
+    return pressInSlices(
+      mine.slice(played),
+      (event) => {
+        if (script !== mine) return;
+        ++played;
+        play(event);
       },
+      {
+        signal,
+        onProgress: (done, total) => {
+          showProgress(done < total ? `${what}: ${count(done)} of ${count(total)}...` : "");
+        },
+      },
+    );
+  }
+
+  const unsubscribe = [
+    events.on("start", ({ events: scheduled }) => schedule(scheduled)),
+    events.on("firstframe", ({ signal }) => {
+      playScheduled(signal);
+    }),
+  ];
+  return {
+    unplayedEvents: () => script.slice(played),
+    unplayedFrames: () => framesBefore[script.length] - framesBefore[played],
+    dispose() {
+      for (const off of unsubscribe) off();
+      schedule([]);
     },
-  );
-}
-
-// The events scheduled and not played yet, one frame each.
-export function unplayedEvents() {
-  return script.slice(played);
-}
-
-// How many they are.
-export function unplayedCount() {
-  return script.length - played;
+  };
 }

@@ -6,16 +6,7 @@
 // holds until a finger lifts. Positions are window pixels. The fingers'
 // moves are gathered over an animation frame and passed on as at most one
 // motion (one frame drawn), so two fingers moved at once are one movement.
-import {
-  kLeftButton,
-  kMiddleButton,
-  kPressed,
-  kReleased,
-  kRightButton,
-  mouseButton,
-  mouseMotion,
-  running,
-} from "./instance.js";
+import { kLeftButton, kMiddleButton, kPressed, kReleased, kRightButton } from "./toolkit_buttons.js";
 import { pixelOf, windowPoint } from "./window_coordinates.js";
 
 // How far (window pixels) the distance or the midpoint of two fingers must
@@ -26,123 +17,136 @@ const kSettle = 6;
 // a slow drag of many small moves still pans.
 const kPanPart = 10;
 
-const fingers = new Map(); // pointerId -> window point (floats)
-let gesture = null;
-// Once a gesture is over, the fingers left on the view do nothing until all
-// have lifted.
-let spent = false;
+/**
+ * Touch on `canvas` until `signal` is aborted.
+ * @param {HTMLCanvasElement} canvas
+ * @param {import("./instance.js").Instance} input
+ * @param {AbortSignal} signal
+ */
+export function attachTouch(canvas, input, signal) {
+  /** @type {Map<number, { x: number, y: number }>} pointerId -> window point (floats) */
+  const fingers = new Map();
+  /** @type {any} */
+  let gesture = null;
+  // Once a gesture is over, the fingers left on the view do nothing until all
+  // have lifted.
+  let spent = false;
 
-function twoFingers() {
-  const [a, b] = fingers.values();
-  return {
-    mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 },
-    distance: Math.hypot(b.x - a.x, b.y - a.y),
-  };
-}
-
-// A drag of the toolkit's `button` from window pixel `from`.
-function beginDrag(button, from) {
-  mouseButton(button, kPressed, from.x, from.y);
-  return { button, last: from };
-}
-
-function moveDrag(drag, to) {
-  if (to.x === drag.last.x && to.y === drag.last.y) return;
-  drag.last = to;
-  mouseMotion(to.x, to.y);
-}
-
-function endDrag(drag) {
-  if (drag !== null) mouseButton(drag.button, kReleased, drag.last.x, drag.last.y);
-}
-
-function wholeParts(from, to) {
-  return from + kPanPart * Math.trunc((to - from) / kPanPart);
-}
-
-function moveTwoFingers() {
-  const now = twoFingers();
-  const start = gesture.start;
-  const grown = now.distance - start.distance;
-  const travelled = Math.hypot(now.mid.x - start.mid.x, now.mid.y - start.mid.y);
-  if (gesture.drag === null) {
-    if (Math.max(Math.abs(grown), travelled) < kSettle) return;
-    gesture.pinch = Math.abs(grown) > travelled;
-    gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
-  }
-  const from = pixelOf(start.mid);
-  if (gesture.pinch) {
-    moveDrag(gesture.drag, { x: from.x, y: from.y - Math.round(grown) });
-  } else {
-    const to = pixelOf(now.mid);
-    const last = gesture.drag.last;
-    moveDrag(gesture.drag, { x: wholeParts(last.x, to.x), y: wholeParts(last.y, to.y) });
-  }
-}
-
-let moved = false;
-
-// Passes on where the fingers have gone since the last motion.
-function applyMoves() {
-  if (!moved) return;
-  moved = false;
-  if (gesture === null || !running()) return;
-  if (!gesture.two) moveDrag(gesture.drag, pixelOf(gesture.finger()));
-  else if (fingers.size === 2) moveTwoFingers();
-}
-
-function endGesture() {
-  if (gesture !== null) endDrag(gesture.drag);
-  gesture = null;
-}
-
-function onDown(canvas, event) {
-  if (event.pointerType !== "touch") return;
-  // No mouse events made up from the touch; the browser's own gestures are
-  // kept off the view by its touch-action (page.css).
-  event.preventDefault();
-  canvas.focus();
-  canvas.setPointerCapture(event.pointerId);
-  applyMoves();
-  const id = event.pointerId;
-  fingers.set(id, windowPoint(canvas, event.clientX, event.clientY));
-  if (!running() || spent) return;
-  if (fingers.size === 1) {
-    gesture = {
-      two: false,
-      drag: beginDrag(kLeftButton, pixelOf(fingers.get(id))),
-      finger: () => fingers.get(id),
+  function twoFingers() {
+    const [a, b] = fingers.values();
+    return {
+      mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 },
+      distance: Math.hypot(b.x - a.x, b.y - a.y),
     };
-  } else if (fingers.size === 2) {
-    endGesture();
-    gesture = { two: true, start: twoFingers(), drag: null, pinch: false };
   }
-}
 
-function onMove(canvas, event) {
-  if (!fingers.has(event.pointerId)) return;
-  fingers.set(event.pointerId, windowPoint(canvas, event.clientX, event.clientY));
-  if (moved) return;
-  moved = true;
-  requestAnimationFrame(applyMoves);
-}
+  // A drag of the toolkit's `button` from window pixel `from`.
+  function beginDrag(button, from) {
+    input.mouseButton(button, kPressed, from.x, from.y);
+    return { button, last: from };
+  }
 
-function onUp(event) {
-  if (!fingers.has(event.pointerId)) return;
-  applyMoves();
-  fingers.delete(event.pointerId);
-  if (gesture !== null && running()) endGesture();
-  gesture = null;
-  spent = fingers.size > 0;
-}
+  function moveDrag(drag, to) {
+    if (to.x === drag.last.x && to.y === drag.last.y) return;
+    drag.last = to;
+    input.mouseMotion(to.x, to.y);
+  }
 
-export function attachTouch(canvas) {
-  fingers.clear();
-  gesture = null;
-  spent = false;
-  moved = false;
-  canvas.addEventListener("pointerdown", (event) => onDown(canvas, event));
-  canvas.addEventListener("pointermove", (event) => onMove(canvas, event));
-  canvas.addEventListener("pointerup", onUp);
-  canvas.addEventListener("pointercancel", onUp);
+  function endDrag(drag) {
+    if (drag !== null) input.mouseButton(drag.button, kReleased, drag.last.x, drag.last.y);
+  }
+
+  function wholeParts(from, to) {
+    return from + kPanPart * Math.trunc((to - from) / kPanPart);
+  }
+
+  function moveTwoFingers() {
+    const now = twoFingers();
+    const start = gesture.start;
+    const grown = now.distance - start.distance;
+    const travelled = Math.hypot(now.mid.x - start.mid.x, now.mid.y - start.mid.y);
+    if (gesture.drag === null) {
+      if (Math.max(Math.abs(grown), travelled) < kSettle) return;
+      gesture.pinch = Math.abs(grown) > travelled;
+      gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
+    }
+    const from = pixelOf(start.mid);
+    if (gesture.pinch) {
+      moveDrag(gesture.drag, { x: from.x, y: from.y - Math.round(grown) });
+    } else {
+      const to = pixelOf(now.mid);
+      const last = gesture.drag.last;
+      moveDrag(gesture.drag, { x: wholeParts(last.x, to.x), y: wholeParts(last.y, to.y) });
+    }
+  }
+
+  let moved = false;
+
+  // Passes on where the fingers have gone since the last motion.
+  function applyMoves() {
+    if (!moved) return;
+    moved = false;
+    if (gesture === null || !input.running()) return;
+    if (!gesture.two) moveDrag(gesture.drag, pixelOf(gesture.finger()));
+    else if (fingers.size === 2) moveTwoFingers();
+  }
+
+  function endGesture() {
+    if (gesture !== null) endDrag(gesture.drag);
+    gesture = null;
+  }
+
+  /** @param {PointerEvent} event */
+  function onDown(event) {
+    if (event.pointerType !== "touch") return;
+    // No mouse events made up from the touch; the browser's own gestures are
+    // kept off the view by its touch-action (page.css).
+    event.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);
+    applyMoves();
+    const id = event.pointerId;
+    fingers.set(id, windowPoint(canvas, event.clientX, event.clientY));
+    if (!input.running() || spent) return;
+    if (fingers.size === 1) {
+      gesture = {
+        two: false,
+        drag: beginDrag(kLeftButton, pixelOf(fingers.get(id))),
+        finger: () => fingers.get(id),
+      };
+    } else if (fingers.size === 2) {
+      endGesture();
+      gesture = { two: true, start: twoFingers(), drag: null, pinch: false };
+    }
+  }
+
+  /** @param {PointerEvent} event */
+  function onMove(event) {
+    if (!fingers.has(event.pointerId)) return;
+    fingers.set(event.pointerId, windowPoint(canvas, event.clientX, event.clientY));
+    if (moved) return;
+    moved = true;
+    requestAnimationFrame(applyMoves);
+  }
+
+  /** @param {PointerEvent} event */
+  function onUp(event) {
+    if (!fingers.has(event.pointerId)) return;
+    applyMoves();
+    fingers.delete(event.pointerId);
+    if (gesture !== null && input.running()) endGesture();
+    gesture = null;
+    spent = fingers.size > 0;
+  }
+
+  canvas.addEventListener("pointerdown", onDown, { signal });
+  canvas.addEventListener("pointermove", onMove, { signal });
+  canvas.addEventListener("pointerup", onUp, { signal });
+  canvas.addEventListener("pointercancel", onUp, { signal });
+  // A move still waiting for its animation frame is of the old view.
+  signal.addEventListener("abort", () => {
+    fingers.clear();
+    gesture = null;
+    moved = false;
+  });
 }

@@ -73,6 +73,7 @@ async function chooseCodec(width, height, fps) {
 }
 
 // 4:2:0 video wants even sides.
+/** @param {number} n */
 function even(n) {
   return Math.max(2, n - (n % 2));
 }

@@ -1,7 +1,6 @@
 // Positions on the view in the desktop window's pixels: 800 x 600 however
 // large the view is on screen, origin at the top left, y downward.
-export const kWindowWidth = 800;
-export const kWindowHeight = 600;
+import { kWindowHeight, kWindowWidth } from "./shared_facts.js";
 
 // Where the client point (clientX, clientY) lies on `canvas`, in window
 // pixels as floats; outside the view during a drag, as in the desktop window.

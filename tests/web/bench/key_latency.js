@@ -1,4 +1,3 @@
-'use strict';
 // How fast the page answers key presses, measured inside the page: from the
 // key event's time stamp to the moment the console pane ends with the rule
 // line of that key's frame.
@@ -7,10 +6,12 @@
 // global step is first set to 3 (not timed), then 'r' and 'f' are pressed
 // in turn, one key in flight at a time, each `pause` ms after the last
 // report. A measurement, not a test: nothing here passes or fails on time.
-const path = require('node:path');
-const { launchBrowser } = require('../lib/browser');
-const { ViewerPage, WEB_DIR } = require('../lib/page');
-const { startServer } = require('../lib/server');
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser } from '../lib/browser.js';
+import { ViewerPage, WEB_DIR } from '../lib/page.js';
+import { startServer } from '../lib/server.js';
 
 const RULE = '==============================\n';
 
@@ -82,7 +83,7 @@ async function main() {
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
     await viewer.close();
 
-    console.log(`cores (nproc): ${require('node:os').availableParallelism()}`);
+    console.log(`cores (nproc): ${os.availableParallelism()}`);
     console.log(
       `key presses: ${times.length} (r and f in turn, ${pauseMs} ms apart; ` +
         `${path.basename(collection)}, global step 3)`,
@@ -98,11 +99,11 @@ async function main() {
   }
 }
 
-if (require.main === module) {
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
   main().catch((err) => {
     console.error(`key_latency: ${err.message}`);
     process.exit(1);
   });
 }
 
-module.exports = { keyLatencies, percentile, ms };
+export { keyLatencies, percentile, ms };

@@ -1,4 +1,3 @@
-'use strict';
 // How the page copes with large input, measured from outside the page: the
 // time from the navigation to the first frame for a generated collection,
 // and for a link of many keys the time until all their frames are drawn,
@@ -7,12 +6,12 @@
 //   node large_input.js valid MEGABYTES       records "1 2 1 1 1 1"
 //   node large_input.js keys COUNT            ?keys= of COUNT keys, r and f in turn
 // A measurement, not a test: nothing here passes or fails on time.
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { launchBrowser } = require('../lib/browser');
-const { WEB_DIR } = require('../lib/page');
-const { startServer } = require('../lib/server');
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { launchBrowser } from '../lib/browser.js';
+import { WEB_DIR } from '../lib/page.js';
+import { startServer } from '../lib/server.js';
 
 function collection(kind, megabytes) {
   const bytes = megabytes * 1e6;

@@ -1,4 +1,3 @@
-'use strict';
 // The page on the emulated phone (390 x 844, pixel ratio 3, touch) against
 // the laptop layout (1280 x 800, pixel ratio 1), in one run of one headless
 // Chromium: the time from navigation to the first frame over cold loads
@@ -7,11 +6,11 @@
 // default collection. A measurement, not a test: nothing here passes or
 // fails on time.
 //   node screens.js [loads] [key count] [pause in ms]
-const os = require('node:os');
-const { launchBrowser } = require('../lib/browser');
-const { LAPTOP, PHONE, ViewerPage, WEB_DIR } = require('../lib/page');
-const { startServer } = require('../lib/server');
-const { keyLatencies, ms, percentile } = require('./key_latency');
+import os from 'node:os';
+import { launchBrowser } from '../lib/browser.js';
+import { LAPTOP, PHONE, ViewerPage, WEB_DIR } from '../lib/page.js';
+import { startServer } from '../lib/server.js';
+import { keyLatencies, ms, percentile } from './key_latency.js';
 
 const LAYOUTS = [
   ['laptop, 1280 x 800, ratio 1', LAPTOP],
@@ -77,8 +76,8 @@ async function main() {
     console.log('| Layout | Navigation to the first frame | Key event to its frame in the pane |');
     console.log('|---|---|---|');
     for (const [k, [name]] of LAYOUTS.entries()) {
-      const load = loadTimes[k].sort((a, b) => a - b);
-      console.log(`| ${name} | ${summary(load)} | ${summary(keyTimes[k])} |`);
+      const times = loadTimes[k].sort((a, b) => a - b);
+      console.log(`| ${name} | ${summary(times)} | ${summary(keyTimes[k])} |`);
     }
   } finally {
     await browser.close();

@@ -1,11 +1,10 @@
-'use strict';
 // The picture of the collection editor in the README: stepped_rotation.txt
 // after three steps, a record added by the form, in headless Chromium.
 //   node tests/web/docs/editor_shot.js SITE_DIR FILE
-const { launchBrowser } = require('../lib/browser');
-const { ViewerPage } = require('../lib/page');
-const { startServer } = require('../lib/server');
-const { waitForRecords } = require('../lib/editor');
+import { launchBrowser } from '../lib/browser.js';
+import { ViewerPage } from '../lib/page.js';
+import { startServer } from '../lib/server.js';
+import { waitForRecords } from '../lib/editor.js';
 
 async function main(site, file) {
   const server = await startServer({ '/': site });

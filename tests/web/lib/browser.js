@@ -1,10 +1,9 @@
-'use strict';
 // Debian's Chromium, headless, WebGL through SwiftShader, with a user data
 // folder of its own that is removed when the browser is closed.
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
 
 const FLAGS = [
   '--headless=new',
@@ -61,4 +60,4 @@ async function launchBrowser(extraArgs = []) {
   return browser;
 }
 
-module.exports = { launchBrowser, chromiumPath };
+export { launchBrowser, chromiumPath };

@@ -1,11 +1,10 @@
-'use strict';
 // Where a session's collection comes from: a shipped example (the page
 // loads it by file name), a fixture of the reader's tests, or a file of the
 // tests' own (both served beside the page and loaded by relative URL).
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
-const { REPO } = require('./renderer');
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { REPO } from './renderer.js';
 
 const EXAMPLES = path.join(REPO, 'examples');
 const FIXTURES = path.join(REPO, 'tests', 'affine', 'fixtures');
@@ -39,4 +38,4 @@ function mounts(webDir, own) {
   return { '/': webDir, '/fixtures/': FIXTURES, '/own/': own.dir };
 }
 
-module.exports = { example, fixture, OwnCollections, mounts, EXAMPLES, FIXTURES };
+export { example, fixture, OwnCollections, mounts, EXAMPLES, FIXTURES };

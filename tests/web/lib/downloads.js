@@ -1,11 +1,10 @@
-'use strict';
 // A page's downloads saved into a scratch folder of their own, and read
 // back once the browser has finished writing them.
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { WAIT_MS } from './page.js';
 
-const WAIT_MS = 30000;
 
 class Downloads {
   static async allow(page) {
@@ -45,4 +44,4 @@ class Downloads {
   }
 }
 
-module.exports = { Downloads };
+export { Downloads };

@@ -1,25 +1,15 @@
-'use strict';
 // The page's collection editor and its link, driven as a user drives them.
-const assert = require('node:assert/strict');
-const zlib = require('node:zlib');
+import zlib from 'node:zlib';
+import { WAIT_MS } from './page.js';
+import { pageModule } from './site.js';
 
-const WAIT_MS = 30000;
+/** @type {typeof import('../../../src/web/page/view_link.js')} */
+const { eventFrames } = await pageModule('view_link.js');
 
-// The frames a session of `events` draws: the start's, one a key, one a drag.
+
+// The frames a session of `events` draws: the start's, and the events'.
 function frames(events) {
-  return 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
-}
-
-// A page of `served` at `query`, closed after `body`, which must leave no
-// error behind.
-async function withPage(served, query, body) {
-  const page = await served.open(query);
-  try {
-    await body(page);
-    assert.deepEqual(page.errors, []);
-  } finally {
-    await page.close();
-  }
+  return 1 + eventFrames(events);
 }
 
 function collectionText(page) {
@@ -77,9 +67,8 @@ function queryOf(href) {
   return url.search + url.hash;
 }
 
-module.exports = {
+export {
   frames,
-  withPage,
   collectionText,
   setCollectionText,
   waitForRecords,

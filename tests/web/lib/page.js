@@ -1,11 +1,9 @@
-'use strict';
 // One tab on the page, driven as a user drives it: real key presses and
 // pointer drags through the DevTools input events, the console pane and the
 // canvas read back from the page.
-const path = require('node:path');
-const { REPO } = require('./renderer');
+import { WEB_DIR } from './paths.js';
 
-const WEB_DIR = process.env.QUADRIVUE_WEB_DIR ?? path.join(REPO, 'build-web');
+// How long a test waits for what the page is to show.
 const WAIT_MS = 30000;
 
 // The key a user presses for each character, and whether Shift is held.
@@ -90,6 +88,7 @@ class ViewerPage {
       throw new Error(
         `waiting for start ${starts} frame ${frames}: now ${JSON.stringify(now)}; ` +
           `errors ${JSON.stringify(this.errors)} (${err.message})`,
+        { cause: err },
       );
     }
   }
@@ -172,4 +171,4 @@ class ViewerPage {
   }
 }
 
-module.exports = { ViewerPage, WEB_DIR, keyFor, DESKTOP, PHONE, SMALL_PHONE, LAPTOP };
+export { ViewerPage, WEB_DIR, WAIT_MS, keyFor, DESKTOP, PHONE, SMALL_PHONE, LAPTOP };

@@ -1,10 +1,9 @@
-'use strict';
 // Geometric agreement of two pictures of the same view drawn by different
 // rasterisers (desktop Mesa with wide lines, WebGL with one-pixel lines):
 // each colour of the scene is a mask, and a mask's pixels count as agreeing
 // when the other picture has a pixel of the same colour within a small
 // distance.
-const { PNG } = require('pngjs');
+import { PNG } from 'pngjs';
 
 function decode(png) {
   const image = PNG.sync.read(png);
@@ -143,4 +142,4 @@ function reduce(png, width, height) {
   return PNG.sync.write(out);
 }
 
-module.exports = { agreement, decode, reduce, COLOURS };
+export { agreement, decode, reduce, COLOURS };

@@ -1,12 +1,15 @@
-'use strict';
 // quadrivue-render from the desktop build, run as a user runs it: in a
-// fresh working folder that holds the collection as tovTrans1A.txt.
-const { execFile } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
-const path = require('node:path');
+// fresh working folder that holds the collection under the name it reads.
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
-const REPO = path.resolve(__dirname, '..', '..', '..');
+import { REPO } from './paths.js';
+import { pageModule } from './site.js';
+
+/** @type {typeof import('../../../build-web/page/shared_facts.js')} */
+const { kCollectionFileName } = await pageModule('shared_facts.js');
 
 function rendererPath() {
   const binary =
@@ -36,7 +39,7 @@ function renderArgs(events) {
 // collection: the file's bytes, or null for no file at all.
 function render(collection, events = [], { timeout = 60000 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
-  if (collection !== null) fs.writeFileSync(path.join(dir, 'tovTrans1A.txt'), collection);
+  if (collection !== null) fs.writeFileSync(path.join(dir, kCollectionFileName), collection);
   const args = [...renderArgs(events), '--out', path.join(dir, 'view.png')];
   return new Promise((resolve, reject) => {
     execFile(
@@ -61,4 +64,4 @@ function render(collection, events = [], { timeout = 60000 } = {}) {
   });
 }
 
-module.exports = { REPO, render, renderArgs, rendererPath };
+export { REPO, render, renderArgs, rendererPath };

@@ -1,28 +1,35 @@
-'use strict';
 // What every browser test file starts with: the page served with the
 // collections beside it and one headless Chromium, up before the file's first
 // test and ended after its last.
-const { after, before } = require('node:test');
-const { launchBrowser } = require('./browser');
-const { mounts, OwnCollections } = require('./collections');
-const { ViewerPage, WEB_DIR } = require('./page');
-const { startServer } = require('./server');
+import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
+import { launchBrowser } from './browser.js';
+import { mounts, OwnCollections } from './collections.js';
+import { ViewerPage, WEB_DIR } from './page.js';
+import { startServer } from './server.js';
 
 // Registers the hooks; the object's own collections are there at once,
 // its server and browser (and open(query, options), a new page of the
-// viewer, options as ViewerPage.open's; withPage(query, body), body run on
-// such a page, closed after) from the first test on. browserArgs: further
-// flags of the browser.
+// viewer, options as ViewerPage.open's; withPage(query, body, options), body
+// run on such a page, closed after) from the first test on. browserArgs:
+// further flags of the browser.
+//
+// withPage's options are open's, and: firstFrame, to wait for the first
+// start's first frame before the body; expectErrors, for a page that is
+// meant to meet errors (the body asserts what they are), where otherwise
+// the page must leave none behind.
 function servedPage(browserArgs = []) {
   const served = {
     own: new OwnCollections(),
     server: undefined,
     browser: undefined,
     open: (query, options) => ViewerPage.open(served.browser, served.server.origin, query, options),
-    withPage: async (query, body) => {
-      const page = await served.open(query);
+    withPage: async (query, body, { firstFrame = false, expectErrors = false, ...open } = {}) => {
+      const page = await served.open(query, open);
       try {
+        if (firstFrame) await page.waitFor(1, 1);
         await body(page);
+        if (!expectErrors) assert.deepEqual(page.errors, []);
       } finally {
         await page.close();
       }
@@ -40,4 +47,4 @@ function servedPage(browserArgs = []) {
   return served;
 }
 
-module.exports = { servedPage };
+export { servedPage };

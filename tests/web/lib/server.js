@@ -1,10 +1,9 @@
-'use strict';
 // A static file server on 127.0.0.1 at a free port: the built page at the
 // root, and further folders under prefixes of their own (collections that
 // only the tests use), so the page fetches them as same-site relative URLs.
-const fs = require('node:fs');
-const http = require('node:http');
-const path = require('node:path');
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -79,4 +78,4 @@ function startServer(mounts) {
   });
 }
 
-module.exports = { startServer };
+export { startServer };

@@ -1,10 +1,11 @@
-#include "headless/render_options.h"
+#include "headless/render_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "headless/quadrivue_version.h"
 #include "headless/render_version.h"
 
 namespace {
@@ -146,8 +147,7 @@ TEST_P(OutputArguments, NameEveryFileToWrite) {
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputArguments,
     testing::Values(
-        OutputCase{{}, "png:quadrivue.png"},
-        OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
+        OutputCase{{}, "png:quadrivue.png"}, OutputCase{{"--svg", "a.svg"}, "svg:a.svg"},
         OutputCase{{"--eps=a.eps", "--out", "x.png", "--pdf", "a.pdf", "--svg", "a.svg"},
                    "png:x.png eps:a.eps pdf:a.pdf svg:a.svg"},
         OutputCase{{"--video", "v.mp4"}, "mp4:v.mp4@10"},
@@ -210,13 +210,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--fps expects a whole number from 1 to 120, not '121'"},
         BadCase{{"--video", "a.mp4", "--fps", "2.5"},
                 "--fps expects a whole number from 1 to 120, not '2.5'"},
-        BadCase{{"--video", "a.mp4", "--fps="}, "--fps expects a whole number from 1 to 120, not ''"},
+        BadCase{{"--video", "a.mp4", "--fps="},
+                "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
         BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
                 "--svg and --pdf name the same file a.svg"},
-        BadCase{{"--out", "v.gif", "--video", "v.gif"}, "--out and --video name the same file v.gif"},
-        BadCase{{"--video", "a.gif", "--fps", "51"},
-                "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
+        BadCase{{"--out", "v.gif", "--video", "v.gif"},
+                "--out and --video name the same file v.gif"},
+        BadCase{
+            {"--video", "a.gif", "--fps", "51"},
+            "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
@@ -249,41 +252,13 @@ TEST(RenderArguments, TheScriptHasNoFixedNumberOfSteps) {
 TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   const std::string help = renderUsage();
   EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
-  for (const char* line : {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ",
-                           "\n  --pan DX,DY ", "\n  --zoom PERCENT ", "\n  --out FILE ",
-                           "\n  --frames ", "\n  --svg FILE ", "\n  --pdf FILE ",
-                           "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ",
-                           "\n  -h,--help ", "\n  --version "}) {
+  for (const char* line :
+       {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
+        "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
+        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  -h,--help ",
+        "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
-}
-
-struct NumberedCase {
-  const char* out;
-  int number;
-  int frameCount;
-  const char* expected;
-};
-
-class NumberedFrames : public testing::TestWithParam<NumberedCase> {};
-
-TEST_P(NumberedFrames, SortByName) {
-  const NumberedCase& c = GetParam();
-  EXPECT_EQ(numberedFramePath(c.out, c.number, c.frameCount), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, NumberedFrames,
-                         testing::Values(NumberedCase{"anim.png", 0, 5, "anim-000.png"},
-                                         NumberedCase{"anim", 7, 5, "anim-007.png"},
-                                         NumberedCase{"a.b/anim.PNG", 3, 9, "a.b/anim.PNG-003.png"},
-                                         NumberedCase{"d/f.png", 999, 999, "d/f-999.png"},
-                                         NumberedCase{"d/f.png", 12, 1000, "d/f-0012.png"}));
-
-// A long name stays whole; whether the file system takes it is the
-// output check's to say.
-TEST(NumberedFrames, ALongNameStaysWhole) {
-  const std::string stem(300, 'a');
-  EXPECT_EQ(numberedFramePath("d/" + stem + ".png", 1, 1), "d/" + stem + "-001.png");
 }
 
 }  // namespace

@@ -1,0 +1,280 @@
+#include "headless/drawing_plan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "headless/segment_visibility.h"
+
+namespace {
+
+// Lines come out within this many windows of the view; beyond, nothing shows.
+constexpr double kMargin = 1.05;
+constexpr SceneLayer kBottomToTop[] = {SceneLayer::kAxes, SceneLayer::kOverlay, SceneLayer::kGrid,
+                                       SceneLayer::kMeridian};
+
+struct Segment {
+  Point3 p;
+  Point3 q;
+  const SceneLine* line;
+  std::size_t order;  // the line's place in the frame's drawing
+};
+
+bool samePoint(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+int tenths(double pixels) { return static_cast<int>(std::lround(pixels * 10.0)); }
+
+PlanPoint planPoint(const WindowPoint& w) { return {tenths(w.x), tenths(w.y)}; }
+
+Point3 along(Point3 p, Point3 q, double t) {
+  Point3 r;
+  r.set(static_cast<float>(p.x + t * (static_cast<double>(q.x) - p.x)),
+        static_cast<float>(p.y + t * (static_cast<double>(q.y) - p.y)),
+        static_cast<float>(p.z + t * (static_cast<double>(q.z) - p.z)));
+  return r;
+}
+
+std::vector<Segment> segmentsOf(const FrameScene& scene) {
+  std::vector<Segment> segments;
+  for (std::size_t i = 0; i < scene.lines.size(); ++i) {
+    const SceneLine& line = scene.lines[i];
+    for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
+      if (samePoint(line.points[k], line.points[k + 1])) continue;
+      segments.push_back({line.points[k], line.points[k + 1], &line, i});
+    }
+  }
+  return segments;
+}
+
+// A segment key that ignores direction: the same segment drawn again, back
+// or forth, in one style.
+using SegmentKey = std::array<float, 6>;
+
+SegmentKey keyOf(const Segment& s) {
+  SegmentKey forward{s.p.x, s.p.y, s.p.z, s.q.x, s.q.y, s.q.z};
+  SegmentKey backward{s.q.x, s.q.y, s.q.z, s.p.x, s.p.y, s.p.z};
+  return std::min(forward, backward);
+}
+
+bool sameStyle(const SceneLine& a, const SceneLine& b) {
+  return a.layer == b.layer && a.colour == b.colour && a.width == b.width;
+}
+
+// A visible piece of a line, in the window.
+struct Piece {
+  PlanPoint from;
+  PlanPoint to;
+  const SceneLine* line;
+};
+
+// Spans of `s` that the solids or an earlier, at least as wide line hide.
+std::vector<Span> hiddenSpans(const Segment& s, const std::vector<const Segment*>& guides,
+                              const FrameScene& scene) {
+  std::vector<Span> hidden;
+  for (const Segment* earlier : guides) {
+    if (earlier->order >= s.order || earlier->line->width < s.line->width) continue;
+    Span span;
+    if (liesOn(s.p, s.q, earlier->p, earlier->q, span)) hidden.push_back(span);
+  }
+  for (const SceneSolid& solid : scene.solids) addHiddenBySolid(s.p, s.q, scene.eye, solid, hidden);
+  return hidden;
+}
+
+std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& view) {
+  const std::vector<Segment> segments = segmentsOf(scene);
+  // The meridian's own repeats are found by their key; lines of the guides
+  // are few, and any line may lie on one of them.
+  std::vector<const Segment*> guides;
+  for (const Segment& s : segments) {
+    if (s.line->layer != SceneLayer::kMeridian) guides.push_back(&s);
+  }
+  std::set<std::pair<SegmentKey, const SceneLine*>> seen;
+  std::vector<Piece> pieces;
+  for (const Segment& s : segments) {
+    if (s.line->layer == SceneLayer::kMeridian) {
+      // Keyed by the first line of its style that drew it.
+      if (!seen.insert({keyOf(s), nullptr}).second) continue;
+    }
+    for (const Span& span : visibleSpans(hiddenSpans(s, guides, scene))) {
+      ClipPoint a = toClip(view, along(s.p, s.q, span.from));
+      ClipPoint b = toClip(view, along(s.p, s.q, span.to));
+      if (!clipSegment(a, b, kMargin)) continue;
+      const PlanPoint from = planPoint(toWindow(view, a));
+      const PlanPoint to = planPoint(toWindow(view, b));
+      if (from == to) continue;
+      pieces.push_back({from, to, s.line});
+    }
+  }
+  return pieces;
+}
+
+std::int64_t keyOf(const PlanPoint& p) {
+  return (static_cast<std::int64_t>(p.x) << 32) ^ static_cast<std::uint32_t>(p.y);
+}
+
+// The pieces of one run as few polylines as a walk along them gives: from
+// an end where an odd number of pieces meet first, each time on along the
+// first piece not yet drawn. A piece drawn twice is drawn once.
+std::vector<std::vector<PlanPoint>> chained(const std::vector<Piece>& pieces) {
+  struct Edge {
+    PlanPoint a, b;
+    bool used = false;
+  };
+  std::vector<Edge> edges;
+  std::set<std::pair<std::int64_t, std::int64_t>> known;
+  std::map<std::int64_t, std::vector<std::size_t>> at;
+  std::vector<PlanPoint> ends;  // in order of first appearance
+  for (const Piece& piece : pieces) {
+    const std::int64_t ka = keyOf(piece.from);
+    const std::int64_t kb = keyOf(piece.to);
+    if (!known.insert({std::min(ka, kb), std::max(ka, kb)}).second) continue;
+    for (const PlanPoint& p : {piece.from, piece.to}) {
+      std::vector<std::size_t>& list = at[keyOf(p)];
+      if (list.empty()) ends.push_back(p);
+      list.push_back(edges.size());
+    }
+    edges.push_back({piece.from, piece.to});
+  }
+  std::map<std::int64_t, std::size_t> next;  // first edge at a point not yet tried
+  auto unusedAt = [&](const PlanPoint& p) -> Edge* {
+    std::size_t& i = next[keyOf(p)];
+    const std::vector<std::size_t>& list = at[keyOf(p)];
+    while (i < list.size() && edges[list[i]].used) ++i;
+    return i < list.size() ? &edges[list[i]] : nullptr;
+  };
+  auto unusedCount = [&](const PlanPoint& p) {
+    int count = 0;
+    for (std::size_t e : at[keyOf(p)]) count += edges[e].used ? 0 : 1;
+    return count;
+  };
+  std::vector<std::vector<PlanPoint>> paths;
+  auto walkFrom = [&](PlanPoint p) {
+    std::vector<PlanPoint> path{p};
+    while (Edge* edge = unusedAt(p)) {
+      edge->used = true;
+      p = edge->a == p ? edge->b : edge->a;
+      path.push_back(p);
+    }
+    if (path.size() > 1) paths.push_back(std::move(path));
+  };
+  for (const PlanPoint& p : ends) {
+    while (unusedCount(p) % 2 == 1) walkFrom(p);
+  }
+  for (const PlanPoint& p : ends) {
+    while (unusedAt(p) != nullptr) walkFrom(p);
+  }
+  return paths;
+}
+
+// Andrew's monotone chain over whole tenths: the outline of a convex solid.
+std::vector<PlanPoint> convexHull(std::vector<PlanPoint> points) {
+  std::sort(points.begin(), points.end(), [](const PlanPoint& a, const PlanPoint& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  if (points.size() < 3) return points;
+  auto turn = [](const PlanPoint& o, const PlanPoint& a, const PlanPoint& b) {
+    return static_cast<std::int64_t>(a.x - o.x) * (b.y - o.y) -
+           static_cast<std::int64_t>(a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<PlanPoint> hull(2 * points.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
+// A solid cut by the near plane is left out: its outline would not be the
+// projection of its corners.
+bool outline(const SceneSolid& solid, const ViewProjection& view, std::vector<PlanPoint>& out,
+             double& depth) {
+  std::vector<PlanPoint> points;
+  depth = 0.0;
+  for (const Point3& v : solid.vertices) {
+    const ClipPoint c = toClip(view, v);
+    if (!inDepthRange(c)) return false;
+    points.push_back(planPoint(toWindow(view, c)));
+    depth += c.w;
+  }
+  depth /= static_cast<double>(solid.vertices.size());
+  out = convexHull(points);
+  return out.size() >= 3;
+}
+
+void addSolids(const FrameScene& scene, const ViewProjection& view, SceneLayer layer,
+               PlanLayer& planned) {
+  std::vector<std::pair<double, PlanRun>> solids;
+  for (const SceneSolid& solid : scene.solids) {
+    if (solid.layer != layer) continue;
+    PlanRun run;
+    run.colour = solid.colour;
+    run.filled = true;
+    std::vector<PlanPoint> points;
+    double depth = 0.0;
+    if (!outline(solid, view, points, depth)) continue;
+    run.subpaths.push_back(std::move(points));
+    solids.emplace_back(depth, std::move(run));
+  }
+  std::stable_sort(solids.begin(), solids.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& solid : solids) planned.runs.push_back(std::move(solid.second));
+}
+
+void addLines(const std::vector<Piece>& pieces, SceneLayer layer, PlanLayer& planned) {
+  std::vector<Piece> run;
+  auto flush = [&]() {
+    if (run.empty()) return;
+    PlanRun planRun;
+    planRun.colour = run.front().line->colour;
+    planRun.width = run.front().line->width;
+    planRun.subpaths = chained(run);
+    planned.runs.push_back(std::move(planRun));
+    run.clear();
+  };
+  for (const Piece& piece : pieces) {
+    if (piece.line->layer != layer) continue;
+    if (!run.empty() && !sameStyle(*run.front().line, *piece.line)) flush();
+    run.push_back(piece);
+  }
+  flush();
+}
+
+}  // namespace
+
+DrawingPlan planDrawing(const FrameScene& scene, const ViewProjection& view) {
+  DrawingPlan plan;
+  plan.width = view.width;
+  plan.height = view.height;
+  const std::vector<Piece> pieces = visiblePieces(scene, view);
+  for (SceneLayer layer : kBottomToTop) {
+    PlanLayer planned;
+    planned.layer = layer;
+    addSolids(scene, view, layer, planned);
+    addLines(pieces, layer, planned);
+    plan.layers.push_back(std::move(planned));
+  }
+  return plan;
+}
+
+const char* layerName(SceneLayer layer) {
+  switch (layer) {
+    case SceneLayer::kGrid:
+      return "grid";
+    case SceneLayer::kAxes:
+      return "axes";
+    case SceneLayer::kOverlay:
+      return "overlay";
+    default:
+      return "meridian";
+  }
+}

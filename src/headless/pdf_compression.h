@@ -1,0 +1,13 @@
+// A PDF rewritten with its streams deflated, by qpdf's library: Debian's
+// gl2ps is built without zlib, so the drawing it writes keeps its page's
+// content in plain text, about four times its deflated size. The pages,
+// their drawing and the document's information stay as they were; the
+// file's identifier is made from its content rather than the clock.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Reads the PDF in `pdf` and writes the compressed one to `stream`. False
+// with the reason in `error` when qpdf could not read or write it.
+bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error);

@@ -1,0 +1,73 @@
+#include "headless/render_outputs.h"
+
+#include "headless/frame_names.h"
+#include "headless/png_file.h"
+#include "headless/vector_picture.h"
+
+RenderOutputs::RenderOutputs(const RenderOptions& options)
+    : options_(options), scriptFrames_(options.scriptFrameCount()) {}
+
+bool RenderOutputs::prepare(int width, int height, std::string& error) {
+  if (options_.writesPng() && options_.frames) {
+    for (int frame = 0; frame <= scriptFrames_; ++frame) {
+      if (!checkOutputFile(numberedFramePath(options_.outPath, frame, scriptFrames_), error)) {
+        return false;
+      }
+    }
+  } else if (options_.writesPng() && !picture_.open(options_.outPath, error)) {
+    return false;
+  }
+  for (const VectorOutput& vector : options_.vectorOutputs) {
+    vectors_.push_back(std::make_unique<OutputFile>());
+    if (!vectors_.back()->open(vector.path, error)) return false;
+  }
+  if (options_.video) {
+    std::string reason;
+    if (!videoTarget_.open(options_.video->path, error)) return false;
+    if (!video_.open(options_.video->container, options_.fps, width, height,
+                     videoTarget_.temporaryPath(), reason)) {
+      error = videoTarget_.failure(reason);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RenderOutputs::wantsPixels(int number) const {
+  if (options_.video) return true;
+  return options_.writesPng() && (options_.frames || number == scriptFrames_);
+}
+
+bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& error) {
+  if (options_.writesPng() && options_.frames &&
+      !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error)) {
+    return false;
+  }
+  std::string reason;
+  if (options_.video && !video_.addFrame(frame, reason)) {
+    error = videoTarget_.failure(reason);
+    return false;
+  }
+  return true;
+}
+
+bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
+  if (options_.writesPng() && !options_.frames && !writePng(picture_, last, error)) return false;
+  std::string reason;
+  for (std::size_t i = 0; i < options_.vectorOutputs.size(); ++i) {
+    OutputFile& file = *vectors_[i];
+    if (!writeVectorPicture(options_.vectorOutputs[i].format, file.stream(), reason)) {
+      error = file.failure(reason);
+      return false;
+    }
+    if (!file.commit(error)) return false;
+  }
+  if (options_.video) {
+    if (!video_.finish(reason)) {
+      error = videoTarget_.failure(reason);
+      return false;
+    }
+    if (!videoTarget_.commit(error)) return false;
+  }
+  return true;
+}

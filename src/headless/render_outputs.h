@@ -1,0 +1,47 @@
+// RenderOutputs: every file a run writes (the PNG or the numbered PNGs, the
+// vector pictures, the video), prepared before anything is drawn, delivered
+// frame by frame, and finished after the last frame. Each appears whole or
+// not at all (OutputFile).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/frame_image.h"
+#include "headless/output_file.h"
+#include "headless/render_options.h"
+#include "headless/video_file.h"
+
+class RenderOutputs {
+ public:
+  // `options` must outlive this.
+  explicit RenderOutputs(const RenderOptions& options);
+
+  // Every name a picture will take is tried before anything is drawn, so
+  // that a refused one stops the run with nothing on standard output; each
+  // other output's temporary file is made here and written when its frames
+  // are. The frames are width x height. False with one line in `error`.
+  bool prepare(int width, int height, std::string& error);
+
+  // Frames of the run: the start and one after each key and drag.
+  int frameCount() const { return scriptFrames_ + 1; }
+
+  // Whether frame `number` (0 the start) is wanted as pixels.
+  bool wantsPixels(int number) const;
+
+  // Frame `number` has been drawn, and read back if it was wanted.
+  bool deliver(int number, const FrameImage& frame, std::string& error);
+
+  // What is written once `last`, the last frame, is drawn. The vector
+  // pictures draw the view once more, not read back.
+  bool finish(const FrameImage& last, std::string& error);
+
+ private:
+  const RenderOptions& options_;
+  int scriptFrames_;
+  OutputFile picture_;
+  std::vector<std::unique_ptr<OutputFile>> vectors_;
+  OutputFile videoTarget_;
+  VideoFile video_;
+};

@@ -1,0 +1,24 @@
+// The type check's view of vendor/mediabunny.js, Mediabunny's muxer, which
+// the web build copies beside the page from npm (src/web/package.json): the
+// part of its API that the page uses. Its own declarations come with
+// WebCodecs types of their own that clash with the DOM library's.
+export class BufferTarget {
+  buffer: ArrayBuffer | null;
+}
+export class WebMOutputFormat {}
+export class Mp4OutputFormat {
+  constructor(options?: { fastStart?: false | "in-memory" | "fragmented" });
+}
+export class EncodedPacket {
+  static fromEncodedChunk(chunk: EncodedVideoChunk): EncodedPacket;
+}
+export class EncodedVideoPacketSource {
+  constructor(codec: "avc" | "hevc" | "vp8" | "vp9" | "av1");
+  add(packet: EncodedPacket, meta?: EncodedVideoChunkMetadata): Promise<void>;
+}
+export class Output {
+  constructor(options: { format: WebMOutputFormat | Mp4OutputFormat; target: BufferTarget });
+  addVideoTrack(source: EncodedVideoPacketSource, metadata?: { frameRate?: number }): unknown;
+  start(): Promise<void>;
+  finalize(): Promise<void>;
+}
