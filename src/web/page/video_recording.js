@@ -1,8 +1,8 @@
 // A recording of the view: one video frame for each frame the viewer draws,
 // at a steady rate, as quadrivue-render's --video writes at its --fps. Each
 // frame is taken from the canvas as it is drawn and encoded with WebCodecs,
-// and the muxer of Mediabunny (page/vendor/mediabunny.js, from npm) writes
-// the video: WebM (VP9, else VP8) or, where the browser encodes neither,
+// and the muxer of Mediabunny (from npm, by the page's import map
+// page/vendor/mediabunny.js) writes the video: WebM (VP9, else VP8) or, where the browser encodes neither,
 // MP4 (H.264). A browser without WebCodecs records with MediaRecorder, a
 // frame asked of the canvas's stream at each frame drawn; that one may lose
 // frames that come faster than it captures them.
@@ -116,7 +116,7 @@ class EncodedRecording {
     if (chosen === null) {
       throw new Error(`this browser encodes no video of ${this.width} x ${this.height}`);
     }
-    const muxer = await import("./vendor/mediabunny.js");
+    const muxer = await import("mediabunny");
     const { codec, config } = chosen;
     this.container = codec.container;
     this.target = new muxer.BufferTarget();

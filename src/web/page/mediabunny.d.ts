@@ -1,7 +1,8 @@
-// The type check's view of vendor/mediabunny.js, Mediabunny's muxer, which
-// the web build copies beside the page from npm (src/web/package.json): the
-// part of its API that the page uses. Its own declarations come with
-// WebCodecs types of their own that clash with the DOM library's.
+// The type check's view of "mediabunny", Mediabunny's muxer, which the web
+// build copies beside the page from npm (src/web/package.json) as
+// page/vendor/mediabunny.js, named so by the page's import map: the part of
+// its API that the page uses. Its own declarations come with WebCodecs types
+// of their own that clash with the DOM library's.
 export class BufferTarget {
   buffer: ArrayBuffer | null;
 }
