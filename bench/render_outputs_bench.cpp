@@ -3,13 +3,19 @@
 // bytes per second of video (the file's size over its playing time at the
 // default 10 frames per second). Each iteration is one run of the renderer,
 // its start-up included; BM_StartOnly is that start-up alone (one frame),
-// to take off when comparing.
+// to take off when comparing. Two pairs are run in turn, one of each in
+// every round, so that the load of a shared machine falls on both alike, and
+// give the quotient of their medians: 201 numbered PNGs against the same
+// frames as MP4, and one PNG against png_floor (a program that only starts
+// the same X server, clears an 800 x 600 GLUT window, reads it back and
+// writes it as PNG). BM_Scale is one PNG at --scale 1 to 4.
 //
 //   build-bench/bench/quadrivue_render_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -40,6 +46,87 @@ bool renderOnce(benchmark::State& state, const std::vector<std::string>& args,
   return true;
 }
 
+const std::vector<std::string>& stepsScript() {
+  static const std::vector<std::string> script = {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt",
+                                                  "--keys", std::string(kKeys, '>')};
+  return script;
+}
+
+std::vector<std::string> withScript(std::vector<std::string> outputs) {
+  outputs.insert(outputs.begin(), stepsScript().begin(), stepsScript().end());
+  return outputs;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// One timed run of `program`; a negative time when it failed.
+double secondsOf(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& dir) {
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramRun run = runToEnd(program, args, dir, 0, 300.0);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const bool ok = run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+  return ok ? seconds : -1.0;
+}
+
+struct Contender {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+// `a` and `b` in turn, once each per iteration: their median times in
+// milliseconds and the quotient a / b.
+void runPair(benchmark::State& state, const Contender& a, const Contender& b) {
+  TempDir dir("quadrivue-render-bench");
+  std::vector<double> aSeconds;
+  std::vector<double> bSeconds;
+  for (auto _ : state) {
+    aSeconds.push_back(secondsOf(a.program, a.args, dir.path()));
+    bSeconds.push_back(secondsOf(b.program, b.args, dir.path()));
+    if (aSeconds.back() < 0 || bSeconds.back() < 0) {
+      state.SkipWithError("a run failed");
+      return;
+    }
+  }
+  state.counters["a_ms"] = median(aSeconds) * 1000.0;
+  state.counters["b_ms"] = median(bSeconds) * 1000.0;
+  state.counters["a_over_b"] = median(aSeconds) / median(bSeconds);
+}
+
+// a: 201 numbered PNGs; b: the same frames as one MP4.
+void BM_FramesAgainstMp4(benchmark::State& state) {
+  runPair(state, {QUADRIVUE_RENDER_BINARY, withScript({"--frames", "--out", "frames.png"})},
+          {QUADRIVUE_RENDER_BINARY, withScript({"--video", "video.mp4"})});
+}
+BENCHMARK(BM_FramesAgainstMp4)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// a: the renderer's one PNG of the default view; b: the floor.
+void BM_OnePngAgainstFloor(benchmark::State& state) {
+  runPair(state,
+          {QUADRIVUE_RENDER_BINARY, {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--out", "one.png"}},
+          {QUADRIVUE_PNG_FLOOR_BINARY, {"floor.png"}});
+}
+BENCHMARK(BM_OnePngAgainstFloor)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+// One PNG of the default view at --scale N; its size in bytes.
+void BM_Scale(benchmark::State& state) {
+  const std::string scale = std::to_string(state.range(0));
+  TempDir dir("quadrivue-render-bench");
+  for (auto _ : state) {
+    if (!renderOnce(state,
+                    {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--scale", scale, "--out", "s.png"},
+                    dir.path()))
+      return;
+  }
+  state.counters["png_bytes"] = static_cast<double>(fileSize(dir.path() + "/s.png"));
+}
+BENCHMARK(BM_Scale)->DenseRange(1, 4)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_StartOnly(benchmark::State& state) {
   TempDir dir("quadrivue-render-bench");
   for (auto _ : state) {
@@ -55,8 +142,7 @@ void BM_WriteFrames(benchmark::State& state) {
   static const char* const kNames[] = {"frames.png", "video.mp4", "video.webm", "video.gif"};
   const int kind = static_cast<int>(state.range(0));
   TempDir dir("quadrivue-render-bench");
-  std::vector<std::string> args = {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--keys",
-                                   std::string(kKeys, '>')};
+  std::vector<std::string> args = stepsScript();
   if (kind == 0) {
     args.insert(args.end(), {"--frames", "--out", kNames[0]});
   } else {

@@ -2,7 +2,8 @@
 # Regenerates the README's gallery with quadrivue-render: one picture of the
 # start view of every collection in examples/, an animation strip of the
 # global step (one frame per '>' key) joined with ImageMagick, the start view
-# of the strip's example as an SVG drawing, and its global step as a GIF.
+# of the strip's example as an SVG drawing and at --scale 2, and its global
+# step as a GIF.
 #
 #   scripts/gallery.sh [path/to/quadrivue-render]
 #
@@ -52,6 +53,7 @@ rm -f "$work"/frame-*.png
 "$render" "$root/examples/$strip.txt" --svg "$work/$strip.svg" >/dev/null
 "$render" "$root/examples/$strip.txt" --keys "$strip_keys" --video "$work/$strip-steps.gif" \
   --fps 2 >/dev/null
+"$render" "$root/examples/$strip.txt" --scale 2 --out "$work/$strip-2x.png" >/dev/null
 
 mkdir -p "$gallery"
 rm -f "$gallery"/*.png "$gallery"/*.svg "$gallery"/*.gif

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page's JavaScript checked without running it: ESLint over the page's
-# modules and their tests (tests/web/eslint.config.js), and TypeScript's type
+# modules and their tests (tests/web/eslint.config.js), no import cycle among
+# the modules (scripts/lib/import_cycles.mjs prints their graph), and TypeScript's type
 # check of their JSDoc types (src/web/page/tsconfig.json, tests/web/
 # tsconfig.json). Both come from tests/web's npm packages, pinned in its lock
 # file. The page's modules import the facts shared with the C++ code from the
@@ -18,6 +19,8 @@ if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.jso
 fi
 
 bin=tests/web/node_modules/.bin
-"$bin/eslint" --config tests/web/eslint.config.js src/web/page tests/web
+"$bin/eslint" --config tests/web/eslint.config.js src/web/page tests/web scripts/lib
+node scripts/lib/import_cycles.mjs >/dev/null
 "$bin/tsc" -p src/web/page
-echo "lint-web: ESLint and the type check found nothing"
+"$bin/tsc" -p tests/web
+echo "lint-web: ESLint, the import graph and the type check found nothing"

@@ -2,7 +2,8 @@
 // a private X server, with each wanted frame read back from the back buffer
 // before the swap and written as PNG or into a video, and the last frame
 // drawn once more for each vector picture. The viewer's window is the same
-// double-buffered GLUT window, so the pictures are its pixels.
+// double-buffered GLUT window, so the pictures are its pixels; at --scale N
+// the frames are drawn N times as large into a framebuffer object instead.
 #include <GL/freeglut.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,8 +19,10 @@
 #include "app/viewer_globals.h"
 #include "desktop/standard_streams.h"
 #include "headless/collection_check.h"
+#include "headless/drawing_scale.h"
 #include "headless/exit_cleanup.h"
 #include "headless/frame_readback.h"
+#include "headless/offscreen_frame.h"
 #include "headless/output_file.h"
 #include "headless/private_display.h"
 #include "headless/progress_line.h"
@@ -42,8 +45,9 @@ struct Renderer {
 
   const RenderOptions& options;
   RenderOutputs outputs;
-  FrameReadback readback{static_cast<int>(viewState.windowWidth),
-                         static_cast<int>(viewState.windowHeight)};
+  FrameReadback readback{static_cast<int>(viewState.windowWidth) * options.scale,
+                         static_cast<int>(viewState.windowHeight) * options.scale};
+  OffscreenFrame offscreen;
   PrivateDisplay display;
   std::unique_ptr<ProgressLine> progress;
   std::string error;
@@ -89,8 +93,34 @@ bool deliverFrame(Renderer& renderer, int number) {
   return true;
 }
 
+// The window's reshape as the toolkit's own does it, but through the
+// drawing scale's viewport.
+void reshapeScaled(int width, int height) { glViewport(0, 0, width, height); }
+
+// At a scale above 1 the frames are drawn into a framebuffer of their own,
+// and the window's viewport and line width are set again to take the scale.
+bool drawScaled(Renderer& renderer) {
+  if (renderer.options.scale == 1) return true;
+  if (!renderer.offscreen.bind(renderer.readback.width(), renderer.readback.height(),
+                               renderer.error)) {
+    return false;
+  }
+  renderer.readback.readFrom(renderer.offscreen.readBuffer());
+  setDrawingScale(renderer.options.scale);
+  glutReshapeFunc(reshapeScaled);
+  return true;
+}
+
+// Vector pictures are drawn in the window, at its own size.
+void drawInWindow(Renderer& renderer) {
+  renderer.offscreen.release();
+  renderer.readback.readFrom(renderer.offscreen.readBuffer());
+  setDrawingScale(1);
+}
+
 // The start, the script and the outputs' end; false with renderer.error.
 bool playFrames(Renderer& renderer) {
+  if (!drawScaled(renderer)) return false;
   if (!waitForFirstFrame(renderer.readback, 20.0)) {
     renderer.error = "the window was never drawn";
     return false;
@@ -98,6 +128,7 @@ bool playFrames(Renderer& renderer) {
   const AfterFrame afterFrame = [&renderer](int frame) { return deliverFrame(renderer, frame); };
   if (!deliverFrame(renderer, 0) || !playRenderScript(renderer.options, afterFrame)) return false;
   renderer.readback.setWanted(false);
+  drawInWindow(renderer);
   return renderer.outputs.finish(renderer.readback.lastFrame(), renderer.error);
 }
 
@@ -126,6 +157,7 @@ int render(Renderer& renderer) {
 
   // The toolkit lets go of the server before the server is ended.
   setBeforeSwapHook(nullptr);
+  renderer.offscreen.release();
   glutDestroyWindow(window);
   glutExit();
   renderer.display.stop();
@@ -154,16 +186,19 @@ int main(int argc, char** argv) {
     return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.
   installExitCleanup();
+  Renderer renderer(options);
+  // The private X server takes the longest to start, so the checks run while
+  // it starts; a refused run ends it again.
+  renderer.display.launch();
   // Everything that can be found wrong is found before anything is drawn,
   // so a failed run writes no console report and no file.
   if (options.collectionPath && !checkCollection(*options.collectionPath, error)) {
     return report(error, kFailure);
   }
   keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
-  Renderer renderer(options);
   if (!renderer.outputs.prepare(renderer.readback.width(), renderer.readback.height(), error)) {
     return report(error, kFailure);
   }
-  if (!renderer.display.start(error)) return report(error, kFailure);
+  if (!renderer.display.waitUntilReady(error)) return report(error, kFailure);
   return withStandardOutputChecked("the console report", render(renderer));
 }

@@ -68,17 +68,29 @@ bool fail(std::string& error, const char* reason) {
 PrivateDisplay::~PrivateDisplay() { stop(); }
 
 bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
-  if (pid_ > 0 || runningServer > 0) return fail(error, "one is already running");
+  launch();
+  return waitUntilReady(error, timeoutSeconds);
+}
+
+void PrivateDisplay::launch() {
+  launchFailure_.clear();
+  if (pid_ > 0 || runningServer > 0) {
+    launchFailure_ = "one is already running";
+    return;
+  }
   installExitCleanup();
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return fail(error, std::strerror(errno));
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    launchFailure_ = std::strerror(errno);
+    return;
+  }
   const pid_t parent = getpid();
   const pid_t child = fork();
   if (child < 0) {
-    const int reason = errno;
+    launchFailure_ = std::strerror(errno);
     close(fds[0]);
     close(fds[1]);
-    return fail(error, std::strerror(reason));
+    return;
   }
   if (child == 0) {
     close(fds[0]);
@@ -88,8 +100,15 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
   }
   close(fds[1]);
   pid_ = child;
+  readyPipe_ = fds[0];
   runningServer = child;
   endServerOnExit(child);
+}
+
+bool PrivateDisplay::waitUntilReady(std::string& error, double timeoutSeconds) {
+  if (!launchFailure_.empty()) return fail(error, launchFailure_.c_str());
+  if (readyPipe_ < 0) return fail(error, "it was not launched");
+  const pid_t child = pid_;
 
   // Xvfb writes "N\n" once it accepts connections, and closes the pipe when
   // it fails or cannot be run.
@@ -101,11 +120,11 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
   while (!complete && !closed && length + 1 < sizeof text) {
     const int waitMs = static_cast<int>((deadline - steadySeconds()) * 1000.0);
     if (waitMs <= 0) break;
-    pollfd readable{fds[0], POLLIN, 0};
+    pollfd readable{readyPipe_, POLLIN, 0};
     const int ready = poll(&readable, 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    const ssize_t got = read(fds[0], text + length, sizeof text - 1 - length);
+    const ssize_t got = read(readyPipe_, text + length, sizeof text - 1 - length);
     if (got < 0 && errno == EINTR) continue;
     closed = got <= 0;
     if (closed) break;
@@ -113,7 +132,8 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
     text[length] = '\0';
     complete = std::strchr(text, '\n') != nullptr;
   }
-  close(fds[0]);
+  close(readyPipe_);
+  readyPipe_ = -1;
 
   char* end = nullptr;
   const long number = std::strtol(text, &end, 10);
@@ -140,6 +160,10 @@ bool PrivateDisplay::start(std::string& error, double timeoutSeconds) {
 }
 
 void PrivateDisplay::stop() {
+  if (readyPipe_ >= 0) {
+    close(readyPipe_);
+    readyPipe_ = -1;
+  }
   if (pid_ <= 0) return;
   const pid_t pid = pid_;
   pid_ = -1;

@@ -24,6 +24,13 @@ class PrivateDisplay {
   // one-line reason in `error`. Only one may run at a time.
   bool start(std::string& error, double timeoutSeconds = 10.0);
 
+  // start() in two halves, so that other work is done while the server
+  // starts (it takes far longer than the rest of a run's start-up): launch()
+  // starts it and returns at once; waitUntilReady() waits, and says why
+  // either half failed.
+  void launch();
+  bool waitUntilReady(std::string& error, double timeoutSeconds = 10.0);
+
   // TERM, a short wait, then KILL. Safe to call more than once.
   void stop();
 
@@ -33,5 +40,7 @@ class PrivateDisplay {
 
  private:
   pid_t pid_ = -1;
+  int readyPipe_ = -1;  // the read end Xvfb writes its display number to
+  std::string launchFailure_;
   std::string name_;
 };

@@ -17,6 +17,10 @@ namespace {
 constexpr int kMaxFps = 120;
 constexpr int kMaxGifFps = 50;
 
+// A 3200 x 2400 picture at most: a printed page at 300 dots an inch, a
+// screen of today twice over.
+constexpr int kMaxScale = 4;
+
 // Thrown from an option's callback; the message is the whole error line.
 struct BadArgument {
   std::string message;
@@ -27,6 +31,7 @@ struct Gathered {
   RenderOptions& options;
   std::vector<std::string> collections;
   bool fpsGiven = false;
+  bool scaleGiven = false;
   bool version = false;
 };
 
@@ -162,6 +167,15 @@ void setFps(Gathered& gathered, const std::string& text) {
   }
 }
 
+void setScale(Gathered& gathered, const std::string& text) {
+  if (gathered.scaleGiven) throw BadArgument{"--scale given more than once"};
+  gathered.scaleGiven = true;
+  if (!parseInt(text, gathered.options.scale, 1, kMaxScale)) {
+    throw BadArgument{"--scale expects a whole number from 1 to " + std::to_string(kMaxScale) +
+                      ", not '" + text + "'"};
+  }
+}
+
 // The command line's options, each with its meaning for --help. Values run
 // their callbacks as they are parsed, so the script keeps the command line's
 // order.
@@ -235,6 +249,12 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
            [&gathered](const std::string& text) { setFps(gathered, text); })
       ->needs(video);
+  addValue(app, "--scale", "N",
+           "PNGs, frames and videos N times as large (N x " + std::to_string(kWindowWidth) +
+               " by\nN x " + std::to_string(kWindowHeight) +
+               ", lines N times as wide), 1 to 4 (default 1);\n"
+               "drawings (SVG, PDF, EPS) are the same at every scale",
+           [&gathered](const std::string& text) { setScale(gathered, text); });
   app.set_help_flag("-h,--help", "this text");
   app.add_flag("--version", gathered.version, "the version number");
 }

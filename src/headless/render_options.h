@@ -52,6 +52,9 @@ struct RenderOptions {
   std::vector<VectorOutput> vectorOutputs;
   std::optional<VideoOutput> video;
   int fps = 10;
+  // PNGs, frames and videos at scale x 800 by scale x 600, lines scale
+  // times as wide; vector pictures are the same at every scale.
+  int scale = 1;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

@@ -11,6 +11,10 @@
 // caller renames); FFmpeg opens it by that name, since +faststart reads the
 // file back to move the index, and only as a plain file whatever the name.
 // Reasons of failure come without the file's name.
+//
+// The encoding is the video plugin's (video_encoder.h,
+// quadrivue-render-video.so), loaded on first use from its one fixed place
+// (plugin_library.h).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +24,10 @@
 #include "headless/frame_image.h"
 #include "headless/video_container.h"
 
-// Whether this build's FFmpeg has the encoder for `container`; when not,
-// `error` is one line that names it.
+class VideoEncoder;
+
+// Whether this build's FFmpeg has the encoder for `container`; when not, or
+// when the plugin cannot be loaded, `error` is one line that names it.
 bool videoEncoderAvailable(VideoContainer container, const std::string& path, std::string& error);
 
 class VideoFile {
@@ -31,7 +37,9 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
-  // Sets up the encoder and writes the file's header.
+  // Sets up the encoder and writes the file's header. The exit cleanup's
+  // signals are held while the plugin works, so that its encoder threads
+  // never take them.
   bool open(VideoContainer container, int fps, int width, int height, const std::string& path,
             std::string& error);
   // Each frame must have the size given to open.
@@ -40,9 +48,5 @@ class VideoFile {
   bool finish(std::string& error);
 
  private:
-  struct Codec;
-  bool drain(std::string& error);
-
-  std::unique_ptr<Codec> codec_;
-  int framesAdded_ = 0;
+  std::unique_ptr<VideoEncoder> encoder_;
 };

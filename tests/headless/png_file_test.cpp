@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,55 @@ TEST_F(PngFile, ReplacesAnOlderFile) {
   RgbImage read;
   EXPECT_TRUE(readPng(at("a.png"), read));
 }
+
+// A picture of `colours` colours, each pixel its own until they run out,
+// on a 40 x 10 frame read from the bottom up as GL gives it.
+struct ColourCase {
+  int colours;
+  int colourType;  // PNG's: 3 a palette, 2 RGB
+};
+
+class PngColours : public PngFile, public testing::WithParamInterface<ColourCase> {};
+
+// Up to 256 colours the file is a palette image, past that RGB; either way
+// the pixels read back are exactly those written.
+TEST_P(PngColours, AreKeptExactlyInAPaletteWhenTheyFit) {
+  constexpr int kFrameWidth = 40;
+  constexpr int kFrameHeight = 10;
+  std::vector<unsigned char> rgb;
+  for (int i = 0; i < kFrameWidth * kFrameHeight; ++i) {
+    const int colour = i % GetParam().colours;
+    rgb.insert(rgb.end(), {static_cast<unsigned char>(colour & 0xff),
+                           static_cast<unsigned char>(colour >> 8), 7});
+  }
+  FrameImage image;
+  image.width = kFrameWidth;
+  image.height = kFrameHeight;
+  image.rgb = rgb.data();
+  image.bottomUp = true;
+  ASSERT_TRUE(writePngFile(at("c.png"), image, error)) << error;
+  const std::string file = readFile(at("c.png"));
+  // The colour type is the tenth byte of IHDR's data, after the signature,
+  // the chunk's length and name, width, height and bit depth.
+  ASSERT_GT(file.size(), 25u);
+  EXPECT_EQ(static_cast<int>(file[25]), GetParam().colourType);
+  RgbImage read;
+  ASSERT_TRUE(readPng(at("c.png"), read));
+  const std::size_t stride = kFrameWidth * 3;
+  for (int row = 0; row < kFrameHeight; ++row) {
+    const auto source = rgb.begin() + static_cast<long>((kFrameHeight - 1 - row) * stride);
+    EXPECT_TRUE(std::equal(source, source + static_cast<long>(stride),
+                           read.rgb.begin() + static_cast<long>(row * stride)))
+        << "row " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PngColours,
+                         testing::Values(ColourCase{1, 3}, ColourCase{256, 3}, ColourCase{257, 2},
+                                         ColourCase{400, 2}),
+                         [](const testing::TestParamInfo<ColourCase>& info) {
+                           return std::to_string(info.param.colours) + "Colours";
+                         });
 
 struct Unwritable {
   std::string name;     // relative to the test's directory

@@ -127,6 +127,7 @@ std::string outputsOf(const RenderOptions& options) {
     text += std::string(kVideoNames[static_cast<int>(options.video->container)]) + ":" +
             options.video->path + "@" + std::to_string(options.fps);
   }
+  if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
 
@@ -153,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--video", "v.mp4"}, "mp4:v.mp4@10"},
         OutputCase{{"--fps", "120", "--video", "dir.x/v.WebM"}, "webm:dir.x/v.WebM@120"},
         OutputCase{{"--video=v.gif", "--fps=50", "--frames"}, "frames:quadrivue.png gif:v.gif@50"},
-        OutputCase{{"--video", "v.gif", "--fps", "1", "--svg", "s.svg"}, "svg:s.svg gif:v.gif@1"}));
+        OutputCase{{"--video", "v.gif", "--fps", "1", "--svg", "s.svg"}, "svg:s.svg gif:v.gif@1"},
+        OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
+        OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
+                   "frames:quadrivue.png mp4:v.mp4@10 scale:4"},
+        OutputCase{{"--svg", "a.svg", "--scale", "2"}, "svg:a.svg scale:2"}));
 
 struct BadCase {
   std::vector<const char*> args;
@@ -213,6 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--video", "a.mp4", "--fps="},
                 "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
+        BadCase{{"--scale", "0"}, "--scale expects a whole number from 1 to 4, not '0'"},
+        BadCase{{"--scale", "5"}, "--scale expects a whole number from 1 to 4, not '5'"},
+        BadCase{{"--scale", "x"}, "--scale expects a whole number from 1 to 4, not 'x'"},
+        BadCase{{"--scale", "2.5"}, "--scale expects a whole number from 1 to 4, not '2.5'"},
+        BadCase{{"--scale", "-2"}, "--scale expects a whole number from 1 to 4, not '-2'"},
+        BadCase{{"--scale="}, "--scale expects a whole number from 1 to 4, not ''"},
+        BadCase{{"--scale", "2", "--scale", "2"}, "--scale given more than once"},
+        BadCase{{"--scale"}, "option --scale needs a value"},
         BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
                 "--svg and --pdf name the same file a.svg"},
         BadCase{{"--out", "v.gif", "--video", "v.gif"},
@@ -255,8 +268,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   for (const char* line :
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
-        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  -h,--help ",
-        "\n  --version "}) {
+        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
+        "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -109,6 +110,33 @@ TEST_F(RenderCli, HelpAndVersionNeedNoDisplay) {
   EXPECT_TRUE(files().empty());
 }
 
+// The video plugin is looked for beside the program's own file and nowhere
+// else: a copy of the program without it draws PNGs, and refuses a video
+// before anything is drawn, naming the one place it looked.
+TEST_F(RenderCli, AVideoNeedsThePluginBesideTheProgram) {
+  ASSERT_EQ(mkdir((dir.path() + "/bin").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/work").c_str(), 0755), 0);
+  const std::string program = dir.path() + "/bin/quadrivue-render";
+  ASSERT_TRUE(dir.write("bin/quadrivue-render", readFile(QUADRIVUE_RENDER_BINARY)));
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string work = dir.path() + "/work";
+
+  const ProgramRun video = runToEnd(program, {"--video", "v.mp4"}, work, 0, 60.0);
+  ASSERT_TRUE(video.ended && WIFEXITED(video.status));
+  EXPECT_EQ(WEXITSTATUS(video.status), 2);
+  EXPECT_EQ(video.out, "");
+  EXPECT_EQ(video.err, "quadrivue-render: cannot write v.mp4: the video plugin cannot be loaded: " +
+                           dir.path() +
+                           "/bin/../lib/quadrivue/quadrivue-render-video.so: cannot open shared "
+                           "object file: No such file or directory\n");
+  EXPECT_TRUE(directoryEntries(work).empty());
+
+  const ProgramRun picture = runToEnd(program, {"--out", "a.png"}, work, 0, 60.0);
+  ASSERT_TRUE(picture.ended && WIFEXITED(picture.status));
+  EXPECT_EQ(WEXITSTATUS(picture.status), 0) << picture.err;
+  EXPECT_EQ(directoryEntries(work), std::vector<std::string>{"a.png"});
+}
+
 // A FIFO is read once, as a file: the picture is of what its writer wrote.
 TEST_F(RenderCli, ReadsACollectionFromAFifo) {
   const std::string fifo = dir.path() + "/pipe.txt";
@@ -159,42 +187,53 @@ TEST_P(RenderCliRefusal, IsOneLineAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RenderCliRefusal,
-    testing::Values(Refusal{{"--bogus"}, 2, "unknown option '--bogus' (see --help)"},
-                    Refusal{{"--orbit", "3"}, 2, "--orbit expects DX,DY in pixels, not '3'"},
-                    Refusal{{"--zoom"}, 2, "option --zoom needs a value"},
-                    Refusal{{"good.txt", "other.txt"},
-                            2,
-                            "more than one collection path: 'good.txt' and 'other.txt'"},
-                    Refusal{{"missing.txt"},
-                            1,
-                            "cannot open collection file missing.txt: No such file or directory"},
-                    Refusal{{"adir"}, 1, "cannot open collection file adir: it is a directory"},
-                    Refusal{{"good.txt", "--out", "nowhere/x.png"},
-                            1,
-                            "cannot write in directory nowhere: No such file or directory"},
-                    Refusal{
-                        {"good.txt", "--out", "adir"}, 1, "cannot write adir: it is a directory"},
-                    Refusal{{"--frames", "--keys", "r", "--out", "nowhere/a.png"},
-                            1,
-                            "cannot write in directory nowhere: No such file or directory"},
-                    Refusal{{"--video", "clip.avi"},
-                            2,
-                            "--video expects a file name ending in .mp4, .webm or .gif, not "
-                            "'clip.avi'"},
-                    Refusal{{"--video", "clip.mp4", "--fps", "0"},
-                            2,
-                            "--fps expects a whole number from 1 to 120, not '0'"},
-                    Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
-                            1,
-                            "cannot write in directory nowhere: No such file or directory"}));
+    testing::Values(
+        Refusal{{"--bogus"}, 2, "unknown option '--bogus' (see --help)"},
+        Refusal{{"--orbit", "3"}, 2, "--orbit expects DX,DY in pixels, not '3'"},
+        Refusal{{"--zoom"}, 2, "option --zoom needs a value"},
+        Refusal{{"good.txt", "other.txt"},
+                2,
+                "more than one collection path: 'good.txt' and 'other.txt'"},
+        Refusal{{"missing.txt"},
+                1,
+                "cannot open collection file missing.txt: No such file or directory"},
+        Refusal{{"adir"}, 1, "cannot open collection file adir: it is a directory"},
+        Refusal{{"good.txt", "--out", "nowhere/x.png"},
+                1,
+                "cannot write in directory nowhere: No such file or directory"},
+        Refusal{{"good.txt", "--out", "adir"}, 1, "cannot write adir: it is a directory"},
+        Refusal{{"--frames", "--keys", "r", "--out", "nowhere/a.png"},
+                1,
+                "cannot write in directory nowhere: No such file or directory"},
+        Refusal{{"--video", "clip.avi"},
+                2,
+                "--video expects a file name ending in .mp4, .webm or .gif, not "
+                "'clip.avi'"},
+        Refusal{{"--video", "clip.mp4", "--fps", "0"},
+                2,
+                "--fps expects a whole number from 1 to 120, not '0'"},
+        Refusal{
+            {"good.txt", "--scale", "0"}, 2, "--scale expects a whole number from 1 to 4, not '0'"},
+        Refusal{{"good.txt", "--scale", "5", "--video", "v.mp4"},
+                2,
+                "--scale expects a whole number from 1 to 4, not '5'"},
+        Refusal{{"--scale", "x", "--out", "a.png"},
+                2,
+                "--scale expects a whole number from 1 to 4, not 'x'"},
+        Refusal{{"--frames", "--scale", "2.5"},
+                2,
+                "--scale expects a whole number from 1 to 4, not '2.5'"},
+        Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
+                1,
+                "cannot write in directory nowhere: No such file or directory"}));
 
 // The output cannot be written after the frame was drawn (the disk is full):
 // the report was given, the failure is one line, the older picture stays.
 // The cap lets Xvfb write its compiled keymap (about 16 KB) but not the
-// picture with the grid (about 37 KB).
+// picture with the grid (about 26 KB).
 TEST_F(RenderCli, AFailedWriteKeepsTheOlderPictureAndLeavesNoPiece) {
   ASSERT_TRUE(dir.write("out.png", "the old picture"));
-  const RenderRun r = run({"--keys", "x", "--out", "out.png"}, 24 * 1024);
+  const RenderRun r = run({"--keys", "x", "--out", "out.png"}, 20 * 1024);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.err, "quadrivue-render: cannot write out.png: File too large\n");
   EXPECT_EQ(linesOf(r.out).back(), "==============================");

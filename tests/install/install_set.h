@@ -1,6 +1,7 @@
 // Every file an install puts under its DESTDIR with the prefix /usr, and so
-// every file of the Debian package: the two programs, their manual pages, the
-// desktop entry and its icons, the examples and the user documentation.
+// every file of the Debian package: the two programs, the renderer's video
+// plugin, their manual pages, the desktop entry and its icons, the examples
+// and the user documentation.
 // Nothing else may be installed (no test, benchmark or fuzz file).
 #pragma once
 
@@ -21,6 +22,7 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
   static const std::vector<InstalledFile> files = {
       {"usr/bin/quadrivue", true},
       {"usr/bin/quadrivue-render", true},
+      {"usr/lib/quadrivue/quadrivue-render-video.so", false},
       {"usr/share/applications/quadrivue.desktop", false},
       {"usr/share/doc/quadrivue/README.md", false},
       {"usr/share/doc/quadrivue/changelog.gz", false},

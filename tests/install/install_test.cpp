@@ -66,6 +66,24 @@ TEST_F(InstallTest, InstalledRendererDrawsTheInstalledDefaultAsTheBuildTreeOne) 
   EXPECT_TRUE(picture == readFile(scratch_.path() + "/built.png"));
 }
 
+// The installed renderer loads the installed video plugin, from beside its
+// own file (the build tree's is not where it looks), and writes the same
+// GIF as the build tree's renderer.
+TEST_F(InstallTest, InstalledRendererWritesAVideoWithTheInstalledPlugin) {
+  const std::string examples = tree_.path(kExamples);
+  std::vector<std::string> installed = {tree_.path("usr/bin/quadrivue-render"), "--keys", ">>",
+                                        "--video", scratch_.path() + "/installed.gif"};
+  std::vector<std::string> built = {QUADRIVUE_RENDER_BINARY, "--keys", ">>", "--video",
+                                    scratch_.path() + "/built.gif"};
+  const CommandRun fromInstall = runCommand(installed, examples);
+  const CommandRun fromBuild = runCommand(built, examples);
+  ASSERT_TRUE(fromInstall.ran && fromInstall.exitCode == 0) << describe(fromInstall);
+  ASSERT_TRUE(fromBuild.ran && fromBuild.exitCode == 0) << describe(fromBuild);
+  const std::string video = readFile(scratch_.path() + "/installed.gif");
+  ASSERT_GT(video.size(), 1000u);
+  EXPECT_TRUE(video == readFile(scratch_.path() + "/built.gif"));
+}
+
 TEST_F(InstallTest, InstalledRendererPrintsTheProjectVersion) {
   const CommandRun run = runCommand({tree_.path("usr/bin/quadrivue-render"), "--version"});
   ASSERT_TRUE(run.ran) << describe(run);

@@ -106,7 +106,9 @@ const PANE_CASES = [
 describe('the pane keeps the newest lines and characters', () => {
   test('on fixtures', async () => {
     const results = await inPage(async (cases) => {
-      const { LinePane } = await import('./page/console_pane.js');
+      // The page's own module, where the page is served.
+      const url = './page/console_pane.js';
+      const { LinePane } = await import(url);
       return cases.map(({ lines, chars, steps }) => {
         const element = document.createElement('pre');
         document.body.appendChild(element);
@@ -118,7 +120,7 @@ describe('the pane keeps the newest lines and characters', () => {
         const result = {
           text: pane.text(),
           shown: element.textContent,
-          cut: element.firstChild?.className === 'cut',
+          cut: /** @type {Element | null} */ (element.firstChild)?.className === 'cut',
         };
         element.remove();
         return result;
@@ -162,7 +164,8 @@ const STREAM_CASES = [
 describe("the program's output between events", () => {
   test('is kept to its newest bytes', async () => {
     const results = await inPage(async (cases) => {
-      const { ByteStream } = await import('./page/program_output.js');
+      const url = './page/program_output.js';
+      const { ByteStream } = await import(url);
       const told = [];
       const pane = {
         clear() {},
@@ -186,7 +189,8 @@ describe("the program's output between events", () => {
 
   test('a character split between two events is whole in the pane', async () => {
     const told = await inPage(async () => {
-      const { ByteStream } = await import('./page/program_output.js');
+      const url = './page/program_output.js';
+      const { ByteStream } = await import(url);
       const texts = [];
       const stream = new ByteStream({ clear() {}, append: (t) => texts.push(t) }, 8);
       stream.put(0, Uint8Array.from([0x61, 0xc3]));
@@ -211,7 +215,8 @@ describe("the program's output between events", () => {
       [['x\n', rule, '\nStart'], 1],
     ];
     const counted = await inPage(async (cases) => {
-      const { FrameCounter } = await import('./page/program_output.js');
+      const url = './page/program_output.js';
+      const { FrameCounter } = await import(url);
       const encoder = new TextEncoder();
       return cases.map(([writes]) => {
         const counter = new FrameCounter();

@@ -359,7 +359,7 @@ function echoOfTable() {
   echo += `Number Affine  ${head.querySelector('#record-count').textContent.split(': ')[1]}\n`;
   document.querySelectorAll('#records tbody tr').forEach((row, i) => {
     const parameters = values(row);
-    echo += `----- Affine#${i + 1} Type ${row.dataset.code}`;
+    echo += `----- Affine#${i + 1} Type ${/** @type {HTMLElement} */ (row).dataset.code}`;
     if (parameters.length > 0) echo += ` Parameters: ${parameters.join(' ')}\n`;
   });
   return echo;
@@ -514,7 +514,8 @@ describe('editing by form rewrites the text, and the console follows', () => {
       for (let i = 0; i < presses; ++i) await page.page.keyboard.press('ArrowRight');
       const text = BASE.replace('3 30 ', '3 42 ');
       await page.page.waitForFunction(
-        (t) => document.getElementById('collection-text').value === t,
+        (t) =>
+          /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value === t,
         { polling: 10 },
         text,
       );

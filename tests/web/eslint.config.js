@@ -38,6 +38,10 @@ export default [
     rules: { 'no-var': 'off' },
   },
   {
+    files: ['scripts/**/*.mjs'],
+    languageOptions: { sourceType: 'module', globals: globals.node },
+  },
+  {
     files: ['tests/web/**/*.js'],
     languageOptions: {
       sourceType: 'module',

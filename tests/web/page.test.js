@@ -88,7 +88,10 @@ describe('the view keeps the mouse and the keys', () => {
         window.defaults = [];
         for (const type of ['mousedown', 'contextmenu', 'auxclick']) {
           window.addEventListener(type, (e) => {
-            if (e.target.id === 'view') window.defaults.push([type, e.button, e.defaultPrevented]);
+            const { button } = /** @type {MouseEvent} */ (e);
+            if (/** @type {Element} */ (e.target).id === 'view') {
+              window.defaults.push([type, button, e.defaultPrevented]);
+            }
           });
         }
       });
@@ -395,6 +398,36 @@ describe('choosing a collection starts afresh', () => {
       }
       await assertFreshStart(page, 2, file);
       assert.deepEqual(page.errors, []);
+    });
+  });
+
+  // The runtime adds listeners to the window and the document that hold
+  // its instance: a start takes the last one's off, so that restarts keep
+  // no instance alive.
+  test('leaves the listeners of one instance on the window and the document', async () => {
+    await withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      const cdp = await page.page.createCDPSession();
+      const listeners = async () => {
+        const types = {};
+        for (const target of ['window', 'document']) {
+          const { result } = await cdp.send('Runtime.evaluate', { expression: target });
+          const found = await cdp.send('DOMDebugger.getEventListeners', {
+            objectId: result.objectId,
+          });
+          types[target] = found.listeners.map((l) => l.type).sort();
+        }
+        return types;
+      };
+      const first = await listeners();
+      // Those of emscripten's Browser.init, there once.
+      assert.equal(first.document.filter((type) => type === 'pointerlockchange').length, 1);
+      const names = ['rotation_xq.txt', 'tovTrans1A.txt', 'rotation_xq.txt'];
+      for (const [k, name] of names.entries()) {
+        await page.page.select('#collection', name);
+        await page.waitFor(2 + k, 1);
+      }
+      assert.deepEqual(await listeners(), first);
     });
   });
 });

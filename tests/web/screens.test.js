@@ -17,7 +17,7 @@ function layout(page) {
       const { left, top, right, bottom, width, height } = r;
       return { left, top, right, bottom, width, height };
     };
-    const canvas = document.getElementById('view');
+    const canvas = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
     return {
       screen: { width: innerWidth, height: innerHeight, ratio: devicePixelRatio },
       scrollWidth: document.documentElement.scrollWidth,
@@ -43,6 +43,7 @@ function assertFits(shown) {
   });
 }
 
+/** @type {[string, import('puppeteer-core').Viewport][]} */
 const SCREENS = [
   ['a 390 x 844 phone', PHONE],
   ['a 320 x 568 phone', SMALL_PHONE],

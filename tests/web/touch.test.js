@@ -93,7 +93,7 @@ describe('touch on a phone', () => {
       const start = [nearCentre(box, -30, 0.5), nearCentre(box, 30, -0.5)];
       const end = [nearCentre(box, -52.25, 4.5), nearCentre(box, 52.25, -4.5)];
       await gesture(page, [start, end]);
-      const distance = ([a, b]) => {
+      const distance = (/** @type {{ x: number, y: number }[]} */ [a, b]) => {
         const [p, q] = [windowPoint(box, a), windowPoint(box, b)];
         return Math.hypot(q.x - p.x, q.y - p.y);
       };
@@ -108,7 +108,8 @@ describe('touch on a phone', () => {
       const start = [nearCentre(box, -60, 0), nearCentre(box, 60, 0)];
       const end = [nearCentre(box, -41.5, 0), nearCentre(box, 41.5, 0)];
       await gesture(page, [start, end]);
-      const width = ([a, b]) => windowPoint(box, b).x - windowPoint(box, a).x;
+      const width = (/** @type {{ x: number, y: number }[]} */ [a, b]) =>
+        windowPoint(box, b).x - windowPoint(box, a).x;
       await assertLikeRenderer(page, [{ zoom: Math.round(width(end) - width(start)) }]);
     });
   });
@@ -184,11 +185,13 @@ describe('the mouse on a view smaller than the desktop window', () => {
       assert.ok(box.width < 700, `the view is ${box.width} CSS pixels wide`);
       const drags = [];
       const { mouse } = page.page;
-      for (const [button, kind, from, to] of [
+      /** @type {[import('puppeteer-core').MouseButton, string, number[], number[]][]} */
+      const moves = [
         ['left', 'orbit', [200, 150], [263, 111]],
         ['right', 'zoom', [300, 300], [300, 283]],
         ['middle', 'pan', [100, 100], [141, 77]],
-      ]) {
+      ];
+      for (const [button, kind, from, to] of moves) {
         // Whole CSS pixels: a mouse event's position is whole.
         const [a, b] = [from, to].map(([x, y]) => ({
           x: Math.round(box.x + x),

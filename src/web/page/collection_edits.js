@@ -8,7 +8,11 @@
 // reader stops at the first byte that is no ASCII, so every number it placed
 // stands before any other character.
 
+/** @typedef {import("./collection_report.js").CollectionReport} CollectionReport */
+/** @typedef {import("./collection_report.js").ReportValue} ReportValue */
+
 // Parameters for a new record of each code.
+/** @type {Record<number, string>} */
 const kNewRecords = {
   1: "1 1 1 1 1",
   2: "1 0 0 0 0",
@@ -18,23 +22,30 @@ const kNewRecords = {
   6: "15 1 0 0 0 0 0",
 };
 
+/** @param {CollectionReport} report @returns {ReportValue[]} */
 function values(report) {
   const all = [...report.projectionVector, report.count];
   for (const record of report.records) all.push(record.code, ...record.parameters);
   return all;
 }
 
+/** @param {ReportValue} value */
 function inFile(value) {
   return value.offset >= 0;
 }
 
 // Whether records can be added, removed and moved: the count and every
 // record stand in the file, and every record is in the report.
+/** @param {CollectionReport} report */
 export function structureEditable(report) {
   return report.opened && report.recordsLeftOut === 0 && values(report).every(inFile);
 }
 
 // The value's number rewritten as `number`; later places move with it.
+/**
+ * @param {string} text @param {CollectionReport} report @param {ReportValue} value
+ * @param {string} number
+ */
 export function replaceValue(text, report, value, number) {
   const end = value.offset + value.length;
   const delta = number.length - value.length;
@@ -46,18 +57,21 @@ export function replaceValue(text, report, value, number) {
 }
 
 // From the code's first character to the last parameter's last.
+/** @param {import("./collection_report.js").ReportRecord} record */
 function recordSpan(record) {
   let end = record.code.offset + record.code.length;
   for (const p of record.parameters) end = Math.max(end, p.offset + p.length);
   return { start: record.code.offset, end };
 }
 
+/** @param {string} text @param {CollectionReport} report @param {number} count */
 function withCount(text, report, count) {
   const c = report.count;
   return text.slice(0, c.offset) + String(count) + text.slice(c.offset + c.length);
 }
 
 // Record `index` (from 0) taken out, with its line when it stands alone on it.
+/** @param {string} text @param {CollectionReport} report @param {number} index */
 export function removeRecord(text, report, index) {
   let { start, end } = recordSpan(report.records[index]);
   const lineStart = text.lastIndexOf("\n", start - 1) + 1;
@@ -74,6 +88,10 @@ export function removeRecord(text, report, index) {
 }
 
 // Record `index` swapped with the one before it (`by` -1) or after it (+1).
+/**
+ * @param {string} text @param {CollectionReport} report @param {number} index
+ * @param {number} by
+ */
 export function moveRecord(text, report, index, by) {
   const [first, second] = [index, index + by].sort((a, b) => a - b);
   const a = recordSpan(report.records[first]);
@@ -89,6 +107,7 @@ export function moveRecord(text, report, index, by) {
 
 // A record of `code` with its default parameters, on a line of its own after
 // the last record read (after the count when there is none).
+/** @param {string} text @param {CollectionReport} report @param {number} code */
 export function addRecord(text, report, code) {
   const records = report.records;
   const after =
@@ -101,6 +120,7 @@ export function addRecord(text, report, code) {
 
 // The report's places moved from the text of the bytes (`decoded`) to the
 // text the editor shows, whose line ends are all "\n".
+/** @param {CollectionReport} report @param {string} decoded */
 export function placesInShownText(report, decoded) {
   // The values stand in file order, so one walk through the text serves.
   let at = decoded.indexOf("\r\n");
@@ -116,6 +136,7 @@ export function placesInShownText(report, decoded) {
 }
 
 // The text as a text area keeps it: every line end "\n".
+/** @param {string} decoded */
 export function shownText(decoded) {
   return decoded.replace(/\r\n?/g, "\n");
 }

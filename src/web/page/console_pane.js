@@ -17,6 +17,12 @@
 export class LinePane {
   // `onDropped(dropped)` is told whenever the pane starts or stops holding
   // less than everything since it was cleared.
+  /**
+   * @param {HTMLElement} element
+   * @param {number} maxLines
+   * @param {number} maxChars
+   * @param {((dropped: boolean) => void) | null} [onDropped]
+   */
   constructor(element, maxLines, maxChars, onDropped = null) {
     this.element = element;
     this.maxLines = maxLines;
@@ -40,6 +46,7 @@ export class LinePane {
       },
       { signal: this.listening.signal },
     );
+    /** @type {boolean | null} */
     this.dropped = null;
     this.clear();
   }
@@ -58,13 +65,15 @@ export class LinePane {
 
   empty() {
     for (const chunk of this.chunks ?? []) chunk.node.remove();
-    this.chunks = []; // { node, newlines }
+    /** @type {{ node: Text, newlines: number }[]} */
+    this.chunks = [];
     this.newlines = 0;
     this.chars = 0;
     this.openLine = false;
     this.firstLineCut = false;
   }
 
+  /** @param {string} text */
   append(text) {
     if (text === "") return;
     const node = document.createTextNode(text);
@@ -83,6 +92,7 @@ export class LinePane {
   // `text` follows more than the pane keeps, unseen: what the pane holds
   // goes, and `text` starts afresh, its first line cut at its start when
   // `cut`.
+  /** @param {string} text @param {boolean} cut */
   restart(text, cut) {
     this.empty();
     this.firstLineCut = cut;
@@ -90,6 +100,7 @@ export class LinePane {
     this.append(text);
   }
 
+  /** @param {boolean} dropped */
   setDropped(dropped) {
     if (dropped === this.dropped) return;
     this.dropped = dropped;
@@ -150,6 +161,7 @@ export class LinePane {
   }
 
   // The chunk that holds the character at `position`, and where in it.
+  /** @param {number} position */
   locate(position) {
     let index = 0;
     let offset = position;
@@ -158,6 +170,7 @@ export class LinePane {
   }
 
   // Where the line holding the character at `position` starts.
+  /** @param {number} position */
   lineStartBefore(position) {
     let { index, offset } = this.locate(position);
     let base = position - offset;
@@ -173,6 +186,7 @@ export class LinePane {
 
   // Where the line holding the character at `position` ends, its newline
   // included.
+  /** @param {number} position */
   lineEndFrom(position) {
     let { index, offset } = this.locate(position);
     let base = position - offset;
@@ -189,6 +203,7 @@ export class LinePane {
 
   // Drops the first `count` characters; `midLine` when the first line kept
   // loses its start.
+  /** @param {number} count @param {boolean} midLine */
   cutAt(count, midLine) {
     if (count <= 0) return;
     let left = count;
@@ -223,6 +238,7 @@ export class LinePane {
   }
 }
 
+/** @param {string} text */
 function countNewlines(text) {
   let count = 0;
   for (let i = text.indexOf("\n"); i !== -1; i = text.indexOf("\n", i + 1)) ++count;
@@ -248,7 +264,7 @@ export function installConsolePanes(root = document) {
     root.getElementById("console"),
     kMaxConsoleLines,
     kMaxConsoleChars,
-    (dropped) => {
+    (/** @type {boolean} */ dropped) => {
       cut.hidden = !dropped;
     },
   );

@@ -1,4 +1,5 @@
 // Hands a blob to the browser as a download named `name`.
+/** @param {Blob} blob @param {string} name */
 export function download(blob, name) {
   const anchor = document.createElement("a");
   anchor.href = URL.createObjectURL(blob);

@@ -47,7 +47,7 @@ export function installEditor({ events, instance, log, restart, root = document 
   const stateLine = root.getElementById("records-state");
   const parts = {
     head: root.getElementById("collection-head"),
-    body: root.querySelector("#records tbody"),
+    body: /** @type {HTMLElement} */ (root.querySelector("#records tbody")),
     diagnostics: root.getElementById("reader-diagnostics"),
   };
   const newRecordType = /** @type {HTMLSelectElement} */ (root.getElementById("new-record-type"));

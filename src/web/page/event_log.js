@@ -10,11 +10,10 @@
 // drag of many movements is as many drags, whatever gesture made it.
 
 import { kFramesPerDrag, kFramesPerKey } from "./shared_facts.js";
+import { kDragKinds } from "./toolkit_buttons.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
-/** @type {("orbit" | "pan" | "zoom")[]} by the toolkit's button */
-const kDragKinds = ["orbit", "pan", "zoom"];
 
 /**
  * @typedef {object} EventLog

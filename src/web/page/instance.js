@@ -154,6 +154,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   // Starts the viewer afresh on `bytes` as its collection file; `events` (as
   // the event log keeps them) are played after its first frame. `name` is
   // what the status reports, `label` what the page calls the collection.
+  /** @type {Instance["start"]} */
   async function start(bytes, name, script, label = name) {
     ++generation;
     startAbort.abort();

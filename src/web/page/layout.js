@@ -10,6 +10,7 @@ const kMaxHeight = 2400;
 // The drawing buffer for a canvas laid out at cssWidth x cssHeight: its
 // device pixels, whole, at least 1 x 1, and within the bound (scaled down at
 // 4:3).
+/** @param {number} cssWidth @param {number} cssHeight @returns {[number, number]} */
 function bufferSizeFor(cssWidth, cssHeight) {
   let width = Math.round(cssWidth * window.devicePixelRatio);
   let height = Math.round(cssHeight * window.devicePixelRatio);
@@ -21,8 +22,11 @@ function bufferSizeFor(cssWidth, cssHeight) {
   return [Math.max(1, width), Math.max(1, height)];
 }
 
+/** @type {ResizeObserver | null} */
 let observer = null;
+/** @type {{ query: MediaQueryList, listener: () => void } | null} */
 let densityQuery = null;
+/** @type {[number, number]} */
 let wanted = [800, 600];
 
 // The drawing buffer that the layout asks for now, as [width, height].
@@ -34,6 +38,10 @@ export function wantedSize() {
 // on whenever its size on screen or the pixel density changes (a phone
 // turned, a window resized, the page zoomed), calling `resized(width,
 // height)` after each change. A canvas watched before is no longer.
+/**
+ * @param {HTMLCanvasElement} canvas
+ * @param {(width: number, height: number) => void} resized
+ */
 export function fitCanvas(canvas, resized) {
   const refit = () => {
     const rect = canvas.getBoundingClientRect();
@@ -54,6 +62,7 @@ export function fitCanvas(canvas, resized) {
 
 // A change of devicePixelRatio (the page zoomed, the window moved to another
 // screen) leaves the CSS size as it was.
+/** @param {() => void} onChange */
 function watchDensity(onChange) {
   densityQuery?.query.removeEventListener("change", densityQuery.listener);
   const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);

@@ -107,6 +107,7 @@ export function installLinkState({ events, log, status, copy, root = document })
 }
 
 // The address bar names the example now shown, or (null) nothing.
+/** @param {string | null} example */
 export function showInAddress(example) {
   if (example === null) history.replaceState(null, "", location.pathname);
   else history.replaceState(null, "", "?collection=" + encodeURIComponent(example));
@@ -114,6 +115,7 @@ export function showInAddress(example) {
 
 // A same-site relative address: no scheme, no host, and it stays on this
 // origin once resolved.
+/** @param {string} text */
 export function relativeUrl(text) {
   if (/^[a-z][a-z0-9+.-]*:/i.test(text) || text.startsWith("//") || text.startsWith("\\")) {
     return null;

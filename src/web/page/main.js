@@ -25,6 +25,7 @@ const kDefaultExample = kCollectionFileName;
 
 // Starts the default example, then `events`, in place of a collection that
 // cannot be had for `reason`; resolves to the sentence that says so.
+/** @param {string} reason @param {import("./viewer_events.js").ViewerEvent[]} events */
 async function fallBack(reason, events) {
   const failure = await startExample(kDefaultExample, events);
   return failure === null
@@ -34,6 +35,7 @@ async function fallBack(reason, events) {
 
 // The view of a link's fragment: the example it names, or its text as the
 // user's own collection, with its events.
+/** @param {string} hash */
 async function startFromFragment(hash) {
   const wanted = askForStart();
   let view;
@@ -97,7 +99,7 @@ async function startFromUrl() {
     keys = "";
   }
   const keyEvents = keys === "" ? [] : [{ keys }];
-  const startNamed = async (name) => {
+  const startNamed = async (/** @type {string} */ name) => {
     const failure = await startExample(name, keyEvents);
     if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
   };

@@ -9,6 +9,12 @@ import { kFrameRuleLine } from "./shared_facts.js";
 export class ByteStream {
   // `onBytes(bytes)` is told of every write as it comes, kept or not;
   // `onShown()` after each piece of text has gone to the pane.
+  /**
+   * @param {{ clear(): void, append(text: string): void, restart(text: string, cut: boolean): void }} pane
+   *   a LinePane, or what stands for one
+   * @param {number} keepBytes
+   * @param {{ onBytes?: ((bytes: Uint8Array) => void) | null, onShown?: (() => void) | null }} [hooks]
+   */
   constructor(pane, keepBytes, { onBytes = null, onShown = null } = {}) {
     this.pane = pane;
     this.keepBytes = keepBytes;
@@ -16,11 +22,13 @@ export class ByteStream {
     this.onShown = onShown;
     // One byte more than is kept: the byte before the kept ones says
     // whether they start a line.
+    /** @type {Uint8Array | null} */
     this.ring = null;
     this.reset(0);
   }
 
   // Starts over for the instance started as `generation`.
+  /** @param {number} generation */
   reset(generation) {
     this.pane.clear();
     this.written = 0; // since the last flush; the ring fills from 0 after it
@@ -30,6 +38,7 @@ export class ByteStream {
 
   // A write of the instance started as `generation` (a view that is only
   // good during the call); a stale instance's writes are dropped.
+  /** @param {number} generation @param {Uint8Array} bytes */
   put(generation, bytes) {
     if (generation !== this.generation || bytes.length === 0) return;
     if (this.onBytes !== null) this.onBytes(bytes);
@@ -67,6 +76,7 @@ export class ByteStream {
   }
 }
 
+/** @param {Uint8Array} bytes */
 function leadingContinuationBytes(bytes) {
   let n = 0;
   while (n < bytes.length && n < 3 && (bytes[n] & 0xc0) === 0x80) ++n;
@@ -89,6 +99,7 @@ export class FrameCounter {
   }
 
   // The number of frames that `bytes` ends.
+  /** @param {Uint8Array} bytes */
   count(bytes) {
     if (bytes.length === 0) return 0;
     // Most writes (every echo line) hold no "=" at all: at most a rule
@@ -111,6 +122,7 @@ export class FrameCounter {
     }
   }
 
+  /** @param {Uint8Array} bytes @param {number} start @param {number} end */
   match(bytes, start, end) {
     if (this.matched === -1) return;
     if (this.matched + end - start > kFrameRule.length) {

@@ -6,11 +6,34 @@
 
 const kAngleRange = 360; // the slider's degrees either way
 
+/** @typedef {import("./collection_report.js").CollectionReport} CollectionReport */
+/** @typedef {import("./collection_report.js").ReportValue} ReportValue */
+/** @typedef {(path: string, text: string, input: HTMLInputElement) => void} Edit */
+/**
+ * What the table's controls do.
+ * @typedef {object} RecordActions
+ * @property {Edit} edit
+ * @property {(index: number, by: number) => void} move
+ * @property {(index: number) => void} remove
+ * @property {(line: number) => void} showLine
+ */
+/**
+ * Where the table is shown.
+ * @typedef {{ head: HTMLElement, body: HTMLElement, diagnostics: HTMLElement }} RecordParts
+ */
+
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag
+ * @param {Record<string, any>} [properties]
+ * @param {(Node | string)[]} [children]
+ * @returns {HTMLElementTagNameMap[K]}
+ */
 function element(tag, properties = {}, children = []) {
   const node = document.createElement(tag);
   for (const [key, value] of Object.entries(properties)) {
     if (key === "dataset") Object.assign(node.dataset, value);
-    else if (key in node) node[key] = value;
+    else if (key in node) /** @type {any} */ (node)[key] = value;
     else node.setAttribute(key, value);
   }
   for (const child of children) node.append(child);
@@ -18,12 +41,17 @@ function element(tag, properties = {}, children = []) {
 }
 
 // The value a path names: "projectionVector.2", "records.4.parameters.0".
+/** @param {CollectionReport} report @param {string} path @returns {ReportValue} */
 export function valueAt(report, path) {
-  return path.split(".").reduce((at, key) => at[key], report);
+  return path.split(".").reduce((/** @type {any} */ at, key) => at[key], report);
 }
 
 // An input for the value at `path`; `edit(path, text, input)` is told of
 // each change.
+/**
+ * @param {ReportValue} value @param {string} path @param {string} label @param {Edit} edit
+ * @param {boolean} editable
+ */
 function valueInput(value, path, label, edit, editable) {
   const input = element("input", {
     type: "text",
@@ -44,6 +72,10 @@ function valueInput(value, path, label, edit, editable) {
   return input;
 }
 
+/**
+ * @param {ReportValue} value @param {string} path @param {HTMLInputElement} input
+ * @param {string} label @param {Edit} edit @param {boolean} editable
+ */
 function angleSlider(value, path, input, label, edit, editable) {
   const degrees = Number(value.text);
   const slider = element("input", {
@@ -62,11 +94,15 @@ function angleSlider(value, path, input, label, edit, editable) {
   });
   input.addEventListener("input", () => {
     const typed = Number(input.value);
-    if (Number.isFinite(typed)) slider.value = typed;
+    if (Number.isFinite(typed)) slider.value = String(typed);
   });
   return slider;
 }
 
+/**
+ * @param {import("./collection_report.js").ReportRecord} record @param {number} index
+ * @param {Edit} edit @param {boolean} editable
+ */
 function parameterCells(record, index, edit, editable) {
   const cells = element("span", { className: "parameters" });
   record.parameters.forEach((p, k) => {
@@ -85,8 +121,13 @@ function parameterCells(record, index, edit, editable) {
   return cells;
 }
 
+/**
+ * @param {number} index @param {number} count @param {RecordActions} actions
+ * @param {boolean} structural
+ */
 function moveButtons(index, count, actions, structural) {
   const number = index + 1;
+  /** @param {string} text @param {string} label @param {boolean} enabled @param {() => void} act */
   const button = (text, label, enabled, act) => {
     const b = element("button", { type: "button", textContent: text, "aria-label": label });
     b.disabled = !structural || !enabled;
@@ -103,6 +144,7 @@ function moveButtons(index, count, actions, structural) {
 // What the table is built from but for the values themselves: a new report
 // of the same shape updates the table in place (refreshRecords), so that a
 // slider being dragged is not taken from under the pointer.
+/** @param {CollectionReport | null} report @param {boolean} editable @param {boolean} structural */
 export function recordsShape(report, editable, structural) {
   if (report === null) return "";
   return JSON.stringify([
@@ -122,13 +164,15 @@ export function recordsShape(report, editable, structural) {
 }
 
 // The inputs show `report`'s values, but for the one the user is at.
+/** @param {RecordParts} parts @param {CollectionReport} report */
 export function refreshRecords(parts, report) {
-  for (const input of parts.head.parentElement.querySelectorAll("input[data-path]")) {
+  for (const node of parts.head.parentElement.querySelectorAll("input[data-path]")) {
+    const input = /** @type {HTMLInputElement} */ (node);
     if (input === document.activeElement) continue;
     const value = valueAt(report, input.dataset.path);
     if ("slider" in input.dataset) {
       const degrees = Number(value.text);
-      if (Number.isFinite(degrees)) input.value = degrees;
+      if (Number.isFinite(degrees)) input.value = String(degrees);
     } else {
       input.value = value.text;
     }
@@ -139,6 +183,10 @@ export function refreshRecords(parts, report) {
 // edit(path, text, input), move(index, by), remove(index), showLine(line).
 // `editable`: the report is of the text shown; `structural`: records can be
 // added, removed and moved.
+/**
+ * @param {RecordParts} parts @param {CollectionReport | null} report @param {RecordActions} actions
+ * @param {boolean} editable @param {boolean} structural
+ */
 export function showRecords(parts, report, actions, editable, structural) {
   const { head, body, diagnostics } = parts;
   head.replaceChildren();

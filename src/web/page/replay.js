@@ -7,13 +7,12 @@
 // slices (pressInSlices), with a note of how far it has come.
 import { pressInSlices } from "./sliced_presses.js";
 import { kFramesPerDrag, kFramesPerKey, kWindowHeight, kWindowWidth } from "./shared_facts.js";
-import { kPressed, kReleased } from "./toolkit_buttons.js";
+import { kDragButtons, kPressed, kReleased } from "./toolkit_buttons.js";
 
 // The renderer's drags start at the centre of its 800 x 600 window; only the
 // movement counts for the camera.
 const kCentreX = kWindowWidth / 2;
 const kCentreY = kWindowHeight / 2;
-const kButtons = { orbit: 0, pan: 1, zoom: 2 };
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
@@ -54,7 +53,7 @@ export function installReplay({ events, input, showProgress }) {
 
   /** @param {"orbit" | "pan" | "zoom"} kind @param {number} dx @param {number} dy */
   function playDrag(kind, dx, dy) {
-    const button = kButtons[kind];
+    const button = kDragButtons[kind];
     input.mouseButton(button, kPressed, kCentreX, kCentreY);
     input.mouseMotion(kCentreX + dx, kCentreY + dy);
     input.mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);

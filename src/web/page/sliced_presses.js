@@ -11,6 +11,7 @@ export const kSliceMs = 40;
 // Lets the browser paint, take input and run other tasks, then resolves. A
 // message to the page's own channel is a task of its own that, unlike a
 // timeout, is not held back by the 4 ms clamp on nested timeouts.
+/** @returns {Promise<void>} */
 function browsersTurn() {
   return new Promise((resolve) => {
     const channel = new MessageChannel();
@@ -29,6 +30,14 @@ function browsersTurn() {
 // (an AbortSignal: a restart of the viewer) is aborted with some left:
 // nothing is pressed, and no progress told, after that. An exception from
 // `press` ends the run and rejects.
+/**
+ * @template T
+ * @param {T[]} items
+ * @param {(item: T, index: number) => void} press
+ * @param {{ sliceMs?: number, onProgress?: ((done: number, total: number) => void) | null,
+ *   signal?: AbortSignal | null }} [options]
+ * @returns {Promise<boolean>}
+ */
 export async function pressInSlices(
   items,
   press,

@@ -16,6 +16,14 @@ const kStdoutDevice = { major: 240, minor: 0 };
 const kStderrDevice = { major: 241, minor: 0 };
 const kWriteOnly = 0o222;
 
+/** @typedef {import("./quadrivue_module.js").QuadrivueFileSystem} QuadrivueFileSystem */
+
+/**
+ * @param {QuadrivueFileSystem} FS
+ * @param {string} path
+ * @param {{ major: number, minor: number }} number
+ * @param {(bytes: Uint8Array) => void} sink
+ */
 function makeWriter(FS, path, number, sink) {
   const dev = FS.makedev(number.major, number.minor);
   FS.registerDevice(dev, {
@@ -31,6 +39,11 @@ function makeWriter(FS, path, number, sink) {
   FS.mkdev(path, kWriteOnly, dev);
 }
 
+/**
+ * @param {QuadrivueFileSystem} FS
+ * @param {(bytes: Uint8Array) => void} onStdout
+ * @param {(bytes: Uint8Array) => void} onStderr
+ */
 export function openStandardStreams(FS, onStdout, onStderr) {
   FS.symlink("/dev/null", "/dev/stdin");
   makeWriter(FS, "/dev/stdout", kStdoutDevice, onStdout);

@@ -40,22 +40,29 @@ export function attachTouch(canvas, input, signal) {
     };
   }
 
+  /** @typedef {{ x: number, y: number }} Point */
+  /** @typedef {{ button: number, last: Point }} Drag */
+
   // A drag of the toolkit's `button` from window pixel `from`.
+  /** @param {number} button @param {Point} from @returns {Drag} */
   function beginDrag(button, from) {
     input.mouseButton(button, kPressed, from.x, from.y);
     return { button, last: from };
   }
 
+  /** @param {Drag} drag @param {Point} to */
   function moveDrag(drag, to) {
     if (to.x === drag.last.x && to.y === drag.last.y) return;
     drag.last = to;
     input.mouseMotion(to.x, to.y);
   }
 
+  /** @param {Drag | null} drag */
   function endDrag(drag) {
     if (drag !== null) input.mouseButton(drag.button, kReleased, drag.last.x, drag.last.y);
   }
 
+  /** @param {number} from @param {number} to */
   function wholeParts(from, to) {
     return from + kPanPart * Math.trunc((to - from) / kPanPart);
   }

@@ -31,14 +31,17 @@ export function eventFrames(events) {
   return frames;
 }
 
+/** @param {string} hash */
 export function isViewFragment(hash) {
   return hash.startsWith(kPrefix);
 }
 
+/** @param {Uint8Array} bytes */
 function toBase64Url(bytes) {
   return btoa(byteString(bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
+/** @param {string} text */
 function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
     throw new Error("it is not base64url");
@@ -48,11 +51,13 @@ function fromBase64Url(text) {
   return /** @type {Uint8Array<ArrayBuffer>} */ (bytesOfByteString(binary));
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function compressed(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream(kFormat));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 async function decompressed(bytes) {
   const reader = new Blob([bytes])
     .stream()
@@ -111,11 +116,13 @@ export async function viewFragment(view) {
   return kPrefix + toBase64Url(await compressed(new TextEncoder().encode(json)));
 }
 
+/** @param {unknown} value */
 function isPixels(value) {
-  return Number.isInteger(value) && Math.abs(value) <= kMaxDragPixels;
+  return Number.isInteger(value) && Math.abs(/** @type {number} */ (value)) <= kMaxDragPixels;
 }
 
 // A key reaches the viewer as one byte other than 0.
+/** @param {unknown} value */
 function isKeys(value) {
   if (typeof value !== "string") return false;
   for (let i = 0; i < value.length; ++i) {
@@ -125,11 +132,12 @@ function isKeys(value) {
   return true;
 }
 
+/** @param {unknown} event */
 function isEvent(event) {
   if (typeof event !== "object" || event === null || Array.isArray(event)) return false;
   const kinds = Object.keys(event);
   if (kinds.length !== 1) return false;
-  const value = event[kinds[0]];
+  const value = /** @type {Record<string, unknown>} */ (event)[kinds[0]];
   switch (kinds[0]) {
     case "keys":
       return isKeys(value);

@@ -12,6 +12,7 @@ import { LAPTOP, PHONE, ViewerPage, WEB_DIR } from '../lib/page.js';
 import { startServer } from '../lib/server.js';
 import { keyLatencies, ms, percentile } from './key_latency.js';
 
+/** @type {[string, import('puppeteer-core').Viewport][]} */
 const LAYOUTS = [
   ['laptop, 1280 x 800, ratio 1', LAPTOP],
   ['phone, 390 x 844, ratio 3', PHONE],

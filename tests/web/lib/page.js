@@ -31,10 +31,19 @@ const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const SMALL_PHONE = { ...PHONE, width: 320, height: 568 };
 const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
+/**
+ * @typedef {object} OpenOptions
+ * @property {import('puppeteer-core').Viewport} [viewport]
+ * @property {(page: import('puppeteer-core').Page) => unknown} [before]
+ * @property {string} [url]
+ */
+
 class ViewerPage {
   constructor(page) {
     this.page = page;
     this.errors = []; // exceptions and console errors, as text
+    /** @type {import('puppeteer-core').CDPSession | null} made by the first touch */
+    this.cdp = null;
     page.on('pageerror', (err) => this.errors.push(`exception: ${err.message}`));
     page.on('console', (msg) => {
       if (msg.type() !== 'error') return;
@@ -50,6 +59,12 @@ class ViewerPage {
   // where the view is 800 x 600 CSS pixels); options.before(page): called
   // before the page is loaded; options.url: the page's address in place of
   // the served one.
+  /**
+   * @param {import('puppeteer-core').Browser} browser
+   * @param {string} origin
+   * @param {string} [query]
+   * @param {OpenOptions} [options]
+   */
   static async open(browser, origin, query = '', options = {}) {
     const page = await browser.newPage();
     await page.setViewport(options.viewport ?? DESKTOP);

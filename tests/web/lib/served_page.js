@@ -24,6 +24,12 @@ function servedPage(browserArgs = []) {
     server: undefined,
     browser: undefined,
     open: (query, options) => ViewerPage.open(served.browser, served.server.origin, query, options),
+    /**
+     * @param {string} query
+     * @param {(page: ViewerPage) => Promise<void>} body
+     * @param {import('./page.js').OpenOptions & { firstFrame?: boolean, expectErrors?: boolean }}
+     *   [options]
+     */
     withPage: async (query, body, { firstFrame = false, expectErrors = false, ...open } = {}) => {
       const page = await served.open(query, open);
       try {

@@ -12,6 +12,10 @@ const PARAMETERS = { 1: 5, 2: 5, 3: 7, 4: 5, 5: 5, 6: 7 };
 
 // The report the viewer's reader gives of a well-formed `text`: each number
 // with its place (offset and length in bytes, line from 1).
+/**
+ * @param {string} text
+ * @returns {import('../../../src/web/page/collection_report.js').CollectionReport}
+ */
 function reportOf(text) {
   const values = [...text.matchAll(/\S+/g)].map((m) => ({
     text: m[0],
@@ -24,7 +28,8 @@ function reportOf(text) {
   while (at < values.length) {
     const code = values[at];
     const n = PARAMETERS[code.text];
-    records.push({ code, parameters: values.slice(at + 1, at + 1 + n) });
+    const parameters = values.slice(at + 1, at + 1 + n).map((v) => ({ ...v, meaning: '' }));
+    records.push({ code, type: null, stepped: false, stored: true, parameters });
     at += 1 + n;
   }
   return {
@@ -107,7 +112,7 @@ describe('collection edits', () => {
     const leftOut = { ...reportOf(TEXT), recordsLeftOut: 1 };
     assert.equal(edits.structureEditable(leftOut), false);
     const repeated = reportOf(TEXT);
-    repeated.records[1].parameters[4] = { text: '1', offset: -1, length: 0, line: 4 };
+    repeated.records[1].parameters[4] = { text: '1', offset: -1, length: 0, line: 4, meaning: '' };
     assert.equal(edits.structureEditable(repeated), false);
     assert.equal(edits.structureEditable({ ...reportOf(TEXT), opened: false }), false);
   });

@@ -97,7 +97,9 @@ describe('the replay', () => {
   test("a start's script waits for its first frame, then is played as the renderer plays it", async () => {
     const { events, log, start, notes } = wired();
     const seen = [];
-    for (const type of ['key', 'button', 'motion']) events.on(type, (d) => seen.push([type, d]));
+    /** @type {('key' | 'button' | 'motion')[]} */
+    const types = ['key', 'button', 'motion'];
+    for (const type of types) events.on(type, (d) => seen.push([type, d]));
     start(script);
     // Not played yet, and still the log's.
     assert.deepEqual(seen, []);

@@ -1,0 +1,15 @@
+// What the tests and benchmarks keep on the page's window, from the
+// functions they run in the page (page.evaluate), beside the page's own
+// window.quadrivue (src/web/page/quadrivue_module.d.ts).
+export {};
+
+declare global {
+  interface Window {
+    /** bench/key_latency.js: the key in flight and the times measured. */
+    latency: { pending: { key: string; at: number } | null; times: number[] };
+    /** large_collections.test.js: what the progress note said, as it changed. */
+    notes: { text: string; starts: number; frames?: number; atNextPaint?: string }[];
+    /** page.test.js: the mouse events seen after the page's own handlers. */
+    defaults: [string, number, boolean][];
+  }
+}
