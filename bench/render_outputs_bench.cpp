@@ -10,7 +10,10 @@
 // the same X server, clears an 800 x 600 GLUT window, reads it back and
 // writes it as PNG). BM_Scale is one PNG at --scale 1 to 4.
 //
-//   build-bench/bench/quadrivue_render_bench [--benchmark_filter=...]
+//   build-bench/bench/quadrivue_render_bench [--renderer=PATH] [--benchmark_filter=...]
+//
+// --renderer runs another build of quadrivue-render (an older one, for the
+// figures before a change) against the same floor.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +26,8 @@
 #include "x_session.h"
 
 namespace {
+
+std::string renderer = QUADRIVUE_RENDER_BINARY;
 
 // The global step of the default example, one frame per key: every frame
 // differs from the last.
@@ -38,7 +43,7 @@ long fileSize(const std::string& path) {
 // One run; false (and the benchmark's error set) when it failed.
 bool renderOnce(benchmark::State& state, const std::vector<std::string>& args,
                 const std::string& dir) {
-  const ProgramRun run = runToEnd(QUADRIVUE_RENDER_BINARY, args, dir, 0, 300.0);
+  const ProgramRun run = runToEnd(renderer, args, dir, 0, 300.0);
   if (!run.ended || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
     state.SkipWithError(("quadrivue-render failed: " + run.err).c_str());
     return false;
@@ -100,15 +105,14 @@ void runPair(benchmark::State& state, const Contender& a, const Contender& b) {
 
 // a: 201 numbered PNGs; b: the same frames as one MP4.
 void BM_FramesAgainstMp4(benchmark::State& state) {
-  runPair(state, {QUADRIVUE_RENDER_BINARY, withScript({"--frames", "--out", "frames.png"})},
-          {QUADRIVUE_RENDER_BINARY, withScript({"--video", "video.mp4"})});
+  runPair(state, {renderer, withScript({"--frames", "--out", "frames.png"})},
+          {renderer, withScript({"--video", "video.mp4"})});
 }
 BENCHMARK(BM_FramesAgainstMp4)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // a: the renderer's one PNG of the default view; b: the floor.
 void BM_OnePngAgainstFloor(benchmark::State& state) {
-  runPair(state,
-          {QUADRIVUE_RENDER_BINARY, {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--out", "one.png"}},
+  runPair(state, {renderer, {QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt", "--out", "one.png"}},
           {QUADRIVUE_PNG_FLOOR_BINARY, {"floor.png"}});
 }
 BENCHMARK(BM_OnePngAgainstFloor)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(21);
@@ -171,4 +175,21 @@ BENCHMARK(BM_WriteFrames)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string option = "--renderer=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.rfind(option, 0) == 0) {
+      renderer = word.substr(option.size());
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

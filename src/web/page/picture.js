@@ -68,13 +68,14 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
     "click",
     () => {
       savePicture();
-      instance.currentCanvas().focus();
+      instance.currentCanvas().focus({ preventScroll: true });
     },
     { signal },
   );
 
   if (!canRecord()) {
     recordButton.disabled = true;
+    recordButton.dataset.unavailable = "";
     recordButton.title = "This browser cannot record the view";
   } else {
     recordButton.addEventListener(
@@ -82,7 +83,7 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
       () => {
         if (recording === null) record();
         else stopRecording();
-        instance.currentCanvas().focus();
+        instance.currentCanvas().focus({ preventScroll: true });
       },
       { signal },
     );
