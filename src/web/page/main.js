@@ -17,6 +17,7 @@ import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } fr
 import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
+import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
 import { installReplay, playEvent } from "./replay.js";
 import { installResetView } from "./reset_view.js";
@@ -193,5 +194,10 @@ installDisclosures();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
+});
+// Once the first frame is shown, and not before, so that nothing delays it.
+const offerOnce = events.on("firstframe", () => {
+  offerOnce();
+  offerSiteServices();
 });
 startFromUrl();

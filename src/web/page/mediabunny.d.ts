@@ -1,7 +1,7 @@
 // The type check's view of "mediabunny", Mediabunny's muxer, which the web
-// build copies beside the page from npm (src/web/package.json) as
-// page/vendor/mediabunny.js, named so by the page's import map: the part of
-// its API that the page uses. Its own declarations come with WebCodecs types
+// build copies into the site from npm (src/web/build/package.json) as
+// vendor/mediabunny.js, named so by the page's import map: the part of its
+// API that the page uses. Its own declarations come with WebCodecs types
 // of their own that clash with the DOM library's.
 export class BufferTarget {
   buffer: ArrayBuffer | null;

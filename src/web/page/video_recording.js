@@ -1,8 +1,8 @@
 // A recording of the view: one video frame for each frame the viewer draws,
 // at a steady rate, as quadrivue-render's --video writes at its --fps. Each
 // frame is taken from the canvas as it is drawn and encoded with WebCodecs,
-// and the muxer of Mediabunny (from npm, by the page's import map
-// page/vendor/mediabunny.js) writes the video: WebM (VP9, else VP8) or, where the browser encodes neither,
+// and the muxer of Mediabunny (from npm, vendor/mediabunny.js by the page's
+// import map) writes the video: WebM (VP9, else VP8) or, where the browser encodes neither,
 // MP4 (H.264). A browser without WebCodecs records with MediaRecorder, a
 // frame asked of the canvas's stream at each frame drawn; that one may lose
 // frames that come faster than it captures them.
