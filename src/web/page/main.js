@@ -2,7 +2,7 @@
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
 import { installCameraControls } from "./camera_controls.js";
-import { installCollections, fetchBytes } from "./collections.js";
+import { exampleFailure, installCollections, fetchBytes } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
 import { installDisclosures } from "./disclosure.js";
@@ -37,7 +37,8 @@ async function fallBack(reason, events) {
   const failure = await startExample(kDefaultExample, events);
   return failure === null
     ? `${reason}, so the viewer shows ${kDefaultExample}.`
-    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`;
+    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}). ` +
+        "Reload the page to try again.";
 }
 
 // The view of a link's fragment: the example it names, or its text as the
@@ -68,7 +69,7 @@ async function startFromFragment(hash) {
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
     if (failure !== null) {
-      addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+      addMessage(exampleFailure(view.example, failure));
     }
   } else {
     addMessage(
@@ -108,7 +109,7 @@ async function startFromUrl() {
   const keyEvents = keys === "" ? [] : [{ keys }];
   const startNamed = async (/** @type {string} */ name) => {
     const failure = await startExample(name, keyEvents);
-    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
+    if (failure !== null) messages.push(exampleFailure(name, failure));
   };
   if (!query.has("collection")) {
     await startNamed(kDefaultExample);
