@@ -9,9 +9,11 @@ packages=(
   freeglut3-dev libglu1-mesa-dev libgl1-mesa-dri libgl1-mesa-dev
   libpng-dev
   libcli11-dev
-  # The renderer's vector pictures and videos: gl2ps for the PDF and EPS,
-  # libxml2 to write the SVG, qpdf to deflate the PDF.
-  libgl2ps-dev libxml2-dev libqpdf-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # The renderer's vector pictures, meshes and videos: gl2ps for the PDF and
+  # EPS, libxml2 to write the SVG, qpdf to deflate the PDF, Assimp for the
+  # meshes.
+  libgl2ps-dev libxml2-dev libqpdf-dev libassimp-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe
   # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg
@@ -22,6 +24,8 @@ packages=(
   libx11-dev libxtst-dev
   # Manual pages, icons, the desktop entry and the Debian package.
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
+  # The README's gallery (scripts/gallery.sh): f3d draws a mesh as a picture.
+  f3d
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
 )

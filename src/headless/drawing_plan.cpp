@@ -111,8 +111,9 @@ std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& 
   return pieces;
 }
 
-std::int64_t keyOf(const PlanPoint& p) {
-  return (static_cast<std::int64_t>(p.x) << 32) ^ static_cast<std::uint32_t>(p.y);
+std::uint64_t keyOf(const PlanPoint& p) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+         static_cast<std::uint32_t>(p.y);
 }
 
 // The pieces of one run as few polylines as a walk along them gives: from
@@ -124,12 +125,12 @@ std::vector<std::vector<PlanPoint>> chained(const std::vector<Piece>& pieces) {
     bool used = false;
   };
   std::vector<Edge> edges;
-  std::set<std::pair<std::int64_t, std::int64_t>> known;
-  std::map<std::int64_t, std::vector<std::size_t>> at;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> known;
+  std::map<std::uint64_t, std::vector<std::size_t>> at;
   std::vector<PlanPoint> ends;  // in order of first appearance
   for (const Piece& piece : pieces) {
-    const std::int64_t ka = keyOf(piece.from);
-    const std::int64_t kb = keyOf(piece.to);
+    const std::uint64_t ka = keyOf(piece.from);
+    const std::uint64_t kb = keyOf(piece.to);
     if (!known.insert({std::min(ka, kb), std::max(ka, kb)}).second) continue;
     for (const PlanPoint& p : {piece.from, piece.to}) {
       std::vector<std::size_t>& list = at[keyOf(p)];
@@ -138,7 +139,7 @@ std::vector<std::vector<PlanPoint>> chained(const std::vector<Piece>& pieces) {
     }
     edges.push_back({piece.from, piece.to});
   }
-  std::map<std::int64_t, std::size_t> next;  // first edge at a point not yet tried
+  std::map<std::uint64_t, std::size_t> next;  // first edge at a point not yet tried
   auto unusedAt = [&](const PlanPoint& p) -> Edge* {
     std::size_t& i = next[keyOf(p)];
     const std::vector<std::size_t>& list = at[keyOf(p)];

@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@ namespace {
 // shorter than two hundredths slower, as if they lasted ten.
 constexpr int kMaxFps = 120;
 constexpr int kMaxGifFps = 50;
+// A tube far wider than any scene is no tube; the bound keeps the float finite.
+constexpr double kMaxTubeRadius = 1000000.0;
 
 // A 3200 x 2400 picture at most: a printed page at 300 dots an inch, a
 // screen of today twice over.
@@ -32,6 +36,7 @@ struct Gathered {
   std::vector<std::string> collections;
   bool fpsGiven = false;
   bool scaleGiven = false;
+  bool tubeGiven = false;
   bool version = false;
 };
 
@@ -158,6 +163,34 @@ void setVideo(RenderOptions& options, const std::string& text) {
   options.video = VideoOutput{*container, text};
 }
 
+void setMesh(RenderOptions& options, const std::string& text) {
+  checkFileName("--mesh", options.mesh.has_value(), text);
+  const std::optional<MeshFormat> format = meshFormatOf(text);
+  if (!format) {
+    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not '" + text +
+                      "'"};
+  }
+  options.mesh = MeshOutput{*format, text};
+}
+
+// A decimal number, all of the word, finite and above 0.
+void setTube(Gathered& gathered, const std::string& text) {
+  if (gathered.tubeGiven) throw BadArgument{"--tube given more than once"};
+  gathered.tubeGiven = true;
+  // strtod alone would take blanks, signs, hexadecimal and "inf".
+  const bool plain = !text.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.') &&
+                     text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  errno = 0;
+  char* stop = nullptr;
+  const double radius = plain ? std::strtod(text.c_str(), &stop) : 0.0;
+  if (!plain || *stop != '\0' || errno != 0 || !(radius > 0.0) || radius > kMaxTubeRadius) {
+    throw BadArgument{"--tube expects a radius in scene units, above 0 and at most 1000000, not '" +
+                      text + "'"};
+  }
+  gathered.options.tubeRadius = static_cast<float>(radius);
+}
+
 void setFps(Gathered& gathered, const std::string& text) {
   if (gathered.fpsGiven) throw BadArgument{"--fps given more than once"};
   gathered.fpsGiven = true;
@@ -194,7 +227,8 @@ void describe(CLI::App& app) {
   app.description("Renders the viewer's " + std::to_string(kWindowWidth) + " x " +
                   std::to_string(kWindowHeight) +
                   " view of a collection file to PNG, SVG, PDF,\n"
-                  "EPS or video, with the viewer's drawing, in a private X server of its own.\n"
+                  "EPS, video or a 3-D mesh, with the viewer's drawing, in a private X server\n"
+                  "of its own.\n"
                   "The console report goes to standard output exactly as the viewer writes it\n"
                   "for the same events.");
   app.footer("--keys, --orbit, --pan and --zoom may be repeated; they act in the order given.");
@@ -249,6 +283,17 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "video frames per second, 1 to 120 (default 10;\nat most 50 for a GIF)",
            [&gathered](const std::string& text) { setFps(gathered, text); })
       ->needs(video);
+  CLI::Option* mesh = addValue(app, "--mesh", "FILE",
+                               "the last frame in 3-D, every line a tube: .stl\n"
+                               "(binary), .obj (with its colours in FILE's .mtl)\n"
+                               "or .glb (glTF 2.0, a material per colour)",
+                               [&options](const std::string& text) { setMesh(options, text); });
+  addValue(app, "--tube", "R",
+           "the mesh's tube radius in scene units (default a\n"
+           "200th of the mesh's size: 1 mm thick tubes on a\n"
+           "print 10 cm across)",
+           [&gathered](const std::string& text) { setTube(gathered, text); })
+      ->needs(mesh);
   addValue(app, "--scale", "N",
            "PNGs, frames and videos N times as large (N x " + std::to_string(kWindowWidth) +
                " by\nN x " + std::to_string(kWindowHeight) +
@@ -381,6 +426,11 @@ bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
   for (const VectorOutput& output : options.vectorOutputs)
     files.emplace_back(nameOf(output.format), output.path);
   if (options.video) files.emplace_back("--video", options.video->path);
+  if (options.mesh) {
+    files.emplace_back("--mesh", options.mesh->path);
+    if (options.mesh->format == MeshFormat::kObj)
+      files.emplace_back("--mesh", materialLibraryPath(options.mesh->path));
+  }
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (files[i].second == files[j].second) {

@@ -13,5 +13,5 @@ int RenderOptions::scriptFrameCount() const {
 }
 
 bool RenderOptions::writesPng() const {
-  return outGiven || frames || (vectorOutputs.empty() && !video);
+  return outGiven || frames || (vectorOutputs.empty() && !video && !mesh);
 }

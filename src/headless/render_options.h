@@ -8,14 +8,16 @@
 // right-button drag P pixels upward: P percent of the way to the target.
 //
 // The outputs: the PNG of --out (with --frames one PNG per frame), vector
-// pictures of the last frame, and a video of every frame. The PNG is written
-// when --out or --frames is given, or when nothing else is asked for.
+// pictures and a mesh of the last frame, and a video of every frame. The PNG
+// is written when --out or --frames is given, or when nothing else is asked
+// for.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "headless/mesh_format.h"
 #include "headless/video_container.h"
 
 enum class RenderEventKind { kKeys, kOrbit, kPan, kZoom };
@@ -32,6 +34,12 @@ enum class VectorFormat { kSvg, kPdf, kEps };
 
 struct VectorOutput {
   VectorFormat format = VectorFormat::kSvg;
+  std::string path;
+};
+
+// The last frame in 3-D; an .obj's material library is written beside it.
+struct MeshOutput {
+  MeshFormat format = MeshFormat::kStl;
   std::string path;
 };
 
@@ -55,6 +63,9 @@ struct RenderOptions {
   // PNGs, frames and videos at scale x 800 by scale x 600, lines scale
   // times as wide; vector pictures are the same at every scale.
   int scale = 1;
+  std::optional<MeshOutput> mesh;
+  // Unset: the mesh's own default (mesh_scene.h).
+  std::optional<float> tubeRadius;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

@@ -1,6 +1,9 @@
 #include "headless/render_outputs.h"
 
 #include "headless/frame_names.h"
+#include "headless/frame_scene.h"
+#include "headless/mesh_file.h"
+#include "headless/mesh_scene.h"
 #include "headless/png_file.h"
 #include "headless/vector_picture.h"
 
@@ -30,7 +33,14 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
       return false;
     }
   }
-  return true;
+  return prepareMesh(error);
+}
+
+bool RenderOutputs::prepareMesh(std::string& error) {
+  if (!options_.mesh) return true;
+  if (!mesh_.open(options_.mesh->path, error)) return false;
+  return options_.mesh->format != MeshFormat::kObj ||
+         materials_.open(materialLibraryPath(options_.mesh->path), error);
 }
 
 bool RenderOutputs::wantsPixels(int number) const {
@@ -69,5 +79,22 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
     }
     if (!videoTarget_.commit(error)) return false;
   }
-  return true;
+  return finishMesh(error);
+}
+
+bool RenderOutputs::finishMesh(std::string& error) {
+  if (!options_.mesh) return true;
+  const FrameScene scene = buildFrameScene(currentSceneInputs());
+  const MeshScene mesh =
+      buildMeshScene(scene, options_.tubeRadius.value_or(defaultTubeRadius(scene)));
+  const bool obj = options_.mesh->format == MeshFormat::kObj;
+  std::string reason;
+  if (!writeMeshFile(mesh, options_.mesh->format, options_.mesh->path, mesh_.stream(),
+                     obj ? materials_.stream() : nullptr, reason)) {
+    error = mesh_.failure(reason);
+    return false;
+  }
+  // The library first: the .obj names it.
+  if (obj && !materials_.commit(error)) return false;
+  return mesh_.commit(error);
 }

@@ -1,7 +1,7 @@
 // RenderOutputs: every file a run writes (the PNG or the numbered PNGs, the
-// vector pictures, the video), prepared before anything is drawn, delivered
-// frame by frame, and finished after the last frame. Each appears whole or
-// not at all (OutputFile).
+// vector pictures, the video, the mesh and an .obj's material library),
+// prepared before anything is drawn, delivered frame by frame, and finished
+// after the last frame. Each appears whole or not at all (OutputFile).
 #pragma once
 
 #include <memory>
@@ -38,10 +38,16 @@ class RenderOutputs {
   bool finish(const FrameImage& last, std::string& error);
 
  private:
+  bool prepareMesh(std::string& error);
+  // The mesh of the view as it is now.
+  bool finishMesh(std::string& error);
+
   const RenderOptions& options_;
   int scriptFrames_;
   OutputFile picture_;
   std::vector<std::unique_ptr<OutputFile>> vectors_;
   OutputFile videoTarget_;
   VideoFile video_;
+  OutputFile mesh_;
+  OutputFile materials_;
 };

@@ -404,6 +404,22 @@ std::vector<AsUserCase> asUserCases() {
        "cannot write tovTrans1A.txt: it is the collection file ./tovTrans1A.txt",
        {},
        {}},
+      {"a private mesh and its material library stay private",
+       {plainFile("m.obj", kNobody, kNogroup, 0600), plainFile("m.mtl", kNobody, kNogroup, 0640)},
+       {"--mesh", "m.obj"},
+       false,
+       0,
+       "",
+       {{"m.obj", kNobody, kNogroup, 0600, ""}, {"m.mtl", kNobody, kNogroup, 0640, ""}},
+       {"m.mtl", "m.obj"}},
+      {"the collection as a mesh's material library, by a symbolic link",
+       {linkTo(Made::kSymlink, "m.mtl", kCollection)},
+       {"--mesh", "m.obj"},
+       false,
+       1,
+       "cannot write m.mtl: " + refusedCollection,
+       {},
+       {"m.mtl"}},
       {"the collection among the frames, by a hard link",
        {linkTo(Made::kHardLink, "anim-001.png", kCollection)},
        {"--keys", "r", "--frames", "--out", "anim.png"},
@@ -466,9 +482,14 @@ void expectFileAfter(const std::string& dir, const FileAfter& file) {
   EXPECT_EQ(status.st_uid, file.uid);
   EXPECT_EQ(status.st_gid, file.gid);
   EXPECT_EQ(status.st_mode & 07777, file.mode);
-  if (file.text.empty()) {
+  const bool picture = file.name.size() > 4 && file.name.substr(file.name.size() - 4) == ".png";
+  if (file.text.empty() && picture) {
     RgbImage image;
     EXPECT_TRUE(readPng(dir + "/" + file.name, image));
+  } else if (file.text.empty()) {
+    const std::string text = readFile(dir + "/" + file.name);
+    EXPECT_NE(text, kOld);
+    EXPECT_FALSE(text.empty());
   } else {
     EXPECT_EQ(readFile(dir + "/" + file.name), file.text);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,17 @@ std::string outputsOf(const RenderOptions& options) {
     text += std::string(kVideoNames[static_cast<int>(options.video->container)]) + ":" +
             options.video->path + "@" + std::to_string(options.fps);
   }
+  static const char* const kMeshNames[] = {"stl", "obj", "glb"};
+  if (options.mesh) {
+    if (!text.empty()) text += ' ';
+    text +=
+        std::string(kMeshNames[static_cast<int>(options.mesh->format)]) + ":" + options.mesh->path;
+    if (options.tubeRadius) {
+      char radius[32];
+      std::snprintf(radius, sizeof radius, "~%g", static_cast<double>(*options.tubeRadius));
+      text += radius;
+    }
+  }
   if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
@@ -155,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--fps", "120", "--video", "dir.x/v.WebM"}, "webm:dir.x/v.WebM@120"},
         OutputCase{{"--video=v.gif", "--fps=50", "--frames"}, "frames:quadrivue.png gif:v.gif@50"},
         OutputCase{{"--video", "v.gif", "--fps", "1", "--svg", "s.svg"}, "svg:s.svg gif:v.gif@1"},
+        OutputCase{{"--mesh", "m.stl"}, "stl:m.stl"},
+        OutputCase{{"--tube", ".05", "--mesh", "dir/M.OBJ", "--out", "x.png"},
+                   "png:x.png obj:dir/M.OBJ~0.05"},
+        OutputCase{{"--mesh=m.glb", "--tube=2e-3"}, "glb:m.glb~0.002"},
         OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
         OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
                    "frames:quadrivue.png mp4:v.mp4@10 scale:4"},
@@ -218,6 +234,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--video", "a.mp4", "--fps="},
                 "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
+        BadCase{{"--mesh", "m.ply"},
+                "--mesh expects a file name ending in .stl, .obj or .glb, not 'm.ply'"},
+        BadCase{{"--mesh", "a.stl", "--mesh", "b.stl"}, "--mesh given more than once"},
+        BadCase{{"--tube", "0.1"}, "--tube requires --mesh"},
+        BadCase{{"--mesh", "m.stl", "--tube", "0.1", "--tube", "0.2"},
+                "--tube given more than once"},
+        // The mesh's material library is a file of the run too.
+        BadCase{{"--mesh", "v.obj", "--svg", "v.mtl"}, "--svg and --mesh name the same file v.mtl"},
         BadCase{{"--scale", "0"}, "--scale expects a whole number from 1 to 4, not '0'"},
         BadCase{{"--scale", "5"}, "--scale expects a whole number from 1 to 4, not '5'"},
         BadCase{{"--scale", "x"}, "--scale expects a whole number from 1 to 4, not 'x'"},
@@ -233,6 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             {"--video", "a.gif", "--fps", "51"},
             "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
+
+// A radius is a plain decimal number above 0 and at most a million.
+class BadTubes : public testing::TestWithParam<const char*> {};
+
+TEST_P(BadTubes, AreRefusedInOneLine) {
+  const Parsed p = parse({"--mesh", "m.stl", "--tube", GetParam()});
+  ASSERT_EQ(p.outcome, ParseOutcome::kError);
+  EXPECT_EQ(p.error, std::string("--tube expects a radius in scene units, above 0 and at most "
+                                 "1000000, not '") +
+                         GetParam() + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadTubes,
+                         testing::Values("0", "-0.1", "+0.1", "", "abc", "0.1mm", " 0.1", "nan",
+                                         "inf", "1e400", "1e-400", "2000000", "0x10"));
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
@@ -269,7 +308,7 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
         "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
-        "\n  -h,--help ", "\n  --version "}) {
+        "\n  --mesh FILE ", "\n  --tube R ", "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

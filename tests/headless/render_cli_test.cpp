@@ -253,6 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--frames", "--scale", "2.5"},
                 2,
                 "--scale expects a whole number from 1 to 4, not '2.5'"},
+        Refusal{{"--mesh", "m.stl", "--tube", "-1"},
+                2,
+                "--tube expects a radius in scene units, above 0 and at most 1000000, not '-1'"},
+        Refusal{{"good.txt", "--mesh", "nowhere/a.obj"},
+                1,
+                "cannot write in directory nowhere: No such file or directory"},
         Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
                 1,
                 "cannot write in directory nowhere: No such file or directory"}));

@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"--out", "a.png"},
                       "cannot write a.png: it is a symbolic link to a directory"},
+        // An .obj's material library is an output of its own.
+        SpecialOutput{"a mesh's material library",
+                      false,
+                      [](const std::string& d) { return makeFifo(d + "/m.mtl"); },
+                      {"--mesh", "m.obj"},
+                      "cannot write m.mtl: it is a FIFO"},
         SpecialOutput{"a later frame's name",
                       false,
                       [](const std::string& d) { return makeFifo(d + "/anim-002.png"); },
@@ -314,7 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(OtherOutput{"--svg", "t.svg"}, OtherOutput{"--pdf", "t.pdf"},
                         OtherOutput{"--eps", "t.eps"}, OtherOutput{"--video", "t.mp4"},
-                        OtherOutput{"--video", "t.gif"}),
+                        OtherOutput{"--video", "t.gif"}, OtherOutput{"--mesh", "t.stl"},
+                        OtherOutput{"--mesh", "t.obj"}, OtherOutput{"--mesh", "t.glb"}),
         testing::Values(SpecialTarget{"directory",
                                       [](const std::string& p) {
                                         return mkdir(p.c_str(), 0755) == 0;

@@ -106,11 +106,13 @@ TEST_F(PackageTest, ControlFieldsNameThePackageAndItsRunTimeLibraries) {
   const std::string depends = field("Depends");
   const std::set<std::string> names = dependedNames(depends);
   // Computed from the binaries: the toolkit, GLU, GL, libpng, gl2ps,
-  // FFmpeg's libraries, libxml2 and qpdf (the SVG and the PDF) and the C++
-  // run time; and the renderer's X server, which no binary links.
-  for (const char* library : {"libglut3.12", "libglu1-mesa", "libpng16-16", "libgl2ps1.4",
-                              "libavformat59", "libavcodec59", "libswscale6", "libavutil57",
-                              "libxml2", "libqpdf29", "libstdc++6", "libc6", "xvfb"}) {
+  // FFmpeg's libraries, libxml2, qpdf and Assimp (the SVG, the PDF and the
+  // meshes) and the C++ run time; and the renderer's X server, which no
+  // binary links.
+  for (const char* library :
+       {"libglut3.12", "libglu1-mesa", "libpng16-16", "libgl2ps1.4", "libavformat59",
+        "libavcodec59", "libswscale6", "libavutil57", "libxml2", "libqpdf29", "libassimp5",
+        "libstdc++6", "libc6", "xvfb"}) {
     EXPECT_EQ(names.count(library), 1u) << library << " in " << depends;
   }
   EXPECT_TRUE(names.count("libgl1") + names.count("libopengl0") + names.count("libglx0") > 0)

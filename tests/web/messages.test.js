@@ -43,15 +43,22 @@ describe('where the page cannot draw', () => {
     const url = `file://${path.join(WEB_DIR, 'index.html')}`;
     await served.withPage('', async (page) => {
       const message = await messageOf(page);
-      assert.match(message, /^This page must be served over HTTP: .*scripts\/web\.sh/);
+      assert.equal(
+        message,
+        'This page must be served over HTTP: opened as a file, the browser runs neither its ' +
+          'script nor its WebAssembly. Open it from a web server (for example python3 -m ' +
+          'http.server started in its folder) at that address.',
+      );
     }, { url, expectErrors: true });
   });
 
   test('without WebGL', async () => {
     await withoutWebGl.withPage('', async (page) => {
-      assert.match(
+      assert.equal(
         await messageOf(page),
-        /^This browser gives the page no WebGL, so the viewer cannot draw here/,
+        'This browser gives the page no WebGL, so the viewer cannot draw here. Turn WebGL ' +
+          "(or hardware acceleration) on in the browser's settings, or open the page in " +
+          'another browser.',
       );
       assert.deepEqual(await page.state(), { starts: 1, frames: 0 });
       assert.deepEqual(page.errors, []);
@@ -60,7 +67,11 @@ describe('where the page cannot draw', () => {
 
   test('without its WebAssembly', async () => {
     await served.withPage('', async (page) => {
-      assert.match(await messageOf(page), /^The viewer could not be started: /);
+      assert.equal(
+        await messageOf(page),
+        "The viewer's program could not be loaded (quadrivue.wasm: HTTP 404). Reload the " +
+          'page to try again; if it stays, the site is missing a file.',
+      );
       assert.equal((await page.state()).frames, 0);
     }, { before: refusing('/quadrivue.wasm'), expectErrors: true });
   });
@@ -69,7 +80,8 @@ describe('where the page cannot draw', () => {
     await served.withPage('', async (page) => {
       assert.equal(
         await messageOf(page),
-        'The viewer could not be started: quadrivue.js did not load.',
+        "The viewer's program could not be loaded (quadrivue.js did not load). Reload the " +
+          'page to try again; if it stays, the site is missing a file.',
       );
     }, { before: refusing('/quadrivue.js'), expectErrors: true });
   });

@@ -66,10 +66,12 @@ describe('loading', () => {
 });
 
 describe('keys that are no character', () => {
-  test('arrows, function keys and modifiers alone draw nothing', async () => {
+  // The arrows and Page Up / Page Down are the page's camera keys
+  // (camera.test.js).
+  test('function keys, Home, End and modifiers alone draw nothing', async () => {
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
-      for (const key of ['ArrowUp', 'ArrowLeft', 'F2', 'Shift', 'Control', 'Alt', 'PageDown']) {
+      for (const key of ['F2', 'Home', 'End', 'Insert', 'Shift', 'Control', 'Alt']) {
         await page.page.keyboard.press(key);
       }
       await assertROnTheStartFrame(page);

@@ -11,5 +11,9 @@ declare global {
     notes: { text: string; starts: number; frames?: number; atNextPaint?: string }[];
     /** page.test.js: the mouse events seen after the page's own handlers. */
     defaults: [string, number, boolean][];
+    /** accessibility.test.js: axe-core, injected. */
+    axe: { run: (context: Document) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> };
+    /** accessibility.test.js: the changes of the status region seen. */
+    statusChanges: number;
   }
 }

@@ -1,6 +1,7 @@
 // The page on a phone and on a laptop: the view whole on the screen at 4:3
 // with no horizontal scrolling, a drawing buffer at the pixel density, and
-// on the laptop the report and the controls on the first screen; turning
+// on the laptop the controls on the first screen and the page no taller
+// than the screen (the panel beside the view scrolls inside itself); turning
 // the phone re-lays the page without restarting the viewer.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -23,7 +24,7 @@ function layout(page) {
       scrollWidth: document.documentElement.scrollWidth,
       view: box('#view'),
       buffer: { width: canvas.width, height: canvas.height },
-      console: box('#console'),
+      pageHeight: document.documentElement.scrollHeight,
       controls: ['#play', '#save-picture', '#record', '#collection', '#keys', '#link'].map(box),
     };
   });
@@ -64,11 +65,12 @@ describe('the page on any screen', () => {
           return;
         }
         assert.deepEqual([shown.view.width, shown.view.height], [800, 600]);
-        // The first screen: the view, the controls and a few lines of the report.
+        // The first screen: the view and the controls; the page itself does
+        // not scroll, the panel beside the view does.
         for (const control of shown.controls) {
           assert.ok(control.bottom <= 800, JSON.stringify(control));
         }
-        assert.ok(shown.console.top + 100 <= 800, `the console starts at ${shown.console.top}`);
+        assert.equal(shown.pageHeight, 800);
       } finally {
         await page.close();
       }

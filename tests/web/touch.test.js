@@ -5,8 +5,9 @@
 // computed by): a point's window position is its offset in the view's box
 // scaled to 800 x 600, a float, and its pixel that position's floor. One
 // finger is a left drag between the pixels. Two fingers are either a pinch,
-// a right drag upward by the growth of their distance rounded to a whole
-// pixel, or a pan, a middle drag of their midpoint's pixel, passed on in
+// a right drag upward by the whole percentage that changes the eye's
+// distance by the ratio of theirs (one move from d0 to d apart: 100 (1 -
+// d0 / d), rounded), or a pan, a middle drag of their midpoint's pixel, passed on in
 // whole parts of 10 pixels; which of the two is settled by what changes more
 // first. The moves of one animation frame are one motion. A wheel turn is a
 // right drag of a tenth of its pixels, downward for a turn down.
@@ -88,7 +89,7 @@ describe('touch on a phone', () => {
     });
   });
 
-  test('two fingers spreading are the right-button drag upward (zoom in)', async () => {
+  test('two fingers spreading are the right-button drag upward by their ratio (zoom in)', async () => {
     await onPhone(async (page, box) => {
       const start = [nearCentre(box, -30, 0.5), nearCentre(box, 30, -0.5)];
       const end = [nearCentre(box, -52.25, 4.5), nearCentre(box, 52.25, -4.5)];
@@ -97,20 +98,20 @@ describe('touch on a phone', () => {
         const [p, q] = [windowPoint(box, a), windowPoint(box, b)];
         return Math.hypot(q.x - p.x, q.y - p.y);
       };
-      const grown = Math.round(distance(end) - distance(start));
-      assert.ok(grown > 20, `the fingers spread by ${grown} window pixels`);
-      await assertLikeRenderer(page, [{ zoom: grown }]);
+      const percent = Math.round(100 * (1 - distance(start) / distance(end)));
+      assert.ok(percent > 20, `the fingers spread to ${distance(end) / distance(start)} times`);
+      await assertLikeRenderer(page, [{ zoom: percent }]);
     });
   });
 
-  test('two fingers pinching together are the right-button drag downward', async () => {
+  test('two fingers pinching together are the right-button drag downward by their ratio', async () => {
     await onPhone(async (page, box) => {
       const start = [nearCentre(box, -60, 0), nearCentre(box, 60, 0)];
       const end = [nearCentre(box, -41.5, 0), nearCentre(box, 41.5, 0)];
       await gesture(page, [start, end]);
       const width = (/** @type {{ x: number, y: number }[]} */ [a, b]) =>
         windowPoint(box, b).x - windowPoint(box, a).x;
-      await assertLikeRenderer(page, [{ zoom: Math.round(width(end) - width(start)) }]);
+      await assertLikeRenderer(page, [{ zoom: Math.round(100 * (1 - width(start) / width(end))) }]);
     });
   });
 

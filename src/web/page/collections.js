@@ -43,6 +43,7 @@ function exampleUrl(name) {
  * @property {(bytes: Uint8Array<ArrayBuffer>, link: string | null, events: ViewerEvent[],
  *   fileName?: string) => void} start
  * @property {(name: string, events: ViewerEvent[]) => Promise<string | null>} startExample
+ * @property {(bytes: Uint8Array<ArrayBuffer>, fileName: string) => void} startOwn
  * @property {() => void} dispose
  */
 
@@ -138,9 +139,15 @@ export function installCollections({
       if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
       return;
     }
-    if (!wanted()) return;
+    if (wanted()) startOwn(bytes, file.name);
+  }
+
+  // A collection of the user's own, read already: a file, or a paste too
+  // large for the editor. `fileName` is "" for one without a name.
+  /** @param {Uint8Array<ArrayBuffer>} bytes @param {string} fileName */
+  function startOwn(bytes, fileName) {
     message.showMessage("");
-    start(bytes, null, [], file.name);
+    start(bytes, null, [], fileName);
     showInAddress(null);
   }
 
@@ -192,6 +199,7 @@ export function installCollections({
     restart,
     start,
     startExample,
+    startOwn,
     dispose: () => controller.abort(),
   };
 }

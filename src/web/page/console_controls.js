@@ -20,7 +20,7 @@ function copyThroughTextArea(text) {
   area.select();
   const copied = document.execCommand("copy");
   area.remove();
-  if (focused instanceof HTMLElement) focused.focus();
+  if (focused instanceof HTMLElement) focused.focus({ preventScroll: true });
   return copied;
 }
 

@@ -236,6 +236,19 @@ export class LinePane {
   text() {
     return this.chunks.map((chunk) => chunk.node.data).join("");
   }
+
+  // The last `chars` characters of the text at least (whole appends), read
+  // from the end without joining the rest.
+  /** @param {number} chars */
+  tail(chars) {
+    const parts = [];
+    let length = 0;
+    for (let i = this.chunks.length - 1; i >= 0 && length < chars; --i) {
+      parts.push(this.chunks[i].node.data);
+      length += this.chunks[i].node.data.length;
+    }
+    return parts.reverse().join("");
+  }
 }
 
 /** @param {string} text */

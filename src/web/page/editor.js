@@ -15,6 +15,7 @@ import {
   structureEditable,
 } from "./collection_edits.js";
 import { download } from "./download.js";
+import { EditHistory } from "./edit_history.js";
 import { megabytes } from "./progress_note.js";
 import { recordsShape, refreshRecords, showRecords, valueAt } from "./records_table.js";
 import { kCollectionFileName } from "./shared_facts.js";
@@ -34,13 +35,15 @@ const kMaxShownBytes = 1e6;
  * @param {import("./instance.js").Instance} deps.instance
  * @param {{ loggedEvents: () => import("./viewer_events.js").ViewerEvent[] }} deps.log
  * @param {import("./collections.js").Collections["restart"]} deps.restart
+ * @param {(bytes: Uint8Array<ArrayBuffer>) => void} deps.startLarge  starts a pasted
+ *   collection too large to be shown, as a file of the user's own
  * @param {Document} [deps.root]
  * @returns {{ showCollection: (bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void,
  *   dispose: () => void }}
  *   showCollection: a collection from outside the editor (an example, a
  *   file, a drop, a link)
  */
-export function installEditor({ events, instance, log, restart, root = document }) {
+export function installEditor({ events, instance, log, restart, startLarge, root = document }) {
   const editorElement = root.querySelector(".editor");
   const textArea = /** @type {HTMLTextAreaElement} */ (root.getElementById("collection-text"));
   const stateLine = root.getElementById("records-state");
@@ -51,6 +54,9 @@ export function installEditor({ events, instance, log, restart, root = document 
   };
   const newRecordType = /** @type {HTMLSelectElement} */ (root.getElementById("new-record-type"));
   const addButton = /** @type {HTMLButtonElement} */ (root.getElementById("add-record"));
+  const undoButton = /** @type {HTMLButtonElement} */ (root.getElementById("undo"));
+  const redoButton = /** @type {HTMLButtonElement} */ (root.getElementById("redo"));
+  const records = /** @type {HTMLElement} */ (root.querySelector(".records"));
 
   // The collection as it came from outside the editor: its bytes, their text as
   // shown, the link that names it, the name it is saved under.
@@ -71,6 +77,13 @@ export function installEditor({ events, instance, log, restart, root = document 
   let shownShape = null;
   // Whether the collection of `origin` is too large to be shown.
   let tooLarge = false;
+  // Where the Add button was as it was pressed: the table grows above it,
+  // and the scroll follows so that it stays under the finger.
+  /** @type {{ top: number } | null} */
+  let keepInPlace = null;
+  // The edits applied since the collection came, and the text last applied.
+  const history = new EditHistory();
+  let appliedText = "";
 
   // A collection from outside the editor: an example, a file, a drop, a link.
   /** @param {Uint8Array<ArrayBuffer>} bytes @param {string | null} link @param {string} saveName */
@@ -84,6 +97,9 @@ export function installEditor({ events, instance, log, restart, root = document 
     tooLarge = bytes.length > kMaxShownBytes;
     textArea.value = tooLarge ? "" : text;
     textArea.readOnly = tooLarge;
+    history.clear();
+    appliedText = textArea.value;
+    keepInPlace = null;
     report = null;
     render();
   }
@@ -97,27 +113,55 @@ export function installEditor({ events, instance, log, restart, root = document 
   // Starts the viewer afresh on the text, with `script` after its first frame.
   // The focus stays in the editor when it was there (a slider being dragged,
   // the text being typed), but for the buttons, which hand it to the view.
-  /** @param {import("./viewer_events.js").ViewerEvent[]} script @param {boolean} keepFocus */
-  function applyText(script, keepFocus) {
+  // `run` names the value a form edit changed, so that its edits in a row
+  // are one step to undo; an undo or a redo itself is none (`step` false).
+  /**
+   * @param {import("./viewer_events.js").ViewerEvent[]} script @param {boolean} keepFocus
+   * @param {string | null} [run] @param {boolean} [step]
+   */
+  function applyText(script, keepFocus, run = null, step = true) {
     clearTimeout(applyTimer);
     applyTimer = null;
     const focused = document.activeElement;
     const text = editorText();
+    if (!tooLarge) {
+      if (step) history.record(appliedText, text, run);
+      appliedText = text;
+    }
     if (text === origin.text) restart(origin.bytes, origin.link, script);
     else restart(new TextEncoder().encode(text), null, script);
     if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
-      focused.focus();
+      focused.focus({ preventScroll: true });
     }
   }
 
-  /** @param {boolean} keepFocus */
-  function applyKeepingTheView(keepFocus) {
-    applyText(log.loggedEvents(), keepFocus);
+  /** @param {boolean} keepFocus @param {string | null} [run] */
+  function applyKeepingTheView(keepFocus, run = null) {
+    applyText(log.loggedEvents(), keepFocus, run);
   }
 
-  function scheduleApply() {
+  /** @param {string} run */
+  function scheduleApply(run) {
     clearTimeout(applyTimer);
-    applyTimer = setTimeout(() => applyKeepingTheView(true), kApplyPause);
+    applyTimer = setTimeout(() => applyKeepingTheView(true, run), kApplyPause);
+  }
+
+  // Undo (or redo) one step, applied as an edit is. Typing not applied yet
+  // is the latest change: it is an edit of its own, the one undone.
+  /** @param {boolean} back */
+  function stepHistory(back) {
+    if (tooLarge) return;
+    if (textArea.value !== appliedText) history.record(appliedText, textArea.value);
+    const text = back ? history.undo() : history.redo();
+    if (text === null) {
+      render();
+      return;
+    }
+    textArea.value = text;
+    report = null;
+    render();
+    applyText(log.loggedEvents(), true, null, false);
+    render();
   }
 
   function editable() {
@@ -150,10 +194,28 @@ export function installEditor({ events, instance, log, restart, root = document 
     const live = editable();
     const structural = live && structureEditable(report);
     const shape = recordsShape(report, live, structural);
-    if (report !== null && shape === shownShape) refreshRecords(parts, report);
-    else showRecords(parts, report, actions, live, structural);
+    if (report !== null && shape === shownShape) {
+      refreshRecords(parts, report);
+    } else {
+      // Until the next report fills it, the emptied table keeps its height:
+      // what stands below it stays where it was, and so does the scroll.
+      records.style.minHeight = report === null ? `${records.offsetHeight}px` : "";
+      showRecords(parts, report, actions, live, structural);
+    }
     shownShape = shape;
+    if (report !== null && keepInPlace !== null) {
+      const moved = addButton.getBoundingClientRect().top - keepInPlace.top;
+      keepInPlace = null;
+      const panel = editorElement.closest(".panel");
+      const scroller =
+        panel !== null && getComputedStyle(panel).overflowY === "auto"
+          ? panel
+          : document.scrollingElement;
+      scroller.scrollTop += moved;
+    }
     addButton.disabled = !structural;
+    undoButton.disabled = tooLarge || (!history.canUndo() && textArea.value === appliedText);
+    redoButton.disabled = tooLarge || !history.canRedo();
     [stateLine.dataset.state, stateLine.textContent] = tableState(live, structural);
   }
 
@@ -192,7 +254,7 @@ export function installEditor({ events, instance, log, restart, root = document 
       textArea.value = replaceValue(textArea.value, report, value, number);
       value.text = number;
       reportText = textArea.value;
-      scheduleApply();
+      scheduleApply(path);
     },
     /** @param {number} index @param {number} by */
     move(index, by) {
@@ -238,7 +300,9 @@ export function installEditor({ events, instance, log, restart, root = document 
   addButton.addEventListener(
     "click",
     () => {
-      if (editable()) rewrite(addRecord(textArea.value, report, Number(newRecordType.value)));
+      if (!editable()) return;
+      keepInPlace = { top: addButton.getBoundingClientRect().top };
+      rewrite(addRecord(textArea.value, report, Number(newRecordType.value)));
     },
     { signal },
   );
@@ -249,6 +313,43 @@ export function installEditor({ events, instance, log, restart, root = document 
         event.preventDefault();
         applyKeepingTheView(true);
       }
+    },
+    { signal },
+  );
+  undoButton.addEventListener("click", () => stepHistory(true), { signal });
+  redoButton.addEventListener("click", () => stepHistory(false), { signal });
+  // Ctrl+Z and Ctrl+Shift+Z anywhere but where the browser's own undo has
+  // typing of its own to undo: a number being typed, the text not applied.
+  root.addEventListener(
+    "keydown",
+    (event) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.key.toLowerCase() !== "z") return;
+      const target = event.target;
+      if (target instanceof HTMLInputElement && target.type === "text") return;
+      if (target === textArea && textArea.value !== appliedText) return;
+      event.preventDefault();
+      stepHistory(!event.shiftKey);
+    },
+    { signal },
+  );
+  // A paste that would make the text larger than the editor shows is taken
+  // as the file button takes a large file: the browser would hold the page
+  // for seconds laying it out.
+  textArea.addEventListener(
+    "paste",
+    (event) => {
+      const pasted = event.clipboardData?.getData("text/plain") ?? "";
+      const kept = textArea.value.length - (textArea.selectionEnd - textArea.selectionStart);
+      // At most three bytes of UTF-8 a character: surely small enough.
+      if (3 * (kept + pasted.length) <= kMaxShownBytes) return;
+      const text =
+        textArea.value.slice(0, textArea.selectionStart) +
+        pasted +
+        textArea.value.slice(textArea.selectionEnd);
+      const bytes = new TextEncoder().encode(text);
+      if (bytes.length <= kMaxShownBytes) return;
+      event.preventDefault();
+      startLarge(bytes);
     },
     { signal },
   );

@@ -25,7 +25,7 @@ export function installFullscreen({ instance, root = document }) {
       } catch {
         // Refused (no user gesture, or not allowed here): the page stays as it is.
       }
-      instance.currentCanvas().focus();
+      instance.currentCanvas().focus({ preventScroll: true });
     },
     { signal },
   );

@@ -108,7 +108,7 @@ export function installInput({ events, instance }) {
       (event) => {
         // No focus change by the browser, no middle-button autoscroll.
         event.preventDefault();
-        canvas.focus();
+        canvas.focus({ preventScroll: true });
         if (!running() || event.button > kMaxButton || fromTouch(event)) return;
         heldButtons |= 1 << event.button;
         dragCanvas = canvas;

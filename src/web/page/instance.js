@@ -13,6 +13,46 @@ import { openStandardStreams } from "./standard_streams.js";
 // it starts.
 const kLargeCollection = 1e6;
 
+const kReloadAdvice = "Reload the page to try again; if it stays, the site is missing a file.";
+
+/**
+ * Why a file of the site cannot be had ("HTTP 404"), or null when it can.
+ * @param {string} url
+ * @returns {Promise<string | null>}
+ */
+async function fileProblem(url) {
+  try {
+    const response = await fetch(url, { method: "HEAD", cache: "no-store" });
+    return response.ok ? null : `HTTP ${response.status}`;
+  } catch {
+    return "the network did not answer";
+  }
+}
+
+/**
+ * The sentence for a module that failed to start with `error`, in plain
+ * words: the toolchain's own message asks for a rebuild, which no user of
+ * the page can do.
+ * @param {unknown} error
+ * @returns {Promise<string>}
+ */
+async function whyNotStarted(error) {
+  if (typeof WebAssembly !== "object") {
+    return (
+      "This browser runs no WebAssembly, so the viewer cannot start here. Open the page " +
+      "in a current browser."
+    );
+  }
+  const problem = await fileProblem("quadrivue.wasm");
+  if (problem !== null) {
+    return `The viewer's program could not be loaded (quadrivue.wasm: ${problem}). ${kReloadAdvice}`;
+  }
+  const what = String(error instanceof Error ? error.message : error)
+    .replace(/\s*Build with -s ASSERTIONS=1.*$/s, "")
+    .replace(/^Aborted\((.*)\)\.?$/s, "$1");
+  return `The viewer's program stopped as it started (${what}). ${kReloadAdvice}`;
+}
+
 /**
  * What tests and scripts wait on, as window.quadrivue: starts so far, frames
  * drawn since the current start (counted as the frame's last line is
@@ -145,18 +185,20 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     runtimeListeners.removeAll();
     const started = generation;
     const canvas = freshCanvas();
-    currentCanvas().focus();
+    currentCanvas().focus({ preventScroll: true });
     if (canvas === null) {
-      showProgress("");
-      addMessage(
-        "This browser gives the page no WebGL, so the viewer cannot draw here; " +
-          "a browser with WebGL on (or hardware acceleration allowed) can.",
+      fail(
+        "This browser gives the page no WebGL, so the viewer cannot draw here. Turn " +
+          "WebGL (or hardware acceleration) on in the browser's settings, or open the " +
+          "page in another browser.",
       );
       return;
     }
     if (typeof createQuadrivue !== "function") {
-      showProgress("");
-      addMessage("The viewer could not be started: quadrivue.js did not load.");
+      fail(
+        "The viewer's program could not be loaded (quadrivue.js did not load). " +
+          kReloadAdvice,
+      );
       return;
     }
     // The reader holds the page until the first frame: the note is on screen
@@ -195,12 +237,20 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
         viewer = module;
         events.emit("ready", {});
       },
-      (error) => {
+      async (error) => {
         if (started !== generation) return;
-        showProgress("");
-        addMessage(`The viewer could not be started: ${error}.`);
+        const why = await whyNotStarted(error);
+        if (started === generation) fail(why);
       },
     );
+  }
+
+  // The start ends here, said in `sentence`.
+  /** @param {string} sentence */
+  function fail(sentence) {
+    showProgress("");
+    addMessage(sentence);
+    events.emit("failed", {});
   }
 
   // Input counts from the start's first frame on, as in the desktop window,

@@ -15,7 +15,7 @@ export function installKeyPad({ instance, root = document }) {
       "click",
       () => {
         instance.pressKey(code);
-        instance.currentCanvas().focus();
+        instance.currentCanvas().focus({ preventScroll: true });
       },
       { signal: controller.signal },
     );

@@ -1,24 +1,30 @@
 // The page around the viewer, started from its address: the view that a
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
+import { installCameraControls } from "./camera_controls.js";
 import { installCollections, fetchBytes } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
+import { installDisclosures } from "./disclosure.js";
 import { installEditor } from "./editor.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
+import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } from "./link_state.js";
 import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
 import { installProgressNote } from "./progress_note.js";
-import { installReplay } from "./replay.js";
+import { installReplay, playEvent } from "./replay.js";
+import { installResetView } from "./reset_view.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
+import { installViewerControls } from "./viewer_controls.js";
 import { ViewerEvents } from "./viewer_events.js";
+import { installViewStatus, kFrameReportChars } from "./view_status.js";
 
 // The page starts as the desktop viewer does, on the collection of this name.
 const kDefaultExample = kCollectionFileName;
@@ -143,7 +149,7 @@ const showProgress = installProgressNote();
 const panes = installConsolePanes();
 const instance = createInstance({ events, panes, showProgress, addMessage });
 window.quadrivue = instance.status;
-const focusView = () => instance.currentCanvas().focus();
+const focusView = () => instance.currentCanvas().focus({ preventScroll: true });
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
 installInput({ events, instance });
@@ -158,6 +164,7 @@ const editor = installEditor({
   instance,
   log,
   restart: (...args) => collections.restart(...args),
+  startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
 const collections = installCollections({
   instance,
@@ -172,6 +179,12 @@ installKeyPad({ instance });
 installPlay({ events, instance });
 installPicture({ events, instance });
 installFullscreen({ instance });
+installViewerControls({ events });
+installCameraControls({ events, play: (event) => playEvent(instance, event) });
+installResetView({ events, log, restart: collections.restart });
+installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
+installKeyHelp();
+installDisclosures();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();

@@ -73,7 +73,7 @@ export function installPicture({ events, instance, root = document }) {
     "click",
     () => {
       savePicture();
-      instance.currentCanvas().focus();
+      instance.currentCanvas().focus({ preventScroll: true });
     },
     { signal },
   );
@@ -81,6 +81,7 @@ export function installPicture({ events, instance, root = document }) {
   const type = videoType();
   if (type === null || typeof HTMLCanvasElement.prototype.captureStream !== "function") {
     recordButton.disabled = true;
+    recordButton.dataset.unavailable = "";
     recordButton.title = "This browser cannot record the view";
   } else {
     recordButton.addEventListener(
@@ -88,7 +89,7 @@ export function installPicture({ events, instance, root = document }) {
       () => {
         if (recording === null) startRecording(type[0], type[1]);
         else stopRecording();
-        instance.currentCanvas().focus();
+        instance.currentCanvas().focus({ preventScroll: true });
       },
       { signal },
     );

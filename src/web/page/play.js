@@ -37,7 +37,7 @@ export function installPlay({ events, instance, root = document }) {
     () => {
       if (timer === null) play();
       else stop();
-      instance.currentCanvas().focus();
+      instance.currentCanvas().focus({ preventScroll: true });
     },
     { signal },
   );

@@ -36,6 +36,29 @@ function count(/** @type {number} */ n) {
 }
 
 /**
+ * A drag of the toolkit's button for `kind`, by (dx, dy) window pixels.
+ * @param {ViewerInput} input @param {"orbit" | "pan" | "zoom"} kind
+ * @param {number} dx @param {number} dy
+ */
+function playDrag(input, kind, dx, dy) {
+  const button = kDragButtons[kind];
+  input.mouseButton(button, kPressed, kCentreX, kCentreY);
+  input.mouseMotion(kCentreX + dx, kCentreY + dy);
+  input.mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);
+}
+
+/**
+ * One event of a script handed to the viewer: a key (its first), or a drag.
+ * @param {ViewerInput} input @param {ViewerEvent} event
+ */
+export function playEvent(input, event) {
+  if ("keys" in event) input.pressKey(event.keys.charCodeAt(0));
+  else if ("zoom" in event) playDrag(input, "zoom", 0, -event.zoom);
+  else if ("orbit" in event) playDrag(input, "orbit", event.orbit[0], event.orbit[1]);
+  else playDrag(input, "pan", event.pan[0], event.pan[1]);
+}
+
+/**
  * Schedules each start's events and plays them after its first frame.
  * @param {object} parts
  * @param {import("./viewer_events.js").ViewerEvents} parts.events
@@ -50,22 +73,6 @@ export function installReplay({ events, input, showProgress }) {
   // The frames of the script's first n events, for every n.
   /** @type {number[]} */
   let framesBefore = [0];
-
-  /** @param {"orbit" | "pan" | "zoom"} kind @param {number} dx @param {number} dy */
-  function playDrag(kind, dx, dy) {
-    const button = kDragButtons[kind];
-    input.mouseButton(button, kPressed, kCentreX, kCentreY);
-    input.mouseMotion(kCentreX + dx, kCentreY + dy);
-    input.mouseButton(button, kReleased, kCentreX + dx, kCentreY + dy);
-  }
-
-  /** @param {ViewerEvent} event */
-  function play(event) {
-    if ("keys" in event) input.pressKey(event.keys.charCodeAt(0));
-    else if ("zoom" in event) playDrag("zoom", 0, -event.zoom);
-    else if ("orbit" in event) playDrag("orbit", event.orbit[0], event.orbit[1]);
-    else playDrag("pan", event.pan[0], event.pan[1]);
-  }
 
   // The events to play next, in place of any not played yet.
   /** @param {ViewerEvent[]} scheduled */
@@ -99,7 +106,7 @@ export function installReplay({ events, input, showProgress }) {
       (event) => {
         if (script !== mine) return;
         ++played;
-        play(event);
+        playEvent(input, event);
       },
       {
         signal,

@@ -1,12 +1,14 @@
 // Touch on the view, as the desktop's mouse drags: one finger is the left
-// button (orbit); two fingers are the right button when they pinch (zoom, up
-// by the growth of their distance, so spreading them zooms in) or the middle
-// button when they move together (pan, with their midpoint). What a
+// button (orbit); two fingers are the right button when they pinch (zoom:
+// the eye's distance follows the ratio of the fingers' distances, so
+// spreading them zooms in; pinch_zoom.js) or the middle button when they
+// move together (pan, with their midpoint). What a
 // two-finger gesture is, is settled once, by which changed more first, and
 // holds until a finger lifts. Positions are window pixels. The fingers'
 // moves are gathered over an animation frame and passed on as at most one
 // motion (one frame drawn), so two fingers moved at once are one movement.
 import { kLeftButton, kMiddleButton, kPressed, kReleased, kRightButton } from "./toolkit_buttons.js";
+import { PinchZoom } from "./pinch_zoom.js";
 import { pixelOf, windowPoint } from "./window_coordinates.js";
 
 // How far (window pixels) the distance or the midpoint of two fingers must
@@ -77,9 +79,10 @@ export function attachTouch(canvas, input, signal) {
       gesture.pinch = Math.abs(grown) > travelled;
       gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
     }
-    const from = pixelOf(start.mid);
     if (gesture.pinch) {
-      moveDrag(gesture.drag, { x: from.x, y: from.y - Math.round(grown) });
+      gesture.zoom ??= new PinchZoom(start.distance);
+      const last = gesture.drag.last;
+      moveDrag(gesture.drag, { x: last.x, y: last.y - gesture.zoom.next(now.distance) });
     } else {
       const to = pixelOf(now.mid);
       const last = gesture.drag.last;
@@ -109,7 +112,7 @@ export function attachTouch(canvas, input, signal) {
     // No mouse events made up from the touch; the browser's own gestures are
     // kept off the view by its touch-action (page.css).
     event.preventDefault();
-    canvas.focus();
+    canvas.focus({ preventScroll: true });
     canvas.setPointerCapture(event.pointerId);
     applyMoves();
     const id = event.pointerId;
@@ -123,7 +126,7 @@ export function attachTouch(canvas, input, signal) {
       };
     } else if (fingers.size === 2) {
       endGesture();
-      gesture = { two: true, start: twoFingers(), drag: null, pinch: false };
+      gesture = { two: true, start: twoFingers(), drag: null, pinch: false, zoom: null };
     }
   }
 

@@ -9,9 +9,11 @@ window.addEventListener("load", function () {
   if (location.protocol === "file:") {
     message.textContent =
       "This page must be served over HTTP: opened as a file, the browser runs " +
-      "neither its script nor its WebAssembly. Serve the folder (scripts/web.sh " +
-      "does, or python3 -m http.server in it) and open the address.";
+      "neither its script nor its WebAssembly. Open it from a web server (for " +
+      "example python3 -m http.server started in its folder) at that address.";
   } else {
-    message.textContent = "The page's script could not be loaded, so the viewer cannot start.";
+    message.textContent =
+      "The page's script could not be loaded, so the viewer cannot start. Reload " +
+      "the page to try again; if it stays, the site is missing a file.";
   }
 });

@@ -4,6 +4,7 @@
 //   "freshcanvas"  { canvas }                a start's new canvas, before it draws
 //   "start"        { bytes, name, events }   a start begins
 //   "ready"        {}                        its instance is there (no frame yet)
+//   "failed"       {}                        it cannot draw (said under the view)
 //   "firstframe"   { signal }                its first frame is shown; signal is
 //                                            aborted when the next start replaces it
 //   "frames"       { frames }                the report of `frames` more frames is shown
@@ -23,6 +24,7 @@
  * @property {{ canvas: HTMLCanvasElement }} freshcanvas
  * @property {{ bytes: Uint8Array<ArrayBuffer>, name: string, events: ViewerEvent[] }} start
  * @property {{}} ready
+ * @property {{}} failed
  * @property {{ signal: AbortSignal }} firstframe
  * @property {{ frames: number }} frames
  * @property {{ code: number }} key

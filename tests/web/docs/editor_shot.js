@@ -1,5 +1,6 @@
 // The picture of the collection editor in the README: stepped_rotation.txt
-// after three steps, a record added by the form, in headless Chromium.
+// after three steps, a record added by the form, the editor scrolled to in
+// the panel beside the view, on a 1280 x 800 laptop in headless Chromium.
 //   node tests/web/docs/editor_shot.js SITE_DIR FILE
 import { launchBrowser } from '../lib/browser.js';
 import { ViewerPage } from '../lib/page.js';
@@ -11,7 +12,7 @@ async function main(site, file) {
   const browser = await launchBrowser();
   try {
     const page = await ViewerPage.open(browser, server.origin, '?collection=stepped_rotation.txt', {
-      viewport: { width: 1320, height: 1000, deviceScaleFactor: 1 },
+      viewport: { width: 1280, height: 800, deviceScaleFactor: 1 },
     });
     await page.waitFor(1, 1);
     await page.play([{ keys: '>>>' }]);
@@ -19,8 +20,8 @@ async function main(site, file) {
     await page.page.click('#add-record');
     await page.waitFor(2, 4);
     await waitForRecords(page);
-    const editor = await page.page.$('.editor');
-    await editor.screenshot({ path: file });
+    await page.page.$eval('.editor', (editor) => editor.scrollIntoView({ block: 'start' }));
+    await page.page.screenshot({ path: file });
   } finally {
     await browser.close();
     await server.close();

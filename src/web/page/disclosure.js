@@ -1,0 +1,26 @@
+// A button that shows and hides the part it controls (aria-controls), as a
+// disclosure. Not a <details> element: while one is closed anywhere in the
+// page, Chromium takes seconds a megabyte to paste over a selection in a
+// text area (a megabyte pasted over the collection's text took 37 s).
+
+/**
+ * @param {object} parts
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installDisclosures({ root = document } = {}) {
+  const controller = new AbortController();
+  for (const button of root.querySelectorAll("button.disclosure[aria-controls]")) {
+    const part = root.getElementById(button.getAttribute("aria-controls"));
+    button.addEventListener(
+      "click",
+      () => {
+        const open = button.getAttribute("aria-expanded") !== "true";
+        button.setAttribute("aria-expanded", String(open));
+        part.hidden = !open;
+      },
+      { signal: controller.signal },
+    );
+  }
+  return { dispose: () => controller.abort() };
+}

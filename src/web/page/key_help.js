@@ -1,0 +1,73 @@
+// The key table over the page: the ? key (anywhere but in a field being
+// typed in) and the ? button show it in a dialog; Close, Escape or a click
+// on the backdrop close it, and the focus goes back where it was. The table
+// itself stays one: it moves into the dialog while the dialog is open.
+
+/** @param {EventTarget | null} target */
+function typingIn(target) {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target instanceof HTMLTextAreaElement || target.isContentEditable) return true;
+  return target instanceof HTMLInputElement && !["button", "range", "file"].includes(target.type);
+}
+
+/**
+ * @param {object} parts
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installKeyHelp({ root = document } = {}) {
+  const dialog = /** @type {HTMLDialogElement} */ (root.getElementById("key-help"));
+  const table = root.getElementById("key-table");
+  const home = table.parentElement;
+  const homeNext = table.nextSibling;
+  /** @type {HTMLElement | null} */
+  let opener = null;
+  const controller = new AbortController();
+  const { signal } = controller;
+
+  function open() {
+    if (dialog.open) return;
+    opener = root.activeElement instanceof HTMLElement ? root.activeElement : null;
+    dialog.append(table);
+    dialog.showModal();
+    root.getElementById("close-key-help").focus({ preventScroll: true });
+  }
+
+  dialog.addEventListener(
+    "close",
+    () => {
+      home.insertBefore(table, homeNext);
+      opener?.focus({ preventScroll: true });
+      opener = null;
+    },
+    { signal },
+  );
+  // A click outside the dialog's box lands on the dialog itself (its backdrop).
+  dialog.addEventListener(
+    "click",
+    (event) => {
+      if (event.target === dialog) dialog.close();
+    },
+    { signal },
+  );
+  root.getElementById("close-key-help").addEventListener("click", () => dialog.close(), { signal });
+  root.getElementById("show-keys").addEventListener("click", open, { signal });
+  // Before the view's own listener: ? is the page's, not a key for the viewer.
+  window.addEventListener(
+    "keydown",
+    (event) => {
+      if (event.key !== "?" || event.ctrlKey || event.altKey || event.metaKey) return;
+      if (typingIn(event.target) || dialog.open) return;
+      event.preventDefault();
+      event.stopPropagation();
+      open();
+    },
+    { signal, capture: true },
+  );
+  return {
+    dispose() {
+      if (dialog.open) dialog.close();
+      controller.abort();
+    },
+  };
+}

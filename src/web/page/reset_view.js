@@ -1,0 +1,37 @@
+// Reset view: the camera back at its start and the rest kept, by a fresh
+// start on the collection that runs with the key presses since the start
+// played again and the drags (the camera's moves) dropped.
+
+/** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
+
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {{ loggedEvents: () => ViewerEvent[] }} parts.log
+ * @param {import("./collections.js").Collections["restart"]} parts.restart
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installResetView({ events, log, restart, root = document }) {
+  /** @type {{ bytes: Uint8Array<ArrayBuffer>, name: string } | null} */
+  let running = null;
+  const controller = new AbortController();
+  const unsubscribe = events.on("start", ({ bytes, name }) => {
+    running = { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (bytes), name };
+  });
+  root.getElementById("reset-view").addEventListener(
+    "click",
+    () => {
+      if (running === null) return;
+      const keys = log.loggedEvents().filter((event) => "keys" in event);
+      restart(running.bytes, running.name === "" ? null : running.name, keys);
+    },
+    { signal: controller.signal },
+  );
+  return {
+    dispose() {
+      unsubscribe();
+      controller.abort();
+    },
+  };
+}

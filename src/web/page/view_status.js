@@ -1,0 +1,81 @@
+// The line under the view that says, in words, what the last frame shows:
+// the global step, the projection vector and the hyper-meridian, read from
+// the frame's report. It is a polite status region, so a screen reader says
+// it after a change; it follows the frames a few times a second at most.
+
+// At most one update in this many milliseconds, the last frame's always.
+const kShowEvery = 250;
+// Enough of the console's end to hold the last frame's report whole.
+export const kFrameReportChars = 600;
+
+/**
+ * What the last whole frame report in `text` says, or null when it holds
+ * none. A frame with the axes off reports neither the step nor the vector.
+ * @param {string} text  the end of the console report
+ * @returns {{ step: string | null, vector: string[] | null, meridian: string,
+ *   meridians: string } | null}
+ */
+export function lastFrame(text) {
+  const end = text.lastIndexOf("-----------End Draw-----------");
+  if (end === -1) return null;
+  const start = text.lastIndexOf("Start Draw", end);
+  if (start === -1) return null;
+  const frame = text.slice(start, end);
+  const meridian = /^Gipermeridian #(-?\d+) of (-?\d+)$/m.exec(frame);
+  if (meridian === null) return null;
+  const step = /^GLOBAL STEP (\S+)$/m.exec(frame);
+  const vector = /^Projection Vector \(x,y,z,q\) \((.*)\)$/m.exec(frame);
+  return {
+    step: step === null ? null : step[1],
+    vector: vector === null ? null : vector[1].split(" , "),
+    meridian: meridian[1],
+    meridians: meridian[2],
+  };
+}
+
+/**
+ * The status line's words for a frame.
+ * @param {NonNullable<ReturnType<typeof lastFrame>>} frame
+ */
+export function statusWords(frame) {
+  const meridian = `hyper-meridian ${frame.meridian} of ${frame.meridians}`;
+  if (frame.step === null || frame.vector === null) {
+    return `The view: ${meridian}; with the axes off (c) the viewer reports neither the step nor the projection vector.`;
+  }
+  return `The view: global step ${frame.step}, projection vector (${frame.vector.join(", ")}), ${meridian}.`;
+}
+
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {() => string} parts.consoleTail  the console report's end
+ * @param {Document} [parts.root]
+ * @returns {{ dispose: () => void }}
+ */
+export function installViewStatus({ events, consoleTail, root = document }) {
+  const line = root.getElementById("view-status");
+  /** @type {ReturnType<typeof setTimeout> | null} */
+  let timer = null;
+  let lastShown = 0;
+
+  function show() {
+    timer = null;
+    lastShown = performance.now();
+    const frame = lastFrame(consoleTail());
+    if (frame === null) return;
+    const words = statusWords(frame);
+    // The same words again would be said again.
+    if (line.textContent !== words) line.textContent = words;
+  }
+
+  const unsubscribe = events.on("frames", () => {
+    if (timer !== null) return;
+    timer = setTimeout(show, Math.max(0, lastShown + kShowEvery - performance.now()));
+  });
+  return {
+    dispose() {
+      unsubscribe();
+      clearTimeout(timer);
+    },
+  };
+}

@@ -1,0 +1,320 @@
+// The real quadrivue-render's meshes, read back as a slicer and a viewer
+// would: every STL closed, the OBJ's indices and materials all there, every
+// GLB passed by the Khronos glTF validator, and the mesh seen from the
+// viewer's eye covering the PNG's ink.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "directory_entries.h"
+#include "run_renderer.h"
+#include "x_session.h"
+
+namespace {
+
+std::string exampleCollection() { return readFile(QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt"); }
+
+using Corner = std::array<float, 3>;
+using Triangle = std::array<Corner, 3>;
+
+// A binary STL: 80 bytes of header, the count, and 50 bytes a triangle (its
+// normal, three corners, two bytes of attributes).
+bool readStl(const std::string& bytes, std::vector<Triangle>& triangles) {
+  if (bytes.size() < 84) return false;
+  std::uint32_t count = 0;
+  std::memcpy(&count, bytes.data() + 80, 4);
+  if (bytes.size() != 84 + 50ull * count) return false;
+  triangles.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    for (int c = 0; c < 3; ++c)
+      std::memcpy(triangles[i][c].data(), bytes.data() + 84 + 50ull * i + 12 + 12 * c, 12);
+  }
+  return true;
+}
+
+// Edges by their corners' positions, as a slicer joins them: how many join
+// other than two triangles, and how many run the same way in two of them.
+struct EdgeCount {
+  std::size_t edges = 0;
+  std::size_t notTwo = 0;
+  std::size_t sameWay = 0;
+};
+
+EdgeCount countEdges(const std::vector<Triangle>& triangles) {
+  std::map<std::pair<Corner, Corner>, int> directed;
+  for (const Triangle& t : triangles) {
+    for (int i = 0; i < 3; ++i) ++directed[{t[i], t[(i + 1) % 3]}];
+  }
+  EdgeCount count;
+  std::set<std::pair<Corner, Corner>> undirected;
+  for (const auto& [edge, n] : directed) {
+    const auto key = std::minmax(edge.first, edge.second);
+    if (!undirected.insert(key).second) continue;
+    const auto reverse = directed.find({edge.second, edge.first});
+    const int back = reverse == directed.end() ? 0 : reverse->second;
+    ++count.edges;
+    count.notTwo += n + back != 2 ? 1 : 0;
+    count.sameWay += n > 1 || back > 1 ? 1 : 0;
+  }
+  return count;
+}
+
+bool succeeded(const ProgramRun& run) {
+  return run.ended && WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
+}
+
+class RenderMeshes : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.write("c.txt", exampleCollection())); }
+
+  RenderRun render(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"c.txt"};
+    words.insert(words.end(), args.begin(), args.end());
+    RenderRun r = runRenderer(words, dir.path());
+    EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return r;
+  }
+
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+
+  TempDir dir{"quadrivue-render-meshes"};
+};
+
+// Views with every kind of line: the start; the grid and the rays, whose
+// lines lie on the axes and on one another; meridian 0, whose strips all
+// trace one circle; an orbit from below and a zoom; a thick tube.
+struct MeshView {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+const MeshView kViews[] = {
+    {"Start", {}},
+    {"GridAndRays", {"--keys", "xb"}},
+    {"MeridianZero", {"--keys", "l"}},
+    {"OrbitedAndZoomed", {"--orbit", "250,-120", "--zoom", "40"}},
+    {"ThickTubes", {"--keys", "x", "--tube", "0.2"}},
+};
+
+class Meshes : public RenderMeshes, public testing::WithParamInterface<MeshView> {};
+
+TEST_P(Meshes, AreClosedStlsAndValidGlbs) {
+  std::vector<std::string> args = GetParam().args;
+  for (const char* word : {"--mesh", "v.stl"}) args.emplace_back(word);
+  const std::string report = render(args).out;
+  std::vector<Triangle> triangles;
+  ASSERT_TRUE(readStl(readFile(at("v.stl")), triangles));
+  ASSERT_GT(triangles.size(), 1000u);
+  const EdgeCount edges = countEdges(triangles);
+  EXPECT_EQ(edges.notTwo, 0u) << "of " << edges.edges << " edges";
+  EXPECT_EQ(edges.sameWay, 0u) << "of " << edges.edges << " edges";
+  std::fprintf(stderr, "%s: %zu triangles, %zu edges\n", GetParam().name, triangles.size(),
+               edges.edges);
+
+  // The same view as glTF, which the validator passes with no error; the
+  // report is the viewer's whatever is written.
+  args.back() = "v.glb";
+  EXPECT_EQ(render(args).out, report);
+  const ProgramRun validated =
+      runToEnd("node", {QUADRIVUE_GLTF_VALIDATOR, at("v.glb")}, dir.path(), 0, 120.0);
+  EXPECT_TRUE(succeeded(validated)) << validated.out << validated.err;
+  EXPECT_EQ(validated.out.rfind("0 errors, ", 0), 0u) << validated.out;
+  std::fprintf(stderr, "%s: GLB %zu bytes, validator: %s", GetParam().name,
+               readFile(at("v.glb")).size(), validated.out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Meshes, testing::ValuesIn(kViews),
+                         [](const testing::TestParamInfo<MeshView>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The OBJ and its library: every face's corners name positions and normals
+// the file has, every material it uses is in the library its mtllib line
+// names, beside it, with the viewer's colours as diffuse.
+TEST_F(RenderMeshes, AnObjNamesOnlyWhatItAndItsLibraryHold) {
+  render({"--keys", "x", "--mesh", "v.obj"});
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "v.mtl", "v.obj"}));
+  std::istringstream obj(readFile(at("v.obj")));
+  const std::string mtl = readFile(at("v.mtl"));
+  long positions = 0;
+  long normals = 0;
+  long faces = 0;
+  long badIndices = 0;
+  std::string library;
+  std::set<std::string> used;
+  std::string line;
+  while (std::getline(obj, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    positions += kind == "v" ? 1 : 0;
+    normals += kind == "vn" ? 1 : 0;
+    if (kind == "mtllib") words >> library;
+    if (kind == "usemtl") {
+      std::string name;
+      words >> name;
+      used.insert(name);
+    }
+    if (kind != "f") continue;
+    ++faces;
+    std::string corner;
+    while (words >> corner) {
+      const std::size_t slash = corner.find("//");
+      const long v = std::stol(corner.substr(0, slash));
+      const long n = slash == std::string::npos ? 1 : std::stol(corner.substr(slash + 2));
+      badIndices += v < 1 || v > positions || n < 1 || n > normals ? 1 : 0;
+    }
+  }
+  EXPECT_GT(faces, 1000);
+  EXPECT_EQ(badIndices, 0);
+  EXPECT_EQ(library, "v.mtl");
+  // Black, the grid's grey, red, green, blue and magenta.
+  EXPECT_EQ(used, (std::set<std::string>{"colour_000000", "colour_1a1a1a", "colour_ff0000",
+                                         "colour_00ff00", "colour_0000ff", "colour_ff00ff"}));
+  for (const std::string& name : used) EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
+}
+
+// The viewer's camera at the start: gluLookAt from (-1.6, 5, 2) at the
+// origin, +y up, and gluPerspective(50, 4/3, 0.3, 300) on 800 x 600.
+struct Camera {
+  double eye[3] = {-1.6, 5.0, 2.0};
+  double side[3], up[3], back[3];
+  double focal;
+
+  Camera() {
+    double forward[3] = {-eye[0], -eye[1], -eye[2]};
+    normalise(forward);
+    const double world[3] = {0, 1, 0};
+    cross(forward, world, side);
+    normalise(side);
+    cross(side, forward, up);
+    for (int i = 0; i < 3; ++i) back[i] = -forward[i];
+    focal = 300.0 / std::tan(25.0 * 3.141592653589793 / 180.0);
+  }
+
+  static void normalise(double v[3]) {
+    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; ++i) v[i] /= l;
+  }
+  static void cross(const double a[3], const double b[3], double out[3]) {
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+  }
+
+  // Window pixels, y downward; false behind the eye.
+  bool project(const Corner& p, double& x, double& y) const {
+    double d[3] = {p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+    const double ex = d[0] * side[0] + d[1] * side[1] + d[2] * side[2];
+    const double ey = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
+    const double ez = d[0] * back[0] + d[1] * back[1] + d[2] * back[2];
+    if (ez > -0.3) return false;
+    x = 400.0 + focal * ex / -ez;
+    y = 300.0 - focal * ey / -ez;
+    return true;
+  }
+};
+
+// The triangles as the camera sees them, filled: which pixel centres they
+// cover.
+std::vector<bool> coverage(const std::vector<Triangle>& triangles, const Camera& camera) {
+  std::vector<bool> covered(800 * 600, false);
+  for (const Triangle& t : triangles) {
+    double x[3], y[3];
+    if (!camera.project(t[0], x[0], y[0]) || !camera.project(t[1], x[1], y[1]) ||
+        !camera.project(t[2], x[2], y[2])) {
+      continue;
+    }
+    const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0.0) continue;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
+    const int x1 = std::min(799, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
+    const int y1 = std::min(599, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
+    for (int py = y0; py <= y1; ++py) {
+      for (int px = x0; px <= x1; ++px) {
+        const double cx = px + 0.5;
+        const double cy = py + 0.5;
+        const double w0 = (x[1] - cx) * (y[2] - cy) - (x[2] - cx) * (y[1] - cy);
+        const double w1 = (x[2] - cx) * (y[0] - cy) - (x[0] - cx) * (y[2] - cy);
+        const double w2 = (x[0] - cx) * (y[1] - cy) - (x[1] - cx) * (y[0] - cy);
+        const bool inside =
+            area > 0 ? (w0 >= 0 && w1 >= 0 && w2 >= 0) : (w0 <= 0 && w1 <= 0 && w2 <= 0);
+        if (inside) covered[py * 800 + px] = true;
+      }
+    }
+  }
+  return covered;
+}
+
+bool white(const RgbImage::Pixel& p) { return p.r == 255 && p.g == 255 && p.b == 255; }
+
+class MeshAgainstPicture : public RenderMeshes, public testing::WithParamInterface<MeshView> {};
+
+// Every pixel the PNG draws (of any colour) is covered by the mesh seen
+// from the viewer's eye, and the mesh covers nothing far from what the PNG
+// draws: its tubes are a few pixels wide around the lines.
+TEST_P(MeshAgainstPicture, CoversThePngsInk) {
+  std::vector<std::string> args = GetParam().args;
+  for (const char* word : {"--out", "v.png", "--mesh", "v.stl"}) args.emplace_back(word);
+  render(args);
+  RgbImage png;
+  ASSERT_TRUE(readPng(at("v.png"), png));
+  std::vector<Triangle> triangles;
+  ASSERT_TRUE(readStl(readFile(at("v.stl")), triangles));
+  const std::vector<bool> covered = coverage(triangles, Camera());
+  long ink = 0;
+  long inkCovered = 0;
+  long meshPixels = 0;
+  long meshNearInk = 0;
+  constexpr int kNear = 12;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (!white(png.at(x, y))) {
+        ++ink;
+        inkCovered += covered[y * 800 + x] ? 1 : 0;
+      }
+      if (!covered[y * 800 + x]) continue;
+      ++meshPixels;
+      bool near = false;
+      for (int dy = -kNear; dy <= kNear && !near; ++dy) {
+        for (int dx = -kNear; dx <= kNear && !near; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          near = nx >= 0 && ny >= 0 && nx < 800 && ny < 600 && !white(png.at(nx, ny));
+        }
+      }
+      meshNearInk += near ? 1 : 0;
+    }
+  }
+  ASSERT_GT(ink, 1000);
+  EXPECT_GE(static_cast<double>(inkCovered) / ink, 0.999) << inkCovered << " of " << ink;
+  EXPECT_GE(static_cast<double>(meshNearInk) / meshPixels, 0.999)
+      << meshNearInk << " of " << meshPixels;
+  std::fprintf(stderr,
+               "%s: the mesh covers %ld of the PNG's %ld drawn pixels; %ld of its %ld near them\n",
+               GetParam().name, inkCovered, ink, meshNearInk, meshPixels);
+}
+
+// The camera of the start: keys only.
+INSTANTIATE_TEST_SUITE_P(Views, MeshAgainstPicture,
+                         testing::Values(MeshView{"Start", {}},
+                                         MeshView{"GridAndRays", {"--keys", "xb"}}),
+                         [](const testing::TestParamInfo<MeshView>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
