@@ -173,6 +173,17 @@ BENCHMARK(BM_WriteFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// What syncing each frame before its rename (and its directory after)
+// costs --frames. a: the 201 numbered PNGs as written; b: the same with the
+// syncs made no-ops by eatmydata's preloaded library.
+void BM_FramesSyncCost(benchmark::State& state) {
+  const std::vector<std::string> frames = withScript({"--frames", "--out", "frames.png"});
+  std::vector<std::string> unsynced = {renderer};
+  unsynced.insert(unsynced.end(), frames.begin(), frames.end());
+  runPair(state, {renderer, frames}, {"/usr/bin/eatmydata", unsynced});
+}
+BENCHMARK(BM_FramesSyncCost)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,6 +17,9 @@ packages=(
   # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe
   # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg
+  # What sees the renderer sync a file before its rename, and what skips the
+  # syncs for the benchmark of their cost.
+  strace eatmydata
   clang libclang-rt-14-dev
   # The C++ lint (scripts/lint.sh).
   clang-format clang-tidy

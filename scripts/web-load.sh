@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The page's figures: its weight (bytes of WASM, JS and the rest, raw and
-# gzipped) and the time from navigation to its first frame over LOADS cold
-# loads (default 20) in headless Chromium. It reports and does not judge.
+# The page's figures: the weight of what a first visit fetches (bytes of
+# WASM, JS and the rest, raw, gzipped and brotli), the requests before the
+# first frame and the time from navigation to it over LOADS cold loads
+# (default 20) in headless Chromium, as the machine is and on a slow phone,
+# served with gzip. It reports and does not judge.
 #   scripts/web-load.sh [LOADS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +17,5 @@ site=$("$root/scripts/web.sh" --build)
 site=$(dirname "$site")
 find_chromium || exit 1
 
-serve_from_scratch quadrivue-web-load "$site" || exit 1
 echo "cores (nproc): $(nproc)" >&2
-node "$root/bench/web/page_load.mjs" "$site" "$server_url" "$chromium" "$loads"
+node "$root/bench/web/page_load.mjs" "$site" "$chromium" "$loads"

@@ -57,10 +57,21 @@ esac
 
 "$root/scripts/install-deps.sh"
 
-lock_build_tree web "$tree"
+# The icons and the preview picture are drawn by the desktop renderer, from
+# the tree that scripts/test.sh and scripts/run.sh build.
+lock_build_tree web "$root/build"
+mkdir -p "$tree"
 log="$tree/web-build.log"
-emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_WEB_SITE="$site" \
-  "$(werror_option)" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+{ cmake -S "$root" -B "$root/build" && cmake --build "$root/build" -j "$(nproc)" --target quadrivue-render; } \
+  >"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+renderer="$root/build/src/headless/quadrivue-render"
+[[ -x $renderer ]] || { echo "web: the desktop build made no $renderer" >&2; exit 1; }
+unlock_build_tree
+
+# Built for size: the page's first frame waits for every byte of it.
+lock_build_tree web "$tree"
+emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel -DQUADRIVUE_WEB_SITE="$site" \
+  -DQUADRIVUE_RENDERER="$renderer" "$(werror_option)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 unlock_build_tree
 

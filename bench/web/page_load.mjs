@@ -1,20 +1,73 @@
 // The page's weight and the time from navigation to its first frame, in
-// headless Chromium driven over its DevTools pipe (no npm package needed).
-//   node bench/web/page_load.mjs SITE_DIR URL CHROMIUM [LOADS]
+// headless Chromium driven over its DevTools pipe (no npm package needed),
+// with the site served here as a static host serves it: each file's
+// precompressed .gz sibling when the browser takes gzip.
+//   node bench/web/page_load.mjs SITE_DIR CHROMIUM [LOADS]
 // Every load is cold: the browser's cache is off and each load comes after
-// about:blank; one more load before them is not counted. The time is the page's own performance.now() when the first
-// frame's last console line is shown (window.quadrivue.firstFrameTime).
+// about:blank; one more load before them is not counted. The time is the
+// page's own performance.now() when the first frame's last console line is
+// shown (window.quadrivue.firstFrameTime). The loads run twice: as the
+// machine is, and on a slow phone (150 ms round trip, 200,000 B/s down,
+// 93,750 B/s up, the processor slowed four times: the mobile profile of
+// common page audits). The requests counted are those the browser began
+// before the first frame, the page's own address included.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { gzipSync } from "node:zlib";
+import { extname, join, normalize, sep } from "node:path";
 
-const [siteDir, url, chromium, loadsText = "20"] = process.argv.slice(2);
+const [siteDir, chromium, loadsText = "20"] = process.argv.slice(2);
 const loads = Number(loadsText);
-if (!siteDir || !url || !chromium || !(loads > 0)) {
-  console.error("usage: page_load.mjs SITE_DIR URL CHROMIUM [LOADS]");
+if (!siteDir || !chromium || !(loads > 0)) {
+  console.error("usage: page_load.mjs SITE_DIR CHROMIUM [LOADS]");
   process.exit(2);
+}
+
+const kSlowPhone = {
+  network: { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 93750 },
+  cpuRate: 4,
+};
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".txt": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
+  ".map": "application/json",
+};
+
+// Resolves to the server's address; it serves SITE_DIR, and a file's .gz
+// sibling in its place when the request accepts gzip.
+function serve(root) {
+  const server = createServer((request, response) => {
+    let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (path.endsWith("/")) path += "index.html";
+    const file = normalize(join(root, path));
+    if (!file.startsWith(normalize(root) + sep) || !existsSync(file) || statSync(file).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const headers = {
+      "Content-Type": kTypes[extname(file)] ?? "application/octet-stream",
+      "Cache-Control": "no-cache",
+      Vary: "Accept-Encoding",
+    };
+    let body = file;
+    if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "") && existsSync(`${file}.gz`)) {
+      body = `${file}.gz`;
+      headers["Content-Encoding"] = "gzip";
+    }
+    response.writeHead(200, headers).end(readFileSync(body));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    });
+  });
 }
 
 function filesUnder(dir, prefix = "") {
@@ -24,23 +77,20 @@ function filesUnder(dir, prefix = "") {
   });
 }
 
+// The files a first visit fetches, as they travel.
 function weight() {
-  const groups = { WASM: [], JS: [], data: [] };
-  for (const file of filesUnder(siteDir)) {
+  const groups = { WASM: [], JS: [], "HTML, CSS, example": [] };
+  const fetched = /^(index\.html|page\.css|page\.js|quadrivue\.js|quadrivue\.wasm|examples\/tovTrans1A\.txt)$/;
+  for (const file of filesUnder(siteDir).filter((f) => fetched.test(f))) {
     if (file.endsWith(".wasm")) groups.WASM.push(file);
     else if (file.endsWith(".js")) groups.JS.push(file);
-    else groups.data.push(file);
+    else groups["HTML, CSS, example"].push(file);
   }
   const rows = [];
   for (const [kind, files] of Object.entries(groups)) {
-    let bytes = 0;
-    let gzipped = 0;
-    for (const file of files) {
-      const content = readFileSync(join(siteDir, file));
-      bytes += content.length;
-      gzipped += gzipSync(content, { level: 9 }).length;
-    }
-    rows.push({ kind, files: files.sort(), bytes, gzipped });
+    const size = (name) => readFileSync(join(siteDir, name)).length;
+    const sum = (suffix) => files.reduce((total, file) => total + size(file + suffix), 0);
+    rows.push({ kind, files: files.sort(), bytes: sum(""), gzipped: sum(".gz"), brotli: sum(".br") });
   }
   return rows;
 }
@@ -52,6 +102,7 @@ class Pipe {
     this.out = child.stdio[3];
     this.pending = new Map();
     this.nextId = 1;
+    this.listeners = [];
     let buffered = "";
     child.stdio[4].on("data", (chunk) => {
       buffered += chunk.toString("utf8");
@@ -59,6 +110,10 @@ class Pipe {
       while ((end = buffered.indexOf("\0")) !== -1) {
         const message = JSON.parse(buffered.slice(0, end));
         buffered = buffered.slice(end + 1);
+        if (message.method !== undefined) {
+          for (const listener of this.listeners) listener(message);
+          continue;
+        }
         const waiter = this.pending.get(message.id);
         if (waiter === undefined) continue;
         this.pending.delete(message.id);
@@ -99,8 +154,10 @@ function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-async function firstFrameTimes() {
-  const profile = mkdtempSync(join(tmpdir(), "quadrivue-load-"));
+// Each cold load's first frame time and the requests begun before it,
+// under `profile` (null: no throttling).
+async function firstFrames(url, profile) {
+  const browserProfile = mkdtempSync(join(tmpdir(), "quadrivue-load-"));
   const flags = [
     "--headless=new",
     "--use-angle=swiftshader",
@@ -109,7 +166,7 @@ async function firstFrameTimes() {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
-    `--user-data-dir=${profile}`,
+    `--user-data-dir=${browserProfile}`,
     "--remote-debugging-pipe",
     "--window-size=1320,1000",
   ];
@@ -117,52 +174,87 @@ async function firstFrameTimes() {
   const child = spawn(chromium, flags, { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
   try {
     const pipe = new Pipe(child);
-    const { targetId } = await pipe.send("Target.createTarget", { url: "about:blank" });
-    const { sessionId } = await pipe.send("Target.attachToTarget", { targetId, flatten: true });
-    await pipe.send("Network.enable", {}, sessionId);
-    await pipe.send("Network.setCacheDisabled", { cacheDisabled: true }, sessionId);
-    const times = [];
-    // One load first, not counted: it also starts the browser's page and
-    // GPU processes.
+    const loadsSeen = [];
     for (let i = -1; i < loads; ++i) {
-      await pipe.send("Page.navigate", { url: "about:blank" }, sessionId);
-      await waitFor(pipe, sessionId, "location.href === 'about:blank'", 10000);
+      // A fresh context for every load: nothing kept from the last one.
+      const { browserContextId } = await pipe.send("Target.createBrowserContext");
+      const { targetId } = await pipe.send("Target.createTarget", { url: "about:blank", browserContextId });
+      const { sessionId } = await pipe.send("Target.attachToTarget", { targetId, flatten: true });
+      await pipe.send("Network.enable", {}, sessionId);
+      await pipe.send("Network.setCacheDisabled", { cacheDisabled: true }, sessionId);
+      if (profile !== null) {
+        await pipe.send("Network.emulateNetworkConditions", profile.network, sessionId);
+        await pipe.send("Emulation.setCPUThrottlingRate", { rate: profile.cpuRate }, sessionId);
+      }
+      const requests = [];
+      const listener = (message) => {
+        if (message.sessionId === sessionId && message.method === "Network.requestWillBeSent") {
+          requests.push({ url: message.params.request.url, at: message.params.timestamp });
+        }
+      };
+      pipe.listeners.push(listener);
       await pipe.send("Page.navigate", { url }, sessionId);
       const time = await waitFor(
         pipe,
         sessionId,
         "window.quadrivue && typeof window.quadrivue.firstFrameTime === 'number' && " +
           "window.quadrivue.firstFrameTime",
-        30000,
+        60000,
       );
-      if (i >= 0) times.push(time);
+      pipe.listeners.splice(pipe.listeners.indexOf(listener), 1);
+      // Times of the network domain are seconds from one origin; the first
+      // request is the page's own, at its navigation.
+      const start = requests[0].at;
+      const before = requests.filter((r) => (r.at - start) * 1000 <= time);
+      await pipe.send("Target.disposeBrowserContext", { browserContextId });
+      // One load first, not counted: it also starts the browser's page and
+      // GPU processes.
+      if (i >= 0) loadsSeen.push({ time, requests: before.map((r) => new URL(r.url).pathname) });
     }
     await pipe.send("Browser.close").catch(() => {});
-    return times;
+    return loadsSeen;
   } finally {
-    child.kill("SIGTERM");
-    await sleep(200);
-    rmSync(profile, { recursive: true, force: true });
+    // The profile goes once the browser has let go of it.
+    const exited = new Promise((resolve) => child.once("exit", resolve));
+    if (child.exitCode === null) child.kill("SIGTERM");
+    await Promise.race([exited, sleep(5000)]);
+    rmSync(browserProfile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 
 const rows = weight();
-console.log("| Part | Files | Bytes | gzip -9 |");
-console.log("|---|---|---|---|");
-let total = 0;
-let totalGzipped = 0;
+console.log("What a first visit fetches before the first frame:");
+console.log("| Part | Files | Bytes | gzip -9 | brotli |");
+console.log("|---|---|---|---|---|");
+const total = { bytes: 0, gzipped: 0, brotli: 0 };
 for (const row of rows) {
-  total += row.bytes;
-  totalGzipped += row.gzipped;
-  console.log(`| ${row.kind} | ${row.files.length} | ${row.bytes} | ${row.gzipped} |`);
+  for (const key of Object.keys(total)) total[key] += row[key];
+  console.log(`| ${row.kind} | ${row.files.length} | ${row.bytes} | ${row.gzipped} | ${row.brotli} |`);
 }
-console.log(`| all | | ${total} | ${totalGzipped} |`);
+console.log(`| all | | ${total.bytes} | ${total.gzipped} | ${total.brotli} |`);
 console.log("");
 
-const times = (await firstFrameTimes()).sort((a, b) => a - b);
-console.log(`Navigation to the first frame, ${times.length} cold loads:`);
-console.log(
-  `median ${percentile(times, 50).toFixed(1)} ms, 95th percentile ` +
-    `${percentile(times, 95).toFixed(1)} ms (min ${times[0].toFixed(1)}, max ` +
-    `${times[times.length - 1].toFixed(1)})`,
-);
+const server = await serve(siteDir);
+try {
+  for (const [name, profile] of [
+    ["this machine", null],
+    ["a slow phone", kSlowPhone],
+  ]) {
+    const seen = await firstFrames(server.url, profile);
+    const times = seen.map((load) => load.time).sort((a, b) => a - b);
+    const counts = seen.map((load) => load.requests.length).sort((a, b) => a - b);
+    console.log(`Navigation to the first frame on ${name}, served with gzip, ${times.length} cold loads:`);
+    console.log(
+      `median ${percentile(times, 50).toFixed(1)} ms, 95th percentile ` +
+        `${percentile(times, 95).toFixed(1)} ms (min ${times[0].toFixed(1)}, max ` +
+        `${times[times.length - 1].toFixed(1)})`,
+    );
+    console.log(
+      `requests before the first frame: ${counts[0]} to ${counts[counts.length - 1]} ` +
+        `(${[...new Set(seen.flatMap((load) => load.requests))].join(" ")})`,
+    );
+    console.log("");
+  }
+} finally {
+  server.close();
+}

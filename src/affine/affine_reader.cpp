@@ -6,9 +6,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "affine/affine_type.h"
 #include "affine/number_scanner.h"
+#include "affine/quoted_name.h"
 #include "geom/angle.h"
 #include "geom/console_format.h"
 
@@ -38,10 +40,14 @@ __attribute__((format(printf, 1, 2))) std::string formatted(const char* format, 
 }
 
 // The diagnostics stream, and the report that keeps each of its lines with
-// the line of the file it names.
+// the line of the file it names; `name()` is the file's name as the lines
+// show it.
 class Diagnostics {
  public:
-  Diagnostics(std::FILE* stream, CollectionReport* report) : stream_(stream), report_(report) {}
+  Diagnostics(std::FILE* stream, CollectionReport* report, const char* fileName)
+      : stream_(stream), report_(report), name_(quotedName(fileName)) {}
+
+  const char* name() const { return name_.c_str(); }
 
   void say(int line, const std::string& text) const {
     writeText(stream_, text.c_str());
@@ -52,6 +58,7 @@ class Diagnostics {
  private:
   std::FILE* stream_;
   CollectionReport* report_;
+  std::string name_;
 };
 
 // The scanner, and where its first failure happened.
@@ -69,6 +76,7 @@ class Reading {
   NumberPlace readFloat(float& value, ReadPlace place) {
     const bool read = scanner_.readFloat(value);
     note(place);
+    if (read && scanner_.beyondFloatRange()) noteBeyondRange(value);
     return placeOf(read);
   }
 
@@ -77,8 +85,7 @@ class Reading {
   // Text after the last record is read by nothing; a file whose count is
   // too small loses records that way without a sign. Only a regular file is
   // looked at: the writer of a FIFO may keep it open for good.
-  void reportTextLeft(std::FILE* stream, const Diagnostics& diagnostics, const char* fileName,
-                      int recordCount) {
+  void reportTextLeft(std::FILE* stream, const Diagnostics& diagnostics, int recordCount) {
     struct stat status;
     if (scanner_.failed() || fstat(fileno(stream), &status) != 0 || !S_ISREG(status.st_mode)) {
       return;
@@ -87,14 +94,33 @@ class Reading {
     if (line == 0) return;
     diagnostics.say(
         line, formatted("%s: line %d: text after the %d record%s the file declares is not read",
-                        fileName, line, recordCount, recordCount == 1 ? "" : "s"));
+                        diagnostics.name(), line, recordCount, recordCount == 1 ? "" : "s"));
+  }
+
+  // Each number read as the nearest end of the normal float range, in file
+  // order; past the first few, one line counts the rest.
+  void reportBeyondRange(const Diagnostics& diagnostics) const {
+    for (const BeyondRange& number : beyondRange_) {
+      diagnostics.say(
+          number.line,
+          formatted("%s: line %d: %s is beyond the float range, read as %g", diagnostics.name(),
+                    number.line, number.text.c_str(), static_cast<double>(number.value)));
+    }
+    if (beyondRangeLeftOut_ > 0) {
+      diagnostics.say(
+          firstLeftOutLine_,
+          formatted("%s: line %d: %d more number%s from this line on %s beyond the "
+                    "float range",
+                    diagnostics.name(), firstLeftOutLine_, beyondRangeLeftOut_,
+                    beyondRangeLeftOut_ == 1 ? "" : "s", beyondRangeLeftOut_ == 1 ? "is" : "are"));
+    }
   }
 
   // Nothing when every read succeeded.
-  void reportFailure(const Diagnostics& diagnostics, const char* fileName) const {
+  void reportFailure(const Diagnostics& diagnostics) const {
     if (!scanner_.failed()) return;
-    std::string text = formatted("%s: line %d: %s where ", fileName, scanner_.failureLine(),
-                                 reason(scanner_.failure()));
+    std::string text = formatted("%s: line %d: %s where ", diagnostics.name(),
+                                 scanner_.failureLine(), reason(scanner_.failure()));
     if (failedAt_.record == 0) {
       if (failedAt_.parameter == kCountParameter) {
         text += "the record count";
@@ -112,11 +138,11 @@ class Reading {
 
   // Records first to last (numbered from 1) were left unread after the
   // failure: each would have repeated record first - 1.
-  void reportUnread(const Diagnostics& diagnostics, const char* fileName, int first,
-                    int last) const {
+  void reportUnread(const Diagnostics& diagnostics, int first, int last) const {
+    const char* name = diagnostics.name();
     std::string text = first == last
-                           ? formatted("%s: record %d not read: ", fileName, first)
-                           : formatted("%s: records %d to %d not read: ", fileName, first, last);
+                           ? formatted("%s: record %d not read: ", name, first)
+                           : formatted("%s: records %d to %d not read: ", name, first, last);
     text += formatted("%s at line %d, so %s would repeat record %d", reason(scanner_.failure()),
                       scanner_.failureLine(), first == last ? "it" : "they", first - 1);
     diagnostics.say(scanner_.failureLine(), text);
@@ -143,6 +169,24 @@ class Reading {
     return {-1, 0, scanner_.failureLine()};
   }
 
+  // A file of millions of such numbers would bury everything else said.
+  static constexpr std::size_t kBeyondRangeNamed = 10;
+
+  struct BeyondRange {
+    int line;
+    std::string text;
+    float value;
+  };
+
+  void noteBeyondRange(float value) {
+    const int line = scanner_.lastNumber().line;
+    if (beyondRange_.size() < kBeyondRangeNamed) {
+      beyondRange_.push_back({line, scanner_.lastNumberText(), value});
+      return;
+    }
+    if (beyondRangeLeftOut_++ == 0) firstLeftOutLine_ = line;
+  }
+
   void note(ReadPlace place) {
     if (scanner_.failed() && !noted_) {
       noted_ = true;
@@ -153,6 +197,9 @@ class Reading {
   NumberScanner scanner_;
   bool noted_ = false;
   ReadPlace failedAt_;
+  std::vector<BeyondRange> beyondRange_;
+  int beyondRangeLeftOut_ = 0;
+  int firstLeftOutLine_ = 0;
 };
 
 void writeParameters(std::FILE* out, const float* values, int count) {
@@ -278,17 +325,18 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
   writeLine(out, "Finish Read Special Files ");
   writeLine(out, "===========================");
 
-  reading.reportFailure(diagnostics, fileName);
-  reading.reportTextLeft(stream, diagnostics, fileName, recordCount);
+  reading.reportBeyondRange(diagnostics);
+  reading.reportFailure(diagnostics);
+  reading.reportTextLeft(stream, diagnostics, recordCount);
   if (recordsRead < recordCount) {
-    reading.reportUnread(diagnostics, fileName, recordsRead + 1, recordCount);
+    reading.reportUnread(diagnostics, recordsRead + 1, recordCount);
   } else if (recordCount > kCapacity) {
     // Named at the first record that is not used.
     static_assert(CollectionReport::kMaxRecords > kCapacity,
                   "the first record not used is reported");
     const int line = report != nullptr ? report->records[kCapacity].code.place.line : 0;
-    diagnostics.say(line, formatted("%s: %d records, only the first %d are used", fileName,
-                                    recordCount, kCapacity));
+    diagnostics.say(line, formatted("%s: %d records, only the first %d are used",
+                                    diagnostics.name(), recordCount, kCapacity));
   }
 }
 
@@ -297,7 +345,8 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
 void noteFifo(const char* fileName, const Diagnostics& diagnostics) {
   struct stat status;
   if (stat(fileName, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
-  diagnostics.say(0, formatted("%s: a FIFO: waiting for a program to write to it", fileName));
+  diagnostics.say(
+      0, formatted("%s: a FIFO: waiting for a program to write to it", diagnostics.name()));
 }
 
 // A directory opens for reading, but holds no text: it is a file that
@@ -313,7 +362,7 @@ void readAffineCollection(const char* fileName, AffineCollection& collection,
                           Point4& projectionVector, std::FILE* out, std::FILE* diagnostics,
                           CollectionReport* report) {
   if (report != nullptr) *report = CollectionReport{};
-  const Diagnostics said(diagnostics, report);
+  const Diagnostics said(diagnostics, report, fileName);
   writeHeading(out);
   noteFifo(fileName, said);
   std::FILE* file = std::fopen(fileName, "r");
@@ -328,7 +377,7 @@ void readAffineCollection(const char* fileName, AffineCollection& collection,
     // A missing file is the usual start without a collection; any other
     // reason is the user's to know, and the console report cannot say it.
     if (reason != ENOENT) {
-      said.say(0, formatted("%s: cannot be read: %s", fileName, std::strerror(reason)));
+      said.say(0, formatted("%s: cannot be read: %s", said.name(), std::strerror(reason)));
     }
     writeText(out, "PROBLEM WITH AFFINE FILE!!! ");
     writeText(out, fileName);
@@ -347,5 +396,5 @@ void readAffineCollectionFromStream(std::FILE* stream, const char* fileName,
   writeHeading(out);
   collection.clear();
   readOpenFile(stream, fileName, collection, projectionVector, out,
-               Diagnostics(diagnostics, report), report);
+               Diagnostics(diagnostics, report, fileName), report);
 }

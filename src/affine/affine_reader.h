@@ -9,7 +9,10 @@
 // no record after the 90th is read (each would repeat the last one), the echo
 // closes as usual and one more line on `diagnostics` names the records left
 // unread. Text left in a regular file after the last record it declares is
-// read by nothing; a line on `diagnostics` says where it begins.
+// read by nothing; a line on `diagnostics` says where it begins. A float
+// read as the nearest end of the normal float range is named there with
+// what it reads as (the first ten; one more line counts the rest), since the
+// echo shows only the value.
 #pragma once
 
 #include <cstdio>

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -45,6 +46,7 @@ int NumberScanner::peek(int ahead) {
 }
 
 void NumberScanner::take() {
+  if (writing_) keepWritten(peek(0));
   if (peek(0) == '\n') ++line_;
   ++offset_;
   for (int i = 1; i < pendingCount_; ++i) {
@@ -59,11 +61,43 @@ void NumberScanner::skipWhitespace() {
 
 // A number begins at the next byte; it is the last number once its read
 // has succeeded.
-void NumberScanner::begin() { current_ = {offset_, 0, line_}; }
+void NumberScanner::begin() {
+  current_ = {offset_, 0, line_};
+  writing_ = true;
+  written_ = 0;
+}
+
+void NumberScanner::keepWritten(int c) {
+  const char byte = static_cast<char>(c);
+  if (written_ < kWrittenKept) {
+    head_[written_] = byte;
+  } else {
+    tail_[(written_ - kWrittenKept) % kWrittenEnds] = byte;
+  }
+  ++written_;
+}
 
 void NumberScanner::finish() {
   current_.length = offset_ - current_.offset;
   lastNumber_ = current_;
+  beyondFloatRange_ = false;
+  writing_ = false;
+  if (written_ <= kWrittenKept) {
+    std::memcpy(lastText_, head_, static_cast<std::size_t>(written_));
+    lastText_[written_] = '\0';
+    return;
+  }
+  // The first kWrittenEnds bytes, "...", and the last kWrittenEnds: the
+  // last ones come from the head where it still holds them.
+  char* to = lastText_;
+  std::memcpy(to, head_, kWrittenEnds);
+  to += kWrittenEnds;
+  std::memcpy(to, "...", 3);
+  to += 3;
+  for (long k = written_ - kWrittenEnds; k < written_; ++k) {
+    *to++ = k < kWrittenKept ? head_[k] : tail_[(k - kWrittenKept) % kWrittenEnds];
+  }
+  *to = '\0';
 }
 
 int NumberScanner::lineOfTextLeft() {
@@ -72,6 +106,7 @@ int NumberScanner::lineOfTextLeft() {
 }
 
 void NumberScanner::fail(ScanFailure why, int line) {
+  writing_ = false;
   failure_ = why;
   failureLine_ = line;
 }
@@ -238,6 +273,7 @@ bool NumberScanner::readFloat(float& value) {
 
   float magnitude = 0.0f;
   const std::from_chars_result converted = std::from_chars(text, text + length, magnitude);
+  bool beyond = true;
   if (converted.ec == std::errc::result_out_of_range) {
     // 0.D with D non-zero lies in [0.1, 1): the exponent says which way.
     magnitude = exponent > 0 ? FLT_MAX : FLT_MIN;
@@ -245,8 +281,11 @@ bool NumberScanner::readFloat(float& value) {
     magnitude = FLT_MAX;
   } else if (magnitude < FLT_MIN) {
     magnitude = FLT_MIN;
+  } else {
+    beyond = false;
   }
   value = negative ? -magnitude : magnitude;
   finish();
+  beyondFloatRange_ = beyond;
   return true;
 }

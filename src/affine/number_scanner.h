@@ -9,7 +9,9 @@
 // exponent; beyond the float range it reads as the largest float of its sign,
 // a non-zero value below the smallest normal float as the smallest normal
 // float of its sign, anything else as the nearest float. Numbers may be of
-// any length.
+// any length. A float changed that way is told apart (beyondFloatRange), and
+// the text it was written as is kept for a message, shortened in its middle
+// when it is long.
 //
 // Failures stick: once a read has failed, every later read fails and leaves
 // its variable as it was. The failing read itself leaves a float unchanged
@@ -54,6 +56,14 @@ class NumberScanner {
   int failureLine() const { return failureLine_; }
   // The number that the last successful read took.
   NumberPlace lastNumber() const { return lastNumber_; }
+  // Whether that number was a float beyond the normal float range, read as
+  // the largest or the smallest normal float of its sign.
+  bool beyondFloatRange() const { return beyondFloatRange_; }
+  // The text of that number as written: whole up to kWrittenKept bytes, or
+  // its first and last kWrittenEnds bytes around "...". Ends with a NUL.
+  static constexpr int kWrittenEnds = 24;
+  static constexpr int kWrittenKept = 2 * kWrittenEnds + 3;
+  const char* lastNumberText() const { return lastText_; }
 
   // After the last read: the line on which text other than whitespace is
   // left, or 0 when only whitespace is (the input is read to its end).
@@ -68,6 +78,7 @@ class NumberScanner {
   void fail(ScanFailure why, int line);
   void begin();
   void finish();
+  void keepWritten(int c);
 
   std::FILE* stream_;
   int pending_[kLookahead] = {};
@@ -76,6 +87,14 @@ class NumberScanner {
   long offset_ = 0;
   NumberPlace lastNumber_;
   NumberPlace current_;
+  bool beyondFloatRange_ = false;
+  // The current number's text: its first bytes, and the ones after them in
+  // a ring of the last kWrittenEnds.
+  bool writing_ = false;
+  char head_[kWrittenKept] = {};
+  char tail_[kWrittenEnds] = {};
+  long written_ = 0;
+  char lastText_[kWrittenKept + 1] = {};
   ScanFailure failure_ = ScanFailure::None;
   int failureLine_ = 0;
 };

@@ -68,6 +68,8 @@ struct Piece {
   PlanPoint from;
   PlanPoint to;
   const SceneLine* line;
+  ClipPoint a;  // its ends in clip coordinates, for their depths
+  ClipPoint b;
 };
 
 // Spans of `s` that the solids or an earlier, at least as wide line hide.
@@ -105,7 +107,7 @@ std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& 
       const PlanPoint from = planPoint(toWindow(view, a));
       const PlanPoint to = planPoint(toWindow(view, b));
       if (from == to) continue;
-      pieces.push_back({from, to, s.line});
+      pieces.push_back({from, to, s.line, a, b});
     }
   }
   return pieces;
@@ -212,19 +214,104 @@ bool outline(const SceneSolid& solid, const ViewProjection& view, std::vector<Pl
   return out.size() >= 3;
 }
 
-void addSolids(const FrameScene& scene, const ViewProjection& view, SceneLayer layer,
-               PlanLayer& planned) {
-  std::vector<std::pair<double, PlanRun>> solids;
+// A solid as the drawing shows it: its outline, the box around it in tenths
+// and its mean depth (clip w).
+struct Outline {
+  const SceneSolid* solid;
+  std::vector<PlanPoint> points;
+  PlanPoint low;
+  PlanPoint high;
+  double depth;
+};
+
+std::vector<Outline> outlinesOf(const FrameScene& scene, const ViewProjection& view) {
+  std::vector<Outline> outlines;
   for (const SceneSolid& solid : scene.solids) {
-    if (solid.layer != layer) continue;
+    Outline o{&solid, {}, {}, {}, 0.0};
+    if (!outline(solid, view, o.points, o.depth)) continue;
+    o.low = o.high = o.points.front();
+    for (const PlanPoint& p : o.points) {
+      o.low = {std::min(o.low.x, p.x), std::min(o.low.y, p.y)};
+      o.high = {std::max(o.high.x, p.x), std::max(o.high.y, p.y)};
+    }
+    outlines.push_back(std::move(o));
+  }
+  return outlines;
+}
+
+int rankOf(SceneLayer layer) {
+  int rank = 0;
+  while (kBottomToTop[rank] != layer) ++rank;
+  return rank;
+}
+
+// Whether the box from `from` to `to`, `pad` tenths wider, meets the outline's.
+bool meets(const Outline& o, PlanPoint from, PlanPoint to, int pad) {
+  return std::min(from.x, to.x) - pad <= o.high.x && std::max(from.x, to.x) + pad >= o.low.x &&
+         std::min(from.y, to.y) - pad <= o.high.y && std::max(from.y, to.y) + pad >= o.low.y;
+}
+
+// What of the layers under the solid lies in front of it: nearer solids
+// whole, and of each line the part nearer than the solid's middle.
+std::vector<PlanRun> cutOutOf(const Outline& solid, const std::vector<Outline>& outlines,
+                              const std::vector<Piece>& pieces, const ViewProjection& view) {
+  const int rank = rankOf(solid.solid->layer);
+  std::vector<PlanRun> cuts;
+  for (const Outline& other : outlines) {
+    if (rankOf(other.solid->layer) >= rank || other.depth >= solid.depth ||
+        !meets(solid, other.low, other.high, 0)) {
+      continue;
+    }
+    PlanRun cut;
+    cut.filled = true;
+    cut.subpaths.push_back(other.points);
+    cuts.push_back(std::move(cut));
+  }
+  for (const Piece& piece : pieces) {
+    if (rankOf(piece.line->layer) >= rank) continue;
+    // w grows with the distance from the eye, along the piece as in space.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double da = solid.depth - piece.a.w;
+    const double db = solid.depth - piece.b.w;
+    if (da < 0.0 && db < 0.0) continue;
+    if (da < 0.0) t0 = da / (da - db);
+    if (db < 0.0) t1 = da / (da - db);
+    auto at = [&piece](double t) {
+      return ClipPoint{
+          piece.a.x + t * (piece.b.x - piece.a.x), piece.a.y + t * (piece.b.y - piece.a.y),
+          piece.a.z + t * (piece.b.z - piece.a.z), piece.a.w + t * (piece.b.w - piece.a.w)};
+    };
+    const PlanPoint from = planPoint(toWindow(view, at(t0)));
+    const PlanPoint to = planPoint(toWindow(view, at(t1)));
+    const int pad = static_cast<int>(std::ceil(piece.line->width * 5.0f));
+    if (from == to || !meets(solid, from, to, pad)) continue;
+    const auto same = std::find_if(cuts.begin(), cuts.end(), [&piece](const PlanRun& run) {
+      return !run.filled && run.width == piece.line->width;
+    });
+    if (same == cuts.end()) {
+      PlanRun cut;
+      cut.width = piece.line->width;
+      cut.subpaths.push_back({from, to});
+      cuts.push_back(std::move(cut));
+    } else {
+      same->subpaths.push_back({from, to});
+    }
+  }
+  return cuts;
+}
+
+void addSolids(const std::vector<Outline>& outlines, const std::vector<Piece>& pieces,
+               const ViewProjection& view, SceneLayer layer, PlanLayer& planned) {
+  std::vector<std::pair<double, PlanRun>> solids;
+  for (const Outline& o : outlines) {
+    if (o.solid->layer != layer) continue;
     PlanRun run;
-    run.colour = solid.colour;
+    run.colour = o.solid->colour;
     run.filled = true;
-    std::vector<PlanPoint> points;
-    double depth = 0.0;
-    if (!outline(solid, view, points, depth)) continue;
-    run.subpaths.push_back(std::move(points));
-    solids.emplace_back(depth, std::move(run));
+    run.subpaths.push_back(o.points);
+    run.cutOut = cutOutOf(o, outlines, pieces, view);
+    solids.emplace_back(o.depth, std::move(run));
   }
   std::stable_sort(solids.begin(), solids.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -257,10 +344,11 @@ DrawingPlan planDrawing(const FrameScene& scene, const ViewProjection& view) {
   plan.width = view.width;
   plan.height = view.height;
   const std::vector<Piece> pieces = visiblePieces(scene, view);
+  const std::vector<Outline> outlines = outlinesOf(scene, view);
   for (SceneLayer layer : kBottomToTop) {
     PlanLayer planned;
     planned.layer = layer;
-    addSolids(scene, view, layer, planned);
+    addSolids(outlines, pieces, view, layer, planned);
     addLines(pieces, layer, planned);
     plan.layers.push_back(std::move(planned));
   }

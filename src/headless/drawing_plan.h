@@ -9,7 +9,9 @@
 // a solid hides, segments of no length, segments drawn twice, and the parts
 // of a line that lie on one drawn earlier at least as wide, which the depth
 // test lets the earlier one keep. The one line drawn earlier and narrower
-// over a later one, the grid over the axes, is above it by its layer.
+// over a later one, the grid over the axes, is above it by its layer. What
+// of a lower layer lies in front of a solid of a higher one (an axis or a
+// cone before the overlay's ball) is cut out of that solid.
 #pragma once
 
 #include <vector>
@@ -30,6 +32,9 @@ struct PlanRun {
   float width = 1.0f;
   bool filled = false;
   std::vector<std::vector<PlanPoint>> subpaths;
+  // For a solid's outline: what of the layers under it lies in front of the
+  // solid (other solids' outlines, parts of lines), cut out of it.
+  std::vector<PlanRun> cutOut;
 };
 
 struct PlanLayer {

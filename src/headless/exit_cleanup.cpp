@@ -1,6 +1,7 @@
 #include "headless/exit_cleanup.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,14 +10,22 @@
 
 namespace {
 
-// SIGPIPE too: a report piped into a reader that stops early (head) ends
-// the renderer by it.
-constexpr int kCaughtSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Sent by other programs, or by the kernel for the process's limits and
+// pipes: a report piped into a reader that stops early (head) ends the
+// renderer by SIGPIPE. The real-time signals join them.
+constexpr int kSentSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
+
+// Raised by what a thread did (a fault, abort()), in that thread: they
+// cannot wait for another one.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
 
 volatile pid_t serverToEnd = -1;
 char filesToRemove[kMaxFilesToRemove][PATH_MAX];
 volatile sig_atomic_t haveFileToRemove[kMaxFilesToRemove] = {};
 bool installed = false;
+pthread_t mainThread;
 
 void cleanUp() {
   const pid_t pid = serverToEnd;
@@ -26,22 +35,68 @@ void cleanUp() {
   }
 }
 
-void onFatalSignal(int signalNumber) {
-  cleanUp();
-  signal(signalNumber, SIG_DFL);
+bool isFault(int signalNumber) {
+  for (const int fault : kFaultSignals) {
+    if (fault == signalNumber) return true;
+  }
+  return false;
+}
+
+// Sent by kill, sigqueue or tgkill from another process, not raised by what
+// a thread of this one did (abort() raises SIGABRT with tgkill).
+bool sentByAnotherProgram(const siginfo_t* info) {
+  return info->si_code <= 0 && info->si_pid != getpid();
+}
+
+void endBy(int signalNumber) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signalNumber, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   raise(signalNumber);
 }
 
-sigset_t caughtSignals() {
+void onFatalSignal(int signalNumber, siginfo_t* info, void*) {
+  const bool fault = isFault(signalNumber) && !sentByAnotherProgram(info);
+  // Where the files are registered, the main thread holds signals back:
+  // handled there, the handler never meets a half-registered file.
+  if (!fault && !pthread_equal(pthread_self(), mainThread)) {
+    pthread_kill(mainThread, signalNumber);
+    return;
+  }
+  cleanUp();
+  endBy(signalNumber);
+}
+
+// Every caught signal but the faults and abort(), which cannot wait.
+sigset_t heldSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signalNumber : kCaughtSignals) sigaddset(&set, signalNumber);
+  for (const int signalNumber : kSentSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    sigaddset(&set, signalNumber);
+  }
   return set;
 }
 
-bool ignoredAtStart(int signalNumber) {
+bool defaultAtStart(int signalNumber) {
   struct sigaction current;
-  return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+  return sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+         current.sa_handler == SIG_DFL;
+}
+
+void catchSignal(int signalNumber) {
+  if (!defaultAtStart(signalNumber)) return;
+  struct sigaction action {};
+  action.sa_sigaction = onFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  // No second signal runs the cleanup while the first one does.
+  action.sa_mask = heldSignals();
+  sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
@@ -49,9 +104,12 @@ bool ignoredAtStart(int signalNumber) {
 void installExitCleanup() {
   if (installed) return;
   installed = true;
+  mainThread = pthread_self();
   std::atexit(cleanUp);
-  for (int signalNumber : kCaughtSignals) {
-    if (!ignoredAtStart(signalNumber)) signal(signalNumber, onFatalSignal);
+  for (const int signalNumber : kSentSignals) catchSignal(signalNumber);
+  for (const int signalNumber : kFaultSignals) catchSignal(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    catchSignal(signalNumber);
   }
 }
 
@@ -73,7 +131,7 @@ void keepOnExit(int slot) {
 }
 
 CleanupSignalsHeld::CleanupSignalsHeld() {
-  const sigset_t set = caughtSignals();
+  const sigset_t set = heldSignals();
   pthread_sigmask(SIG_BLOCK, &set, &before_);
 }
 

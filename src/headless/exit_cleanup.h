@@ -1,18 +1,35 @@
 // What the renderer leaves nothing of, however it ends short of SIGKILL: the
 // private X server it started and the temporary files its outputs are being
-// written to. Both are kept ready as plain data, so the handler of SIGINT,
-// SIGTERM, SIGHUP and SIGPIPE makes only async-signal-safe calls (kill, unlink,
-// signal, raise) and then ends the process by the same signal, as if it had
-// not been caught. exit() (freeglut exits on fatal errors) does the same.
+// written to. Both are kept ready as plain data, so the signal handler makes
+// only async-signal-safe calls (kill, unlink, sigaction, raise) and then ends
+// the process by the same signal, as if it had not been caught. exit()
+// (freeglut exits on fatal errors) does the same.
 //
-// A signal that was ignored when the renderer started (nohup, a shell's
-// background job) stays ignored: the user chose that it ends nothing.
+// Caught: every signal whose default action ends the process: those another
+// program sends (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+// SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT, the real-time
+// signals), those of the process's own limits and pipes (SIGPIPE, SIGXCPU,
+// SIGXFSZ), and those raised by what a thread did: the faults (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) and abort() (SIGABRT: a failed
+// assertion, an uncaught exception).
+//
+// Only a signal whose action is still the default when the renderer starts
+// is taken: one that was ignored (nohup, a shell's background job) stays
+// ignored, as the user chose that it ends nothing, and one that already has
+// a handler (a sanitizer's, a profiler's) keeps it.
+//
+// A signal sent to the process may be taken by any thread not blocking it,
+// and the libraries' threads (the video encoder's) block nothing; such a
+// signal is passed on to the main thread, whose CleanupSignalsHeld then
+// holds it back. A fault or an abort() is handled in the thread that raised
+// it, at once.
 #pragma once
 
 #include <signal.h>
 #include <sys/types.h>
 
 // Installs the signal handlers and the exit handler; later calls do nothing.
+// Called from the main thread.
 void installExitCleanup();
 
 // The server to end, or -1 for none.
@@ -31,8 +48,9 @@ int removeOnExit(const char* path);
 // Forgets the file in `slot` (from removeOnExit; -1 does nothing).
 void keepOnExit(int slot);
 
-// Holds back SIGINT, SIGTERM, SIGHUP and SIGPIPE while it lives; one that arrives
-// meanwhile is handled when it ends.
+// Holds back, in the main thread, every signal the cleanup catches while it
+// lives, the faults and abort() excepted; one that arrives meanwhile is
+// handled when it ends.
 class CleanupSignalsHeld {
  public:
   CleanupSignalsHeld();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/shared_facts.h"
@@ -19,6 +20,7 @@
 #include "app/viewer_globals.h"
 #include "desktop/standard_streams.h"
 #include "headless/collection_check.h"
+#include "headless/distinct_outputs.h"
 #include "headless/drawing_scale.h"
 #include "headless/exit_cleanup.h"
 #include "headless/frame_readback.h"
@@ -51,6 +53,8 @@ struct Renderer {
   PrivateDisplay display;
   std::unique_ptr<ProgressLine> progress;
   std::string error;
+  // What an event changed nothing of, said once the frames are done.
+  std::vector<std::string> notes;
 };
 
 int report(const std::string& message, int status) {
@@ -126,7 +130,10 @@ bool playFrames(Renderer& renderer) {
     return false;
   }
   const AfterFrame afterFrame = [&renderer](int frame) { return deliverFrame(renderer, frame); };
-  if (!deliverFrame(renderer, 0) || !playRenderScript(renderer.options, afterFrame)) return false;
+  if (!deliverFrame(renderer, 0) ||
+      !playRenderScript(renderer.options, afterFrame, &renderer.notes)) {
+    return false;
+  }
   renderer.readback.setWanted(false);
   drawInWindow(renderer);
   return renderer.outputs.finish(renderer.readback.lastFrame(), renderer.error);
@@ -153,6 +160,7 @@ int render(Renderer& renderer) {
                                      renderer.outputs.frameCount(), steadySeconds);
   const int status = playFrames(renderer) ? 0 : kFailure;
   renderer.progress->end();
+  for (const std::string& note : renderer.notes) report(note, status);
   if (status != 0) report(renderer.error, status);
 
   // The toolkit lets go of the server before the server is ended.
@@ -182,6 +190,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.

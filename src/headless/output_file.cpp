@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "affine/quoted_name.h"
 #include "headless/exit_cleanup.h"
 
 namespace {
@@ -26,7 +27,7 @@ std::vector<KeptFile>& keptFiles() {
 }
 
 bool failWith(std::string& error, const std::string& path, const std::string& reason) {
-  error = "cannot write " + path + ": " + reason;
+  error = "cannot write " + quotedName(path) + ": " + reason;
   return false;
 }
 
@@ -104,15 +105,56 @@ std::string refusalOf(const std::string& target, const struct stat& file) {
   const uid_t user = geteuid();
   if (user != 0 && stat(where.c_str(), &directory) == 0 && (directory.st_mode & S_ISVTX) != 0 &&
       file.st_uid != user && directory.st_uid != user) {
-    return "it belongs to another user in the sticky directory " + where;
+    return "it belongs to another user in the sticky directory " + quotedName(where);
   }
   return "";
 }
 
+// The process's umask as the kernel shows it ("Umask:\t0022"), read
+// without changing it: setting it to 0 and back would give a file made
+// meanwhile by another thread the mode 0666.
+bool umaskFromProc(mode_t& mask) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return false;
+  char line[256];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::strncmp(line, "Umask:", 6) != 0) continue;
+    char* end = nullptr;
+    const long value = std::strtol(line + 6, &end, 8);
+    found = end != line + 6 && value >= 0 && value <= 0777;
+    if (found) mask = static_cast<mode_t>(value);
+  }
+  std::fclose(status);
+  return found;
+}
+
+// The mode a new file gets: 0666 less the umask. Before Linux 4.7 the
+// status has no Umask line, and the umask is read by setting it.
 mode_t umaskMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
+  mode_t mask = 0;
+  if (!umaskFromProc(mask)) {
+    mask = umask(0);
+    umask(mask);
+  }
   return 0666 & ~mask;
+}
+
+// A file system that cannot sync a file (EINVAL) has nothing to flush.
+bool synced(int fd) { return fsync(fd) == 0 || errno == EINVAL; }
+
+// The rename made durable: the directory's entry flushed too, or a power
+// cut could bring back the old name's old file, or none. A directory that
+// may be written but not read (mode 0333) cannot be opened to be synced;
+// that is no failure of the write.
+bool syncDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = synced(fd);
+  const int reason = errno;
+  close(fd);
+  errno = reason;
+  return ok;
 }
 
 // The old file's permission bits on the new one, with its group where the
@@ -132,11 +174,11 @@ bool takeOverMode(int fd, const struct stat& old) {
 void keepFromOutputs(const std::string& path, const std::string& what) {
   struct stat file;
   if (stat(path.c_str(), &file) != 0) return;
-  keptFiles().push_back({file.st_dev, file.st_ino, "it is " + what + " " + path});
+  keptFiles().push_back({file.st_dev, file.st_ino, "it is " + what + " " + quotedName(path)});
 }
 
 std::string OutputFile::failure(const std::string& reason) const {
-  return "cannot write " + path_ + ": " + reason;
+  return "cannot write " + quotedName(path_) + ": " + reason;
 }
 
 bool OutputFile::open(const std::string& path, std::string& error) {
@@ -169,7 +211,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   if (fd < 0) {
     const int reason = errno;
     if (reason == ENAMETOOLONG) return failWith(error, path, std::strerror(reason));
-    error = "cannot write in directory " + directory + ": " + std::strerror(reason);
+    error = "cannot write in directory " + quotedName(directory) + ": " + std::strerror(reason);
     return false;
   }
   temporary_ = buffer.data();
@@ -189,6 +231,11 @@ bool OutputFile::commit(std::string& error) {
   if (temporary_.empty()) return failWith(error, path_, "it was not opened");
   errno = 0;
   bool ok = stream_ == nullptr || (std::fflush(stream_) == 0 && std::ferror(stream_) == 0);
+  // On the disk before it takes the target's name: renamed first, a power
+  // cut could leave the name on an empty file where the old one was. The
+  // inode is synced whichever descriptor wrote it (a video's writer opens
+  // the file itself).
+  if (ok && stream_ != nullptr) ok = synced(fileno(stream_));
   int reason = errno;
   if (stream_ != nullptr && std::fclose(stream_) != 0 && ok) {
     ok = false;
@@ -201,6 +248,9 @@ bool OutputFile::commit(std::string& error) {
       keepOnExit(cleanupSlot_);
       cleanupSlot_ = -1;
       temporary_.clear();
+      // The file is whole under its name by now; only its durability is
+      // in doubt, and that is said.
+      if (!syncDirectory(directoryOf(target_))) return failWith(error, path_, std::strerror(errno));
       return true;
     }
     reason = errno;

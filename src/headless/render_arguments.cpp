@@ -1,4 +1,5 @@
 #include "headless/render_arguments.h"
+#include "affine/quoted_name.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +42,7 @@ struct Gathered {
 };
 
 std::string unknownOption(const std::string& word) {
-  return "unknown option '" + word + "' (see --help)";
+  return "unknown option " + quotedWord(word) + " (see --help)";
 }
 
 bool parseInt(const std::string& text, int& value, long low = -kMaxDragPixels,
@@ -115,7 +116,7 @@ void addDrag(RenderOptions& options, const char* name, RenderEventKind kind,
   RenderEvent event;
   event.kind = kind;
   if (!parsePair(text, event.dx, event.dy)) {
-    throw BadArgument{std::string(name) + " expects DX,DY in pixels, not '" + text + "'"};
+    throw BadArgument{std::string(name) + " expects DX,DY in pixels, not " + quotedWord(text)};
   }
   options.events.push_back(event);
 }
@@ -125,7 +126,7 @@ void addZoom(RenderOptions& options, const std::string& text) {
   event.kind = RenderEventKind::kZoom;
   int percent = 0;
   if (!parseInt(text, percent)) {
-    throw BadArgument{"--zoom expects a whole percentage, not '" + text + "'"};
+    throw BadArgument{"--zoom expects a whole percentage, not " + quotedWord(text)};
   }
   // Upward on the screen is a negative y movement.
   event.dy = -percent;
@@ -157,8 +158,8 @@ void setVideo(RenderOptions& options, const std::string& text) {
   checkFileName("--video", options.video.has_value(), text);
   const std::optional<VideoContainer> container = videoContainerOf(text);
   if (!container) {
-    throw BadArgument{"--video expects a file name ending in .mp4, .webm or .gif, not '" + text +
-                      "'"};
+    throw BadArgument{"--video expects a file name ending in .mp4, .webm or .gif, not " +
+                      quotedWord(text)};
   }
   options.video = VideoOutput{*container, text};
 }
@@ -167,8 +168,8 @@ void setMesh(RenderOptions& options, const std::string& text) {
   checkFileName("--mesh", options.mesh.has_value(), text);
   const std::optional<MeshFormat> format = meshFormatOf(text);
   if (!format) {
-    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not '" + text +
-                      "'"};
+    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not " +
+                      quotedWord(text)};
   }
   options.mesh = MeshOutput{*format, text};
 }
@@ -185,8 +186,8 @@ void setTube(Gathered& gathered, const std::string& text) {
   char* stop = nullptr;
   const double radius = plain ? std::strtod(text.c_str(), &stop) : 0.0;
   if (!plain || *stop != '\0' || errno != 0 || !(radius > 0.0) || radius > kMaxTubeRadius) {
-    throw BadArgument{"--tube expects a radius in scene units, above 0 and at most 1000000, not '" +
-                      text + "'"};
+    throw BadArgument{"--tube expects a radius in scene units, above 0 and at most 1000000, not " +
+                      quotedWord(text)};
   }
   gathered.options.tubeRadius = static_cast<float>(radius);
 }
@@ -196,7 +197,7 @@ void setFps(Gathered& gathered, const std::string& text) {
   gathered.fpsGiven = true;
   if (!parseInt(text, gathered.options.fps, 1, kMaxFps)) {
     throw BadArgument{"--fps expects a whole number from 1 to " + std::to_string(kMaxFps) +
-                      ", not '" + text + "'"};
+                      ", not " + quotedWord(text)};
   }
 }
 
@@ -205,7 +206,7 @@ void setScale(Gathered& gathered, const std::string& text) {
   gathered.scaleGiven = true;
   if (!parseInt(text, gathered.options.scale, 1, kMaxScale)) {
     throw BadArgument{"--scale expects a whole number from 1 to " + std::to_string(kMaxScale) +
-                      ", not '" + text + "'"};
+                      ", not " + quotedWord(text)};
   }
 }
 
@@ -402,7 +403,8 @@ bool checkCollections(const std::vector<std::string>& collections, std::string& 
     return false;
   }
   if (collections.size() > 1) {
-    error = "more than one collection path: '" + collections[0] + "' and '" + collections[1] + "'";
+    error = "more than one collection path: " + quotedWord(collections[0]) + " and " +
+            quotedWord(collections[1]);
     return false;
   }
   return true;
@@ -434,8 +436,8 @@ bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
       if (files[i].second == files[j].second) {
-        error =
-            files[i].first + " and " + files[j].first + " name the same file " + files[i].second;
+        error = files[i].first + " and " + files[j].first + " name the same file " +
+                quotedName(files[i].second);
         return false;
       }
     }

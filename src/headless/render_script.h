@@ -8,6 +8,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "headless/render_options.h"
 
@@ -26,5 +28,8 @@ DragPath dragPath(const RenderEvent& event);
 using AfterFrame = std::function<bool(int frame)>;
 
 // Runs every event of options in order, calling `afterFrame` after each
-// frame; false when it stopped the script.
-bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame);
+// frame; false when it stopped the script. Each zoom that the camera's
+// distance bounds refuse (it draws its frame and changes nothing) adds a
+// line to `notes`, when given, saying so.
+bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame,
+                      std::vector<std::string>* notes = nullptr);

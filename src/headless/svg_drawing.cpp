@@ -75,13 +75,19 @@ class Writer {
  private:
   void check(int result) { ok_ = ok_ && result >= 0; }
   void layer(const PlanLayer& planned);
+  std::string mask(const char* layerName, const PlanRun& run);
 
   xmlTextWriterPtr writer_ = nullptr;
   bool ok_ = true;
+  int width_ = 800;
+  int height_ = 600;
+  int masks_ = 0;
 };
 
 void Writer::document(const DrawingPlan& plan) {
   if (writer_ == nullptr) return;
+  width_ = plan.width;
+  height_ = plan.height;
   check(xmlTextWriterStartDocument(writer_, nullptr, "UTF-8", nullptr));
   start("svg");
   attribute("xmlns", kSvgNamespace);
@@ -117,16 +123,48 @@ void Writer::layer(const PlanLayer& planned) {
   for (const auto& [key, value] : common) attribute(key, value);
   newline();
   for (const PlanRun& run : planned.runs) {
+    const std::string cut = run.cutOut.empty() ? std::string() : mask(name, run);
     start("path");
     for (const auto& [key, value] : attributesOf(run)) {
       if (common.count(key) == 0) attribute(key, value);
     }
+    if (!cut.empty()) attribute("mask", "url(#" + cut + ")");
     attribute("d", svgPathData(run));
     end();
     newline();
   }
   end();
   newline();
+}
+
+// The mask that keeps all of the page but what is cut out (in black); its
+// contents name every attribute, as a mask takes none from the path it
+// masks.
+std::string Writer::mask(const char* layerName, const PlanRun& run) {
+  std::string id = std::string("cut-") + layerName + "-" + std::to_string(++masks_);
+  start("mask");
+  attribute("id", id);
+  attribute("maskUnits", "userSpaceOnUse");
+  attribute("x", "0");
+  attribute("y", "0");
+  attribute("width", std::to_string(width_));
+  attribute("height", std::to_string(height_));
+  start("rect");
+  attribute("width", std::to_string(width_));
+  attribute("height", std::to_string(height_));
+  attribute("fill", "#fff");
+  end();
+  for (const PlanRun& cut : run.cutOut) {
+    start("path");
+    attribute("fill", cut.filled ? "#000" : "none");
+    attribute("stroke", cut.filled ? "none" : "#000");
+    if (!cut.filled) attribute("stroke-width", widthText(cut.width));
+    attribute("d", svgPathData(cut));
+    end();
+  }
+  end();
+  newline();
+  return id;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "headless/video_file.h"
 
+#include "affine/quoted_name.h"
 #include "headless/exit_cleanup.h"
 #include "headless/plugin_library.h"
 #include "headless/video_encoder.h"
@@ -28,10 +29,11 @@ const VideoPlugin* loadPlugin(std::string& error) {
 bool videoEncoderAvailable(VideoContainer container, const std::string& path, std::string& error) {
   const VideoPlugin* plugin = loadPlugin(error);
   if (plugin == nullptr) {
-    error = "cannot write " + path + ": " + error;
+    error = "cannot write " + quotedName(path) + ": " + error;
     return false;
   }
-  return plugin->available(container, path, error);
+  // The path only names the file in the plugin's one line.
+  return plugin->available(container, quotedName(path), error);
 }
 
 VideoFile::VideoFile() = default;

@@ -14,10 +14,6 @@ constexpr double kPitchLimit = static_cast<double>(kPiFloat) / 2.0 - 0.01;
 // Pixels per radian of orbit.
 constexpr double kOrbitPixels = 200.0;
 
-// Zoom keeps the distance strictly inside this range.
-constexpr double kNearestDistance = 1.0;
-constexpr double kFarthestDistance = 550.0;
-
 float addPixels(float angle, float pixels) {
   return static_cast<float>(angle + static_cast<double>(pixels) / kOrbitPixels);
 }

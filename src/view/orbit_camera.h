@@ -29,8 +29,13 @@ class OrbitCamera {
   void orbit(float dYaw, float dPitch);
   // Tenths of a world unit along the world axes, eye and target together.
   void pan(int dx, int dy, int dz);
+  // Zoom keeps the distance strictly inside these.
+  static constexpr double kNearestDistance = 1.0;
+  static constexpr double kFarthestDistance = 550.0;
+
   // Moves the eye `percent` of the way to the target while the distance
-  // stays strictly between 1 and 550; otherwise nothing changes.
+  // stays strictly between kNearestDistance and kFarthestDistance (1 and
+  // 550); otherwise nothing changes.
   void zoom(int percent);
 
   void drawGrid() const;

@@ -224,6 +224,9 @@ struct FileCase {
   Point4 vector;
   const char* diagnostics;    // after "<path>: ", or "" for none
   const char* textLeft = "";  // the line about text after the records, likewise
+  // The lines about numbers beyond the float range, each after "<path>: ",
+  // which come first.
+  std::vector<std::string> beyondRange = {};
 };
 
 Point4 vec(float x, float y, float z, float q) {
@@ -297,7 +300,16 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
        1,
        {{0, 1, {FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN, 0, 1, 1}}},
        vec(FLT_MAX, -FLT_MAX, FLT_MIN, -FLT_MIN),
-       ""},
+       "",
+       "",
+       {"line 1: 1e39 is beyond the float range, read as 3.40282e+38",
+        "line 1: -1e39 is beyond the float range, read as -3.40282e+38",
+        "line 1: 1e-40 is beyond the float range, read as 1.17549e-38",
+        "line 1: -1e-40 is beyond the float range, read as -1.17549e-38",
+        "line 3: 1e39 is beyond the float range, read as 3.40282e+38",
+        "line 3: -1e39 is beyond the float range, read as -3.40282e+38",
+        "line 3: 1e-40 is beyond the float range, read as 1.17549e-38",
+        "line 3: -1e-40 is beyond the float range, read as -1.17549e-38"}},
       // From the letter on nothing is read: the shared variables still hold
       // the projection vector, and record 2 repeats record 1.
       {"letter_in_record.txt",
@@ -358,7 +370,10 @@ TEST(AffineReaderTest, OddAndDamagedFiles) {
     const std::string path = fixture(c.file);
     const Read read = readFile(path);
     EXPECT_EQ(read.out, opened(path) + c.echo + kClosing);
-    EXPECT_EQ(read.diagnostics, (*c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "") +
+    std::string beyondRange;
+    for (const std::string& line : c.beyondRange) beyondRange += path + ": " + line + "\n";
+    EXPECT_EQ(read.diagnostics, beyondRange +
+                                    (*c.diagnostics ? path + ": " + c.diagnostics + kRepeat : "") +
                                     (*c.textLeft ? path + ": " + c.textLeft + "\n" : ""));
     EXPECT_EQ(read.collection.count, c.count);
     expectSlots(read.collection, c.slots);
@@ -517,6 +532,30 @@ TEST(AffineReaderTest, TextAfterTheDeclaredRecordsIsNamedByItsLine) {
     EXPECT_EQ(read.collection.count, 1);
   }
   std::remove(path.c_str());
+}
+
+// Each diagnostic is one line whatever the file is called; the echo, part
+// of the console report, keeps the name as it is.
+TEST(AffineReaderTest, ANameThatCannotBeShownIsQuotedInTheDiagnosticsOnly) {
+  const std::string directory = std::string(::testing::TempDir()) + "two\nlines";
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  const std::string path = directory + "/\x1b[31mred.txt";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1e400 0 0 1\n0\n2", file);
+    std::fclose(file);
+  }
+  const Read read = readFile(path);
+  std::remove(path.c_str());
+  rmdir(directory.c_str());
+  const std::string shown =
+      "$'" + std::string(::testing::TempDir()) + "two\\nlines/\\033[31mred.txt'";
+  EXPECT_EQ(read.out, opened(path) + "Projection Vector (x,y,z,q) 3.40282e+038 0 0 1\n" +
+                          "Number Affine  0\n" + kClosing);
+  EXPECT_EQ(read.diagnostics,
+            shown + ": line 1: 1e400 is beyond the float range, read as 3.40282e+38\n" + shown +
+                ": line 3: text after the 0 records the file declares is not read\n");
 }
 
 TEST(AffineReaderTest, AnOpenStreamIsReadTheSameAndLeftOpen) {
@@ -692,6 +731,68 @@ TEST(AffineReaderTest, TheReportKeepsRecordsBeyondTheNinetiethAsNotStored) {
   // "only the first 90 are used" is named at the 91st record's line.
   ASSERT_EQ(r.report.diagnostics.size(), 1u);
   EXPECT_EQ(r.report.diagnostics[0].line, 93);
+}
+
+// What the echo cannot show: a number the reader changed to the nearest end
+// of the normal float range. Said once the echo is closed, in file order,
+// before any failure.
+TEST(AffineReaderTest, ANumberBeyondTheFloatRangeIsNamedWithWhatItIsReadAs) {
+  const std::string beyond = " is beyond the float range, read as ";
+  const std::string tenOfThem =
+      "1 0 0 1\n3\n1 1e39 1e39 1e39 1e39 1e39\n1 1e39 1e39 1e39 1e39 1e39\n";
+  std::string tenLines;
+  for (const int line : {3, 3, 3, 3, 3, 4, 4, 4, 4, 4}) {
+    tenLines += "line " + std::to_string(line) + ": 1e39" + beyond + "3.40282e+38\n";
+  }
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"1e400 1 0 1\n0\n", "line 1: 1e400" + beyond + "3.40282e+38\n"},
+      {"1 0 0 -1e400 0", "line 1: -1e400" + beyond + "-3.40282e+38\n"},
+      {"1 0 0 1\n1\n2 1e-400 0 0 0 0", "line 3: 1e-400" + beyond + "1.17549e-38\n"},
+      {"1 0 0 1 1 2 0 0 0 -0.00000000000000000000000000000000000000001 0",
+       "line 1: -0.00000000000000000000000000000000000000001" + beyond + "-1.17549e-38\n"},
+      // Where rounding reaches infinity, and where it leaves a subnormal.
+      {"3.4028235e38 3.4028236e38 1 1 0", "line 1: 3.4028236e38" + beyond + "3.40282e+38\n"},
+      {"1.17549435e-38 1.1754942e-38 1 1 0", "line 1: 1.1754942e-38" + beyond + "1.17549e-38\n"},
+      // Zero and the largest float are in range.
+      {"0e-400 -0 3.40282347e38 1 0", ""},
+      // A long number is named by its ends.
+      {"1" + std::string(200, '0') + " 0 0 1 0", "line 1: 1" + std::string(23, '0') + "..." +
+                                                     std::string(24, '0') + beyond +
+                                                     "3.40282e+38\n"},
+      // Ten are named, the rest counted from the line of the first left out.
+      {tenOfThem + "\n1 1e39 -1e39 0 0 0",
+       tenLines + "line 6: 2 more numbers from this line on are beyond the float range\n"},
+      {tenOfThem + "1 1e-99 0 0 0 0",
+       tenLines + "line 5: 1 more number from this line on is beyond the float range\n"},
+      // Before the failure that ends the reading.
+      {"1e39 x", "line 1: 1e39" + beyond + "3.40282e+38\n" +
+                     "line 1: no number where projection vector y was expected; the values "
+                     "from there on repeat the last ones read\n"},
+  };
+  const std::string path = std::string(::testing::TempDir()) + "beyond_range.txt";
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text.substr(0, 80));
+    {
+      std::FILE* file = std::fopen(path.c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(text.c_str(), file);
+      std::fclose(file);
+    }
+    const Reported r = readReport(path);
+    std::string diagnostics;
+    for (std::size_t at = 0; at < expected.size();) {
+      const std::size_t end = expected.find('\n', at) + 1;
+      diagnostics += path + ": " + expected.substr(at, end - at);
+      at = end;
+    }
+    EXPECT_EQ(r.read.diagnostics, diagnostics);
+    // The page lists them by the line they name.
+    for (const ReportedDiagnostic& d : r.report.diagnostics) {
+      EXPECT_NE(d.text.find(": line " + std::to_string(d.line) + ": "), std::string::npos)
+          << d.text;
+    }
+  }
+  std::remove(path.c_str());
 }
 
 // A large file's records are echoed, not all reported: the report of one

@@ -164,6 +164,46 @@ TEST(NumberScannerTest, FloatsOutsideTheNormalRangeClampToItsEnds) {
   });
 }
 
+// What a message about a clamped float needs: that it was clamped, and its
+// text as written, shortened in the middle past 51 bytes.
+TEST(NumberScannerTest, AClampedFloatIsToldApartWithItsWrittenText) {
+  const std::string digits = "1234567890";
+  std::string sixty;
+  for (int k = 0; k < 6; ++k) sixty += digits;
+  struct Case {
+    std::string input;
+    bool beyond;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"  -1e39 ", true, "-1e39"},
+      {"1e-40", true, "1e-40"},
+      {"+1.1754942e-38", true, "+1.1754942e-38"},
+      {"3.4028235e38", false, "3.4028235e38"},
+      {"-0e-999", false, "-0e-999"},
+      {"0.5", false, "0.5"},
+      {sixty.substr(0, 51) + "e30", true,
+       sixty.substr(0, 24) + "..." + sixty.substr(30, 21) + "e30"},
+      {sixty.substr(0, 48) + "e30", true, sixty.substr(0, 48) + "e30"},
+      {sixty + "e30", true, sixty.substr(0, 24) + "..." + sixty.substr(39) + "e30"},
+      {"9" + std::string(1000, '0') + "1", true,
+       "9" + std::string(23, '0') + "..." + std::string(23, '0') + "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.substr(0, 60));
+    TextStream stream(c.input + " 1");
+    NumberScanner scanner(stream.get());
+    float value = kFloatBefore;
+    ASSERT_TRUE(scanner.readFloat(value));
+    EXPECT_EQ(scanner.beyondFloatRange(), c.beyond);
+    EXPECT_EQ(scanner.lastNumberText(), c.text);
+    // The next read is of a number in range, written whole.
+    ASSERT_TRUE(scanner.readFloat(value));
+    EXPECT_FALSE(scanner.beyondFloatRange());
+    EXPECT_STREQ(scanner.lastNumberText(), "1");
+  }
+}
+
 TEST(NumberScannerTest, FailedFloatsLeaveTheirVariableAndEveryLaterRead) {
   runCases({
       {"", {F(false, kFloatBefore)}},

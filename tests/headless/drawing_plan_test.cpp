@@ -146,6 +146,34 @@ TEST(DrawingPlan, CutsWhatASolidHides) {
   EXPECT_EQ(segmentsOf(meridian.runs[0]).size(), 3u);
 }
 
+// The overlay's ball behind the z axis' cone, seen from straight above:
+// the ball's layer lies over the axes', so the cone's outline and the part
+// of the axis in front of the ball are cut out of it; a ball in front of
+// the cone has nothing cut out.
+TEST(DrawingPlan, CutsOutOfASolidWhatALowerLayerHasInFrontOfIt) {
+  SceneSolid cone = axisCone(ConeAxis::kZ, 2.0f);
+  cone.layer = SceneLayer::kAxes;
+  cone.colour = {0, 0, 1};
+  for (float z : {-1.0f, 5.0f}) {
+    SceneSolid ball = overlayBall(p(0, 0, z));
+    ball.layer = SceneLayer::kOverlay;
+    ball.colour = kMagenta;
+    const DrawingPlan plan = planDrawing(
+        sceneOf({{SceneLayer::kAxes, {0, 0, 1}, 3.0f, {p(0, 0, 0), p(0, 0, 2)}}}, {cone, ball}),
+        view());
+    const PlanLayer& overlay = layerOf(plan, SceneLayer::kOverlay);
+    ASSERT_EQ(overlay.runs.size(), 1u);
+    if (z > 2.5f) {
+      EXPECT_TRUE(overlay.runs[0].cutOut.empty());
+      continue;
+    }
+    ASSERT_EQ(overlay.runs[0].cutOut.size(), 1u);
+    EXPECT_TRUE(overlay.runs[0].cutOut[0].filled);
+    EXPECT_EQ(overlay.runs[0].cutOut[0].subpaths,
+              layerOf(plan, SceneLayer::kAxes).runs[0].subpaths);
+  }
+}
+
 // Each stretch of one colour and width in the frame's order is a run of its
 // own.
 TEST(DrawingPlan, MakesARunOfEachStretchOfOneStyle) {

@@ -49,6 +49,44 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsMode) {
   }
 }
 
+// Names are quoted in the one-line reasons where they hold a control
+// character, the collection's name in a refusal too (kept from the outputs
+// in a child, as the list of kept files lasts the whole process).
+TEST_F(OutputFileTest, ANameWithANewlineIsQuotedInItsReason) {
+  ASSERT_TRUE(dir.write("c\nd.txt", "2 0 0 1 0"));
+  const std::string quoted = "$'" + dir.path() + "/c\\nd.txt'";
+  EXPECT_EXIT(
+      {
+        keepFromOutputs(at("c\nd.txt"), "the collection file");
+        std::string reason;
+        const bool refused = !checkOutputFile(at("c\nd.txt"), reason);
+        std::fputs(reason.c_str(), stderr);
+        _exit(refused &&
+                      reason == "cannot write " + quoted + ": it is the collection file " + quoted
+                  ? 0
+                  : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(checkOutputFile(at("no\nne/a.png"), error));
+  EXPECT_EQ(error,
+            "cannot write in directory $'" + dir.path() + "/no\\nne': No such file or directory");
+}
+
+// A new file gets the usual mode, 0666 less the umask, which is read and
+// left as it was.
+TEST_F(OutputFileTest, ANewFileTakesTheUmaskMode) {
+  for (const mode_t mask : {022, 077, 002, 027, 0}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = umask(mask);
+    const bool ok = writeWhole(at("new.png"), "new");
+    const mode_t after = umask(before);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(after, mask);
+    EXPECT_EQ(modeOf(at("new.png")), 0666 & ~mask);
+    ASSERT_EQ(unlink(at("new.png").c_str()), 0);
+  }
+}
+
 // The temporary file is there, hidden beside the target and as private as
 // the target will be, from open on: what cannot be made is known before
 // anything is drawn.

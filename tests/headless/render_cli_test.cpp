@@ -11,6 +11,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
@@ -194,6 +195,30 @@ TEST_F(RenderCli, ReadsACollectionFromAFifo) {
   EXPECT_EQ(files(), (std::vector<std::string>{"p.png", "pipe.txt"}));
 }
 
+// The camera keeps the eye's distance from the target strictly between 1
+// and 550, so a zoom beyond either bound draws its frame and changes
+// nothing; the renderer says so on standard error, once the frames are done,
+// and ends with status 0. The start is 5.61783 from the target.
+TEST_F(RenderCli, AZoomBeyondTheCamerasBoundsIsSaidToChangeNothing) {
+  const std::string bounds =
+      " changes nothing: the camera keeps the eye between 1 and 550 from "
+      "the target, and it is ";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--zoom", "90"}, "--zoom 90" + bounds + "5.61783 away\n"},
+      {{"--zoom", "-10000"}, "--zoom -10000" + bounds + "5.61783 away\n"},
+      {{"--zoom", "10", "--zoom", "0", "--zoom", "-20"}, ""},
+      {{"--zoom", "50", "--zoom", "50", "--zoom", "50", "--keys", "r", "--zoom", "90"},
+       "--zoom 50" + bounds + "1.40446 away\nquadrivue-render: --zoom 90" + bounds +
+           "1.40446 away\n"},
+  };
+  for (const auto& [args, said] : cases) {
+    SCOPED_TRACE(args.size());
+    const RenderRun r = run(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, said.empty() ? "" : "quadrivue-render: " + said);
+  }
+}
+
 // Every refusal: nothing on standard output, one line on standard error,
 // a non-zero status, and no file left in the working directory.
 struct Refusal {
@@ -262,6 +287,39 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"good.txt", "--svg", "nowhere/a.svg", "--out", "a.png"},
                 1,
                 "cannot write in directory nowhere: No such file or directory"}));
+
+// A name or a word with a control character in it stays on the one line, and
+// no escape sequence reaches the terminal: it is quoted as the shell and ls
+// quote it, $'...'. The collection's own diagnostics do the same.
+INSTANTIATE_TEST_SUITE_P(
+    ControlCharacters, RenderCliRefusal,
+    testing::Values(
+        Refusal{{"--video", "/nonexist\ndir/x.mp4"},
+                1,
+                "cannot write in directory $'/nonexist\\ndir': No such file or directory"},
+        Refusal{{"good.txt", "--out", "no\nwhere/x.png"},
+                1,
+                "cannot write in directory $'no\\nwhere': No such file or directory"},
+        Refusal{{"\x1b[2J\x1b[31m.txt"},
+                1,
+                "cannot open collection file $'\\033[2J\\033[31m.txt': No such file or "
+                "directory"},
+        Refusal{{"--bogus\r"}, 2, "unknown option $'--bogus\\r' (see --help)"},
+        Refusal{{"--orbit", "3\n4"}, 2, "--orbit expects DX,DY in pixels, not $'3\\n4'"},
+        Refusal{{"--zoom", "\t9"}, 2, "--zoom expects a whole percentage, not $'\\t9'"},
+        Refusal{{"good.txt", "it's\n.txt"},
+                2,
+                "more than one collection path: 'good.txt' and $'it\\'s\\n.txt'"},
+        Refusal{{"--video", "clip\n.avi"},
+                2,
+                "--video expects a file name ending in .mp4, .webm or .gif, not $'clip\\n.avi'"},
+        Refusal{{"--video", "c.mp4", "--fps", "1\n"},
+                2,
+                "--fps expects a whole number from 1 to 120, not $'1\\n'"},
+        Refusal{{"--svg", "a\nb.svg", "--pdf", "a\nb.svg"},
+                2,
+                "--svg and --pdf name the same file $'a\\nb.svg'"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::to_string(info.index); });
 
 // The output cannot be written after the frame was drawn (the disk is full):
 // the report was given, the failure is one line, the older picture stays.

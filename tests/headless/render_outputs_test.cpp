@@ -9,15 +9,19 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
@@ -169,6 +173,228 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--keys", "rrr", "--frames", "--out", "anim.png"},
                       "cannot write anim-002.png: it is a FIFO"}));
 
+// Two outputs that reach one file, by whatever names: refused with status 2
+// and one line before anything is drawn, the directory as it was. A case
+// for every pair of outputs, and for each way two names meet: "./", a
+// symbolic link to the file, a linked directory (d2 -> .), an absolute
+// path, "sub/..", a hard link, a frame's name. "$D" stands for the
+// directory's absolute path.
+struct SameFile {
+  const char* name;
+  // Made first, in order: "file NAME", "dir NAME", "link NAME TARGET",
+  // "hardlink NAME TARGET".
+  std::vector<std::string> made;
+  std::vector<std::string> args;
+  std::string message;  // after "quadrivue-render: "
+};
+
+class OutputsOfOneFile : public RenderOutputs, public testing::WithParamInterface<SameFile> {
+ protected:
+  std::string expand(std::string text) const {
+    for (std::size_t at = text.find("$D"); at != std::string::npos; at = text.find("$D", at))
+      text.replace(at, 2, dir.path());
+    return text;
+  }
+
+  bool make(const std::string& step) const {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at <= step.size();) {
+      const std::size_t space = std::min(step.find(' ', at), step.size());
+      words.push_back(step.substr(at, space - at));
+      at = space + 1;
+    }
+    if (words[0] == "file") return dir.write(words[1], "old " + words[1]);
+    if (words[0] == "dir") return mkdir(at(words[1]).c_str(), 0755) == 0;
+    if (words[0] == "link") return symlink(words[2].c_str(), at(words[1]).c_str()) == 0;
+    if (words[0] == "hardlink") return link(at(words[2]).c_str(), at(words[1]).c_str()) == 0;
+    return false;
+  }
+};
+
+TEST_P(OutputsOfOneFile, AreRefusedBeforeAnythingIsDrawn) {
+  const SameFile& c = GetParam();
+  for (const std::string& step : c.made) ASSERT_TRUE(make(step)) << step;
+  const std::vector<std::string> before = snapshot(dir.path());
+  std::vector<std::string> args;
+  for (const std::string& arg : c.args) args.push_back(expand(arg));
+
+  const RenderRun r = runRenderer(args, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "quadrivue-render: " + expand(c.message) + "\n");
+  EXPECT_EQ(snapshot(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputsOfOneFile,
+    testing::Values(SameFile{"OutSvgDotSlash",
+                             {},
+                             {"--out", "a.png", "--svg", "./a.png"},
+                             "--out a.png and --svg ./a.png name the same file"},
+                    SameFile{"OutPdfSymlink",
+                             {"file a.png", "link l.png a.png"},
+                             {"--out", "a.png", "--pdf", "l.png"},
+                             "--out a.png and --pdf l.png name the same file"},
+                    SameFile{"OutEpsLinkedDirectory",
+                             {"link d2 ."},
+                             {"--out", "a.png", "--eps", "d2/a.png"},
+                             "--out a.png and --eps d2/a.png name the same file"},
+                    SameFile{"OutVideo",
+                             {},
+                             {"--out", "x.gif", "--video", "./x.gif"},
+                             "--out x.gif and --video ./x.gif name the same file"},
+                    SameFile{"OutSvgAbsoluteExisting",
+                             {"file a.png"},
+                             {"--out", "a.png", "--svg", "$D/a.png"},
+                             "--out a.png and --svg $D/a.png name the same file"},
+                    SameFile{"OutSvgParentOfSub",
+                             {"dir sub"},
+                             {"--out", "a.png", "--svg", "sub/../a.png"},
+                             "--out a.png and --svg sub/../a.png name the same file"},
+                    SameFile{"FrameSvg",
+                             {},
+                             {"--keys", ">", "--frames", "--out", "a.png", "--svg", "a-001.png"},
+                             "the frame and --svg name the same file a-001.png"},
+                    SameFile{"FramePdfDotSlash",
+                             {},
+                             {"--frames", "--out", "a.png", "--pdf", "./a-000.png"},
+                             "the frame a-000.png and --pdf ./a-000.png name the same file"},
+                    SameFile{"FrameEpsParentOfSub",
+                             {"dir sub"},
+                             {"--frames", "--out", "a.png", "--eps", "sub/../a-000.png"},
+                             "the frame a-000.png and --eps sub/../a-000.png name the same file"},
+                    SameFile{"FrameVideoSymlink",
+                             {"file a-000.png", "link v.gif a-000.png"},
+                             {"--frames", "--out", "a.png", "--video", "v.gif"},
+                             "the frame a-000.png and --video v.gif name the same file"},
+                    SameFile{"FrameFrameSymlink",
+                             {"file a-001.png", "link a-002.png a-001.png"},
+                             {"--keys", ">>", "--frames", "--out", "a.png"},
+                             "the frame a-001.png and the frame a-002.png name the same file"},
+                    SameFile{"SvgPdfAbsolute",
+                             {},
+                             {"--svg", "s.svg", "--pdf", "$D/s.svg"},
+                             "--svg s.svg and --pdf $D/s.svg name the same file"},
+                    SameFile{"SvgEpsLinkedDirectory",
+                             {"link d2 ."},
+                             {"--svg", "s.svg", "--eps", "d2/s.svg"},
+                             "--svg s.svg and --eps d2/s.svg name the same file"},
+                    SameFile{"SvgVideo",
+                             {},
+                             {"--svg", "v.gif", "--video", "./v.gif"},
+                             "--svg v.gif and --video ./v.gif name the same file"},
+                    SameFile{"PdfEpsHardLink",
+                             {"file p.pdf", "hardlink h.eps p.pdf"},
+                             {"--pdf", "p.pdf", "--eps", "h.eps"},
+                             "--pdf p.pdf and --eps h.eps name the same file"},
+                    SameFile{"PdfVideoParentOfSub",
+                             {"dir sub"},
+                             {"--pdf", "v.mp4", "--video", "sub/../v.mp4"},
+                             "--pdf v.mp4 and --video sub/../v.mp4 name the same file"},
+                    SameFile{"EpsVideoSymlink",
+                             {"file v.webm", "link l.webm v.webm"},
+                             {"--eps", "v.webm", "--video", "l.webm"},
+                             "--eps v.webm and --video l.webm name the same file"},
+                    SameFile{"OutMeshSymlink",
+                             {"file a.stl", "link l.stl a.stl"},
+                             {"--out", "a.stl", "--mesh", "l.stl"},
+                             "--out a.stl and --mesh l.stl name the same file"},
+                    SameFile{"FrameMeshSymlink",
+                             {"file a-000.png", "link m.glb a-000.png"},
+                             {"--frames", "--out", "a.png", "--mesh", "m.glb"},
+                             "the frame a-000.png and --mesh m.glb name the same file"},
+                    SameFile{"PdfMeshMaterialsLinkedDirectory",
+                             {"link d2 ."},
+                             {"--pdf", "m.mtl", "--mesh", "d2/m.obj"},
+                             "--pdf m.mtl and the .mtl of --mesh d2/m.mtl name the same file"},
+                    SameFile{"SvgMeshMaterials",
+                             {},
+                             {"--svg", "m.mtl", "--mesh", "./m.obj"},
+                             "--svg m.mtl and the .mtl of --mesh ./m.mtl name the same file"},
+                    SameFile{"VideoMeshParentOfSub",
+                             {"dir sub", "file v.glb", "link v.gif v.glb"},
+                             {"--video", "v.gif", "--mesh", "sub/../v.glb"},
+                             "--video v.gif and --mesh sub/../v.glb name the same file"},
+                    // Each name is quoted on its own, and the line stays one line.
+                    SameFile{"NamesWithANewline",
+                             {},
+                             {"--out", "n\nl.png", "--svg", "./n\nl.png"},
+                             "--out $'n\\nl.png' and --svg $'./n\\nl.png' name the same file"}),
+    [](const testing::TestParamInfo<SameFile>& info) { return std::string(info.param.name); });
+
+// Names that only look alike are two files, and both are written.
+TEST_F(RenderOutputs, NamesThatLookAlikeButAreTwoFilesAreBothWritten) {
+  ASSERT_EQ(mkdir(at("d2").c_str(), 0755), 0);
+  const RenderRun r = runRenderer({"--out", "a.png", "--svg", "d2/a.png"}, dir.path());
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  RgbImage image;
+  EXPECT_TRUE(readPng(at("a.png"), image));
+  EXPECT_EQ(readFile(at("d2/a.png")).substr(0, 5), "<?xml");
+}
+
+// A replaced picture is on the disk before it takes its name, and the name
+// after the rename, as strace sees the renderer's calls: each output's
+// temporary file is synced, then renamed over its target, then the target's
+// directory is synced. The umask is read, never set.
+TEST_F(RenderOutputs, AFileIsSyncedBeforeItsRenameAndItsDirectoryAfter) {
+  ASSERT_TRUE(dir.write("a.png", "old"));
+  ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
+  const std::string log = at("sub/strace.log");
+  const ProgramRun run =
+      runToEnd("/usr/bin/strace",
+               {"-f", "-y", "-qq", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,umask",
+                "-o", log, QUADRIVUE_RENDER_BINARY, "--out", "a.png", "--svg", "sub/b.svg"},
+               dir.path(), 0, 60.0);
+  ASSERT_TRUE(run.ended);
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+  const std::vector<std::string> calls = linesOf(readFile(log));
+  char* real = realpath(dir.path().c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string where(real);
+  std::free(real);
+
+  for (const auto& [target, directory] : std::vector<std::pair<std::string, std::string>>{
+           {"a.png", where}, {"sub/b.svg", where + "/sub"}}) {
+    SCOPED_TRACE(target);
+    // PID rename("TEMPORARY", "TARGET")  = 0
+    const std::string renamed = ", \"" + target + "\")";
+    const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
+      return call.find("rename") != std::string::npos && call.find(renamed) != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    ASSERT_NE(rename, calls.end()) << readFile(log);
+    const std::size_t open = rename->find('"') + 1;
+    const std::string temporary = rename->substr(open, rename->find('"', open) - open);
+    const std::string base = temporary.substr(temporary.rfind('/') + 1);
+    ASSERT_EQ(base.substr(0, 1), ".");
+    const auto syncedFile = std::find_if(calls.begin(), rename, [&](const std::string& call) {
+      return call.find("fsync(") != std::string::npos &&
+             call.find("<" + directory + "/" + base + ">)") != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    EXPECT_NE(syncedFile, rename) << "no fsync of " << base << " before its rename";
+    const auto syncedDirectory = std::find_if(rename, calls.end(), [&](const std::string& call) {
+      return call.find("fsync(") != std::string::npos &&
+             call.find("<" + directory + ">)") != std::string::npos &&
+             call.substr(call.size() - 4) == " = 0";
+    });
+    EXPECT_NE(syncedDirectory, calls.end()) << "no fsync of " << directory << " after the rename";
+  }
+  // The renderer's own calls, by the pid of its renames (its X server sets
+  // a umask of its own).
+  const auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+    return call.find(" rename") != std::string::npos;
+  });
+  ASSERT_NE(rename, calls.end());
+  const std::string renderer = rename->substr(0, rename->find(' ') + 1);
+  for (const std::string& call : calls) {
+    if (call.compare(0, renderer.size(), renderer) != 0) continue;
+    EXPECT_EQ(call.find("umask("), std::string::npos) << call;
+  }
+}
+
 // The link stays, the file it names gets the picture, and the temporary file
 // was made beside that file: no hidden file is left in either directory.
 TEST_F(RenderOutputs, ALinkToARegularFileIsFollowed) {
@@ -258,6 +484,36 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedFrames, testing::Values(SIGTERM, SI
                            return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
+// A frame that cannot be written once the run is under way (here its name
+// has become a directory meanwhile) ends the run there: the report stops
+// with that frame's, the frames before it are left whole, one line says why.
+TEST_F(RenderOutputs, AFrameThatCannotBeWrittenEndsTheReportThere) {
+  RunSettings settings;
+  settings.signal = SIGCONT;  // ends nothing; only the moment is wanted
+  const std::string path = dir.path();
+  settings.signalWhen = [path] {
+    for (const std::string& name : directoryEntries(path)) {
+      if (name == "anim-001.png") return mkdir((path + "/anim-150.png").c_str(), 0755) == 0;
+    }
+    return false;
+  };
+  const RenderRun r = runRenderer(
+      {"--keys", std::string(200, 'x'), "--frames", "--out", "anim.png"}, path, settings);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write anim-150.png: it is a directory\n");
+  const std::vector<std::string> lines = linesOf(r.out);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kStartLine), 151);
+  EXPECT_EQ(lines.back(), kRule);
+  const std::vector<std::string> left = directoryEntries(path);
+  ASSERT_EQ(left.size(), 151u);
+  for (std::size_t i = 0; i < 150; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "anim-%03zu.png", i);
+    EXPECT_EQ(left[i], name);
+  }
+}
+
 // Twenty renderers on one target at once, over a private file: each replaces
 // it whole in turn, so one whole picture is left, still private, and none of
 // their temporary files.
@@ -332,26 +588,81 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const std::string& p) { return makeLink("/dev/null", p); },
                                       "it is a symbolic link to a character device"})));
 
-// A signal in the middle of a video: the renderer ends by it, and neither
-// the video nor its temporary file is left.
-TEST_F(RenderOutputs, ASignalDuringAVideoLeavesNothing) {
+// A process's field from /proc/PID/stat (after the command's closing
+// parenthesis: 0 the state, 1 the parent's pid), or "" when it is gone.
+std::string statField(pid_t pid, int field) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) return "";
+  std::vector<std::string> fields;
+  std::size_t at = end + 2;
+  while (at < stat.size() && static_cast<int>(fields.size()) <= field) {
+    const std::size_t space = stat.find(' ', at);
+    fields.push_back(stat.substr(at, space - at));
+    at = space == std::string::npos ? stat.size() : space + 1;
+  }
+  return static_cast<int>(fields.size()) > field ? fields[field] : "";
+}
+
+// The X server of a renderer that this test process started, or 0.
+pid_t renderersServer() {
+  for (const std::string& name : directoryEntries("/proc")) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(name.c_str()));
+    if (pid <= 0 || readFile("/proc/" + name + "/comm") != "Xvfb\n") continue;
+    const pid_t parent = static_cast<pid_t>(std::atoi(statField(pid, 1).c_str()));
+    if (parent > 0 && std::atoi(statField(parent, 1).c_str()) == getpid()) return pid;
+  }
+  return 0;
+}
+
+// Whether a process is gone (or dead and not yet reaped) within 5 seconds.
+bool endsSoon(pid_t pid) {
+  for (int k = 0; k < 500; ++k) {
+    const std::string state = statField(pid, 0);
+    if (state.empty() || state == "Z" || state == "X") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A signal in the middle of a video, whichever of those that end a process
+// by default: the renderer ends by it, and neither the video, nor its
+// temporary file, nor the private X server is left.
+class SignalDuringAVideo : public RenderOutputs, public testing::WithParamInterface<int> {};
+
+TEST_P(SignalDuringAVideo, LeavesNothing) {
   RunSettings settings;
-  settings.signal = SIGTERM;
+  settings.signal = GetParam();
   settings.stdoutPath = at("report.txt");
+  pid_t server = 0;
   // Sent once ten frames have been reported, while the video is written.
-  settings.signalWhen = [this] {
+  settings.signalWhen = [this, &server] {
+    if (server == 0) server = renderersServer();
     const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
-    return std::count(lines.begin(), lines.end(), kStartLine) >= 10;
+    return server != 0 && std::count(lines.begin(), lines.end(), kStartLine) >= 10;
   };
   const RenderRun r =
       runRenderer({"--keys", std::string(400, 'x'), "--video", "clip.mp4"}, dir.path(), settings);
   ASSERT_TRUE(r.ran) << "it did not end";
-  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_EQ(r.signal, GetParam());
   EXPECT_EQ(r.err, "");
   const std::vector<std::string> lines = linesOf(readFile(at("report.txt")));
   EXPECT_LT(std::count(lines.begin(), lines.end(), kStartLine), 401) << "the signal came too late";
   EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"report.txt"});
+  ASSERT_NE(server, 0);
+  EXPECT_TRUE(endsSoon(server)) << "the X server " << server << " is left";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringAVideo,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1,
+                                         SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                                         SIGRTMIN + 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                           if (info.param >= SIGRTMIN) {
+                             return "SIGRTMIN" + std::to_string(info.param - SIGRTMIN);
+                           }
+                           return std::string("SIG") + sigabbrev_np(info.param);
+                         });
 
 // The report piped into a reader that stops after its first line (as
 // `quadrivue-render ... | head -1`): the renderer ends by SIGPIPE, as
@@ -427,6 +738,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, IgnoredAtStart,
     testing::Values(StartSignals{"SigintIgnored", {SIGINT}, SIGINT, 0},
                     StartSignals{"Nohup", {SIGHUP}, SIGHUP, 0},
+                    StartSignals{"SigusrAndSigquitIgnored", {SIGUSR1, SIGQUIT}, SIGUSR1, 0},
+                    StartSignals{"SigalrmIgnored", {SIGALRM}, SIGALRM, 0},
+                    StartSignals{"SigusrIgnoredSigusr2Handled", {SIGUSR1}, SIGUSR2, SIGUSR2},
                     StartSignals{"SigintIgnoredSigtermHandled", {SIGINT}, SIGTERM, SIGTERM},
                     StartSignals{"NothingIgnored", {}, SIGHUP, SIGHUP}),
     [](const testing::TestParamInfo<StartSignals>& info) { return std::string(info.param.name); });

@@ -196,7 +196,7 @@ struct DrawingCase {
   std::vector<std::string> script;
   std::size_t largestSvg;  // bytes
   std::size_t largestPdf;
-  bool axesShown;
+  bool axesShown;  // and the ball in sight: each guide's colour fills its solid
   // gl2ps draws the PDF as it always has, with the axes over the grid lines
   // that lie on them, where the PNG shows the grid.
   double pdfFindsPngInk = 0.99;
@@ -230,13 +230,15 @@ TEST_P(Drawings, AreSmallAndAgreeWithThePng) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, Drawings,
-    testing::Values(DrawingCase{"StartView", {}, 150000, 60000, true},
-                    DrawingCase{"Script", kScript, 150000, 60000, true},
-                    DrawingCase{"GridAndRays", {"--keys", "xb"}, 150000, 60000, true, 0.98},
-                    DrawingCase{"OrbitedBelow", {"--orbit", "250,-120"}, 150000, 60000, true},
-                    DrawingCase{
-                        "ZoomedIn", {"--zoom", "70", "--pan", "30,20"}, 150000, 60000, true},
-                    DrawingCase{"GridAlone", {"--keys", "xcv"}, 150000, 60000, false}),
+    testing::Values(
+        DrawingCase{"StartView", {}, 150000, 60000, true},
+        DrawingCase{"Script", kScript, 150000, 60000, true},
+        DrawingCase{"GridAndRays", {"--keys", "xb"}, 150000, 60000, true, 0.98},
+        DrawingCase{"OrbitedBelow", {"--orbit", "250,-120"}, 150000, 60000, true},
+        DrawingCase{"ZoomedIn", {"--zoom", "70", "--pan", "30,20"}, 150000, 60000, true},
+        DrawingCase{"GridAlone", {"--keys", "xcv"}, 150000, 60000, false},
+        DrawingCase{
+            "BallBehindACone", {"--keys", "sssdd", "--orbit", "-440,-220"}, 150000, 60000, false}),
     [](const testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 // The grid is drawn in the float 0.1 of each component, which is #1a1a1a in
@@ -268,6 +270,32 @@ TEST_F(RenderPictures, TheGridHasItsColourAndLiesOverTheAxes) {
     }
   }
   EXPECT_LE(axisOverGrid, 5) << "of " << gridPixels << " grid pixels";
+}
+
+// Seen from beyond the x axis' tip, with the q axis' image moved so that
+// the overlay's ball lies behind the x axis' cone: the ball's layer lies
+// over the axes' in the drawing, and the cone is cut out of the ball, so
+// the cone shows where the PNG shows it (260 of its pixels were the ball's
+// magenta before).
+TEST_F(RenderPictures, ASolidBehindALowerLayerIsCutWhereThatLayerLiesInFront) {
+  render({"--keys", "sssdd", "--orbit", "-440,-220", "--out", "v.png", "--svg", "v.svg"});
+  const RgbImage shown = png("v.png");
+  const RgbImage fromSvg = svgPicture("v.svg");
+  long axisColour = 0;
+  long shownMagenta = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const RgbImage::Pixel p = shown.at(x, y);
+      const bool axis = (p.r == 255 || p.g == 255 || p.b == 255) && p.r + p.g + p.b == 255;
+      if (!axis) continue;
+      ++axisColour;
+      const RgbImage::Pixel d = fromSvg.at(x, y);
+      shownMagenta += d.r > 200 && d.b > 200 && d.g < 80 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(axisColour, 500);
+  EXPECT_LE(shownMagenta, 5) << "of " << axisColour << " pixels of the axes' colours";
+  EXPECT_NE(readFile(at("v.svg")).find("mask=\"url(#cut-overlay-1)\""), std::string::npos);
 }
 
 // The console report is the viewer's, whatever is written besides.

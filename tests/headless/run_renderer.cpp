@@ -72,6 +72,10 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
       setrlimit(RLIMIT_FSIZE, &limit);
     }
     for (const int ignored : settings.ignoredSignals) signal(ignored, SIG_IGN);
+    // SIGQUIT, SIGXCPU and the like would leave a core file in the
+    // directory under test.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -102,4 +102,34 @@ TEST(SvgDrawing, PutsEachLayerInAGroupWithWhatItsPathsShare) {
             "</svg>\n");
 }
 
+// A solid with something cut out of it: a mask of the whole page but that,
+// whose contents say every attribute they need.
+TEST(SvgDrawing, CutsOutOfASolidWithAMask) {
+  DrawingPlan plan;
+  PlanLayer overlay;
+  overlay.layer = SceneLayer::kOverlay;
+  PlanRun ball;
+  ball.filled = true;
+  ball.colour = {1, 0, 1};
+  ball.subpaths = {{{0, 0}, {10, 0}, {10, 10}}};
+  PlanRun cone;
+  cone.filled = true;
+  cone.subpaths = {{{0, 0}, {5, 0}, {5, 5}}};
+  PlanRun axis;
+  axis.width = 3.0f;
+  axis.subpaths = {{{0, 0}, {20, 20}}};
+  ball.cutOut = {cone, axis};
+  overlay.runs = {ball};
+  plan.layers = {overlay};
+  const std::string svg = written(plan);
+  EXPECT_NE(
+      svg.find("<mask id=\"cut-overlay-1\" maskUnits=\"userSpaceOnUse\" x=\"0\" y=\"0\" "
+               "width=\"800\" height=\"600\"><rect width=\"800\" height=\"600\" "
+               "fill=\"#fff\"/><path fill=\"#000\" stroke=\"none\" d=\"M0 0 .5 0 .5 .5Z\"/>"
+               "<path fill=\"none\" stroke=\"#000\" stroke-width=\"3\" d=\"M0 0 2 2\"/></mask>\n"
+               "<path mask=\"url(#cut-overlay-1)\" d=\"M0 0 1 0 1 1Z\"/>"),
+      std::string::npos)
+      << svg;
+}
+
 }  // namespace

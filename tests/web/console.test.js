@@ -151,6 +151,8 @@ describe('the console pane equals the desktop report', () => {
           for (const i of session.refused)
             assert.equal(eyes[i + 1], eyes[i], `drag ${i} is refused`);
           assert.notEqual(eyes[session.refused[0] + 2], eyes[session.refused[0] + 1]);
+          // The renderer says of each that it changes nothing.
+          assert.equal(expected.notes.match(/changes nothing/g)?.length, session.refused.length);
         }
         await page.waitFor(1, 1);
         await page.play(session.events);

@@ -396,6 +396,14 @@ describe('the table of records is the reader’s', () => {
       { file: 'letter_in_record.txt', lines: ['3'], shown: ['1 2 x 1 1 1'] },
       { file: 'hundred_records.txt', lines: ['93'], shown: ['2 91 1 0 0 0'] },
       { file: 'fails_in_record_96_of_100.txt', lines: ['98', '98'], shown: ['2 96 x', '2 96 x'] },
+      {
+        file: 'beyond_float_range.txt',
+        lines: ['1', '1', '1', '1', '3', '3', '3', '3'],
+        shown: [
+          ...Array(4).fill('1e39 -1e39 1e-40 -1e-40'),
+          ...Array(4).fill('1 1e39 -1e39 1e-40 -1e-40 0'),
+        ],
+      },
     ];
     for (const c of cases) {
       await withPage(`?collection=fixtures/${c.file}`, async (page) => {

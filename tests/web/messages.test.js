@@ -11,6 +11,7 @@ import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
+const TRY_ANOTHER = ' Choose another collection, or reload the page to try again.';
 const withoutWebGl = servedPage(['--disable-webgl']);
 
 // Answers the requests whose path ends with one of `missing` with a 404.
@@ -89,17 +90,17 @@ describe('where the page cannot draw', () => {
   // The start from the address says these after the start failed; it must
   // not take back what the start said.
   const UNFETCHABLE = [
-    ['the default example', '', 'The example tovTrans1A.txt could not be loaded (HTTP 404).'],
+    ['the default example', '', 'The example tovTrans1A.txt could not be loaded (HTTP 404).' + TRY_ANOTHER],
     [
       'a shipped example that the link names',
       '?collection=rotation_xq.txt',
-      'The example rotation_xq.txt could not be loaded (HTTP 404).',
+      'The example rotation_xq.txt could not be loaded (HTTP 404).' + TRY_ANOTHER,
     ],
     [
       'a collection that is not there, and the default example',
       '?collection=own%2Fmissing.txt',
       'The collection "own/missing.txt" could not be loaded (HTTP 404), and tovTrans1A.txt ' +
-        'could not be loaded either (HTTP 404).',
+        'could not be loaded either (HTTP 404). Reload the page to try again.',
     ],
   ];
   for (const [name, query, message] of UNFETCHABLE) {
@@ -118,7 +119,7 @@ describe('where the page cannot draw', () => {
       await page.page.select('#collection', 'rotation_xq.txt');
       assert.equal(
         await messageOf(page),
-        'The example rotation_xq.txt could not be loaded (HTTP 404).',
+        'The example rotation_xq.txt could not be loaded (HTTP 404).' + TRY_ANOTHER,
       );
       assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
       assert.deepEqual(await page.state(), { starts: 1, frames: 1 });

@@ -51,16 +51,18 @@ TEST(CollectionReportJsonTest, ARotationAndAnUnknownCodeAsThePageReadsThem) {
 }
 
 TEST(CollectionReportJsonTest, AFailedReadStandsNowhereAndItsDiagnosticIsEscaped) {
-  // A name with a quote, a backslash and a tab, as a diagnostic carries it.
+  // A name with a quote, a backslash and a tab, as a diagnostic carries it:
+  // quoted as the shell would ($'...', the tab as \t), then escaped for JSON.
   const std::string json = collectionReportJson(reportOf("2 0 0 1\n1\n2 1 x\n", "a\"b\\c\td.txt"));
   // x repeats the projection vector's x, read into the same variable.
   EXPECT_NE(json.find("{\"meaning\":\"x\",\"text\":\"2\",\"offset\":-1,\"length\":0,\"line\":3}"),
             std::string::npos)
       << json;
-  EXPECT_NE(json.find("\"diagnostics\":[{\"line\":3,\"text\":\"a\\\"b\\\\c\\u0009d.txt: line 3: "
-                      "no number where record 1, parameter 2 was expected; the values from "
-                      "there on repeat the last ones read\"}]"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find("\"diagnostics\":[{\"line\":3,\"text\":\"$'a\\\"b\\\\\\\\c\\\\td.txt': line 3: "
+                "no number where record 1, parameter 2 was expected; the values from "
+                "there on repeat the last ones read\"}]"),
+      std::string::npos)
       << json;
 }
 

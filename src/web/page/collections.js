@@ -29,6 +29,18 @@ export async function fetchBytes(url) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
+/**
+ * What the page says of a shipped example that could not be had, and what
+ * to do.
+ * @param {string} name @param {string} failure
+ */
+export function exampleFailure(name, failure) {
+  return (
+    `The example ${name} could not be loaded (${failure}). Choose another collection, ` +
+    "or reload the page to try again."
+  );
+}
+
 /** @param {string} name */
 function exampleUrl(name) {
   return "examples/" + encodeURIComponent(name);
@@ -136,7 +148,9 @@ export function installCollections({
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      if (wanted()) message.showMessage(`The file ${file.name} could not be read (${error.message}).`);
+      if (wanted()) message.showMessage(
+          `The file ${file.name} could not be read (${error.message}). Choose it again, or another file.`,
+        );
       return;
     }
     if (wanted()) startOwn(bytes, file.name);
@@ -161,7 +175,7 @@ export function installCollections({
       message.showMessage("");
       const failure = await startExample(name, []);
       if (failure !== null) {
-        message.addMessage(`The example ${name} could not be loaded (${failure}).`);
+        message.addMessage(exampleFailure(name, failure));
       }
       // Not when a later start has taken its place.
       else if (shownExample === name) showInAddress(name);

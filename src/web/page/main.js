@@ -2,7 +2,7 @@
 // link's fragment holds, or the collection and keys that ?collection= and
 // ?keys= name, with one sentence under the view for what cannot be followed.
 import { installCameraControls } from "./camera_controls.js";
-import { installCollections, fetchBytes } from "./collections.js";
+import { exampleFailure, installCollections, fetchBytes } from "./collections.js";
 import { copyAndSay, installConsoleControls } from "./console_controls.js";
 import { installConsolePanes } from "./console_pane.js";
 import { installDisclosures } from "./disclosure.js";
@@ -17,6 +17,7 @@ import { badKey, installLinkState, kMaxLinkKeys, relativeUrl, showInAddress } fr
 import { installMessage } from "./message.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
+import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
 import { installReplay, playEvent } from "./replay.js";
 import { installResetView } from "./reset_view.js";
@@ -36,7 +37,8 @@ async function fallBack(reason, events) {
   const failure = await startExample(kDefaultExample, events);
   return failure === null
     ? `${reason}, so the viewer shows ${kDefaultExample}.`
-    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}).`;
+    : `${reason}, and ${kDefaultExample} could not be loaded either (${failure}). ` +
+        "Reload the page to try again.";
 }
 
 // The view of a link's fragment: the example it names, or its text as the
@@ -67,7 +69,7 @@ async function startFromFragment(hash) {
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
     if (failure !== null) {
-      addMessage(`The example ${view.example} could not be loaded (${failure}).`);
+      addMessage(exampleFailure(view.example, failure));
     }
   } else {
     addMessage(
@@ -102,7 +104,7 @@ async function startFromUrl() {
   const keyEvents = keys === "" ? [] : [{ keys }];
   const startNamed = async (/** @type {string} */ name) => {
     const failure = await startExample(name, keyEvents);
-    if (failure !== null) messages.push(`The example ${name} could not be loaded (${failure}).`);
+    if (failure !== null) messages.push(exampleFailure(name, failure));
   };
   if (!query.has("collection")) {
     await startNamed(kDefaultExample);
@@ -188,5 +190,10 @@ installDisclosures();
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();
+});
+// Once the first frame is shown, and not before, so that nothing delays it.
+const offerOnce = events.on("firstframe", () => {
+  offerOnce();
+  offerSiteServices();
 });
 startFromUrl();

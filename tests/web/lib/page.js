@@ -36,6 +36,7 @@ const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
  * @property {import('puppeteer-core').Viewport} [viewport]
  * @property {(page: import('puppeteer-core').Page) => unknown} [before]
  * @property {string} [url]
+ * @property {boolean} [serviceWorker]
  */
 
 class ViewerPage {
@@ -58,9 +59,11 @@ class ViewerPage {
   // options.viewport: puppeteer's viewport (a desktop window by default,
   // where the view is 800 x 600 CSS pixels); options.before(page): called
   // before the page is loaded; options.url: the page's address in place of
-  // the served one.
+  // the served one; options.serviceWorker: let the page's service worker
+  // answer its requests. Without it every page loads as on a first visit,
+  // from the server, whatever worker an earlier page of the browser left.
   /**
-   * @param {import('puppeteer-core').Browser} browser
+   * @param {import('puppeteer-core').Browser | import('puppeteer-core').BrowserContext} browser
    * @param {string} origin
    * @param {string} [query]
    * @param {OpenOptions} [options]
@@ -68,6 +71,7 @@ class ViewerPage {
   static async open(browser, origin, query = '', options = {}) {
     const page = await browser.newPage();
     await page.setViewport(options.viewport ?? DESKTOP);
+    await page.setBypassServiceWorker(options.serviceWorker !== true);
     const viewer = new ViewerPage(page);
     await options.before?.(page);
     const url = options.url ?? `${origin}/index.html${query}`;

@@ -34,9 +34,12 @@ function renderArgs(events) {
   return args;
 }
 
-// Resolves to { stdout, stderr, png } (strings byte for byte as latin1, png a
-// Buffer); rejects when the renderer fails or outlasts `timeout` ms.
-// collection: the file's bytes, or null for no file at all.
+// Resolves to { stdout, stderr, notes, png } (strings byte for byte as
+// latin1, png a Buffer); rejects when the renderer fails or outlasts
+// `timeout` ms. stderr holds the viewer's own lines (the reader's, which the
+// page shows too), notes the renderer's ("quadrivue-render: --zoom 90
+// changes nothing: ..."). collection: the file's bytes, or null for no file
+// at all.
 function render(collection, events = [], { timeout = 60000 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
   if (collection !== null) fs.writeFileSync(path.join(dir, kCollectionFileName), collection);
@@ -55,7 +58,14 @@ function render(collection, events = [], { timeout = 60000 } = {}) {
             );
             return;
           }
-          resolve({ stdout, stderr, png: fs.readFileSync(path.join(dir, 'view.png')) });
+          const lines = stderr.split(/(?<=\n)/);
+          const own = (/** @type {string} */ line) => line.startsWith('quadrivue-render: ');
+          resolve({
+            stdout,
+            stderr: lines.filter((line) => !own(line)).join(''),
+            notes: lines.filter(own).join(''),
+            png: fs.readFileSync(path.join(dir, 'view.png')),
+          });
         } finally {
           fs.rmSync(dir, { recursive: true, force: true });
         }

@@ -16,6 +16,8 @@ const TYPES = {
   '.png': 'image/png',
   '.json': 'application/json',
   '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
+  '.map': 'application/json',
 };
 
 // mounts: { '/': folder, '/fixtures/': folder, ... }; the longest prefix wins.

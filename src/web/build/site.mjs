@@ -1,0 +1,187 @@
+// Makes the page's site from its sources and the Emscripten program:
+//   node site.mjs --tools DIR --page DIR --program DIR --single FILE
+//                 --pictures DIR --examples DIR --out SITE -- EXAMPLE...
+// --tools holds the node_modules of this folder's package.json;
+// --page holds index.html (the chooser filled in), the modules, page.css and
+// the manifest; --program quadrivue.js beside quadrivue.wasm; --single the
+// program with its wasm inside; --pictures the icons (SIZExSIZE/quadrivue.png)
+// and preview.png. SITE is made afresh:
+//   index.html      the page, its small classic script inline
+//   page.js         the modules bundled and minified, with page.js.map
+//   page.css        the style, minified
+//   page/           the modules as written, for tools and tests only
+//   quadrivue.js, quadrivue.wasm, examples/, manifest.webmanifest, icons/,
+//   preview.png
+//   sw.js           the service worker, precaching all of the above
+//   quadrivue.html  the page in one file, for opening from disk
+// and every text file and the wasm get .gz and .br siblings.
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { parseArgs } from "node:util";
+import { brotliCompressSync, constants, gzipSync } from "node:zlib";
+import { writeServiceWorker } from "./service_worker.mjs";
+
+const { values: options, positionals: examples } = parseArgs({
+  options: {
+    tools: { type: "string" },
+    page: { type: "string" },
+    program: { type: "string" },
+    single: { type: "string" },
+    pictures: { type: "string" },
+    examples: { type: "string" },
+    out: { type: "string" },
+  },
+  allowPositionals: true,
+});
+for (const name of ["tools", "page", "program", "single", "pictures", "examples", "out"]) {
+  if (options[name] === undefined) {
+    console.error(`site.mjs: --${name} is missing`);
+    process.exit(2);
+  }
+}
+// The tools are installed in the build tree, where no import from here
+// would look for them.
+const require = createRequire(join(options.tools, "package.json"));
+const { build, transform } = require("esbuild");
+const { generateSW } = require("workbox-build");
+const site = options.out;
+const iconSizes = [192, 512];
+// What the page runs on: module scripts, CompressionStream and
+// WebAssembly's streaming compile, whatever the syntax.
+const browsers = ["chrome103", "firefox113", "safari16.4"];
+
+function read(path) {
+  return readFileSync(path, "utf8");
+}
+
+// Text that an inline <script> may hold: "</script" or "<!--" inside it
+// would end or change the element.
+function scriptText(code) {
+  return code.replace(/<\/(script)/gi, "<\\/$1").replace(/<!--/g, "<\\!--");
+}
+
+// Replaces exactly one occurrence of `tag` in `html`, or fails the build:
+// the template and this tool must agree.
+function replaceTag(html, tag, replacement) {
+  const at = html.indexOf(tag);
+  if (at < 0 || html.indexOf(tag, at + 1) >= 0) {
+    throw new Error(`site.mjs: index.html holds ${tag} other than once`);
+  }
+  return html.slice(0, at) + replacement + html.slice(at + tag.length);
+}
+
+async function bundle(format, outfile) {
+  const result = await build({
+    entryPoints: [join(options.page, "main.js")],
+    bundle: true,
+    minify: true,
+    format,
+    target: browsers,
+    sourcemap: outfile === undefined ? false : "linked",
+    sourcesContent: true,
+    outfile,
+    write: outfile !== undefined,
+    legalComments: "none",
+    logLevel: "warning",
+  });
+  return outfile === undefined ? result.outputFiles[0].text : null;
+}
+
+async function minified(path, loader) {
+  return (await transform(read(path), { loader, minify: true, target: browsers })).code;
+}
+
+rmSync(site, { recursive: true, force: true });
+mkdirSync(join(site, "examples"), { recursive: true });
+mkdirSync(join(site, "icons"));
+
+await bundle("esm", join(site, "page.js"));
+const style = await minified(join(options.page, "page.css"), "css");
+writeFileSync(join(site, "page.css"), style);
+const unstarted = await minified(join(options.page, "unstarted.js"), "js");
+
+for (const file of ["quadrivue.js", "quadrivue.wasm"]) {
+  copyFileSync(join(options.program, file), join(site, file));
+}
+for (const name of examples) copyFileSync(join(options.examples, name), join(site, "examples", name));
+copyFileSync(join(options.page, "manifest.webmanifest"), join(site, "manifest.webmanifest"));
+for (const size of iconSizes) {
+  copyFileSync(
+    join(options.pictures, `${size}x${size}`, "quadrivue.png"),
+    join(site, "icons", `quadrivue-${size}.png`),
+  );
+}
+copyFileSync(join(options.pictures, "preview.png"), join(site, "preview.png"));
+
+// The modules as written, which the page never loads: for the tools and
+// tests that read them one by one.
+mkdirSync(join(site, "page"));
+for (const name of readdirSync(options.page).filter((file) => file.endsWith(".js"))) {
+  copyFileSync(join(options.page, name), join(site, "page", name));
+}
+
+const template = read(join(options.page, "index.html"));
+writeFileSync(
+  join(site, "index.html"),
+  replaceTag(template, '<script src="unstarted.js"></script>', `<script>${scriptText(unstarted)}</script>`),
+);
+
+// The page in one file: nothing it needs may be fetched, and no module
+// script runs from disk, so its code is one classic script, its style and
+// the examples are inside, and the site's links (the preloads, the icon)
+// are left out.
+let single = template;
+for (const tag of [
+  '<link rel="apple-touch-icon" href="icons/quadrivue-192.png">',
+  '<link rel="preload" href="quadrivue.wasm" as="fetch" type="application/wasm" crossorigin>',
+  '<link rel="preload" href="examples/tovTrans1A.txt" as="fetch" crossorigin>',
+]) {
+  single = replaceTag(single, tag, "");
+}
+single = single.replace(/\n *<!-- Fetched at once[^\n]*-->/, "");
+single = replaceTag(single, '<link rel="stylesheet" href="page.css">', `<style>${style}</style>`);
+// As text, which gives the same bytes back only for UTF-8.
+const utf8 = new TextDecoder("utf-8", { fatal: true });
+const shipped = Object.fromEntries(
+  examples.map((name) => [name, utf8.decode(readFileSync(join(options.examples, name)))]),
+);
+single = replaceTag(
+  single,
+  '<script src="unstarted.js"></script>',
+  // JSON in a script element: "<" escaped, so no text can end it.
+  `<script type="application/json" id="shipped-examples">${JSON.stringify(shipped).replace(/</g, "\\u003c")}</script>\n` +
+    `  <script>${scriptText(unstarted)}</script>`,
+);
+single = replaceTag(single, '<script src="quadrivue.js"></script>', `<script>${scriptText(read(options.single))}</script>`);
+single = replaceTag(
+  single,
+  '<script type="module" src="page.js"></script>',
+  `<script>${scriptText(await bundle("iife"))}</script>`,
+);
+writeFileSync(join(site, "quadrivue.html"), single);
+
+await writeServiceWorker(generateSW, site);
+
+// Copies for hosts that serve precompressed files.
+function filesUnder(dir) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    return statSync(path).isDirectory() ? filesUnder(path) : [path];
+  });
+}
+const compressible = /\.(html|js|css|map|txt|webmanifest|json|svg|wasm)$/;
+for (const file of filesUnder(site)) {
+  if (!compressible.test(file) || file.startsWith(join(site, "page") + "/")) continue;
+  const bytes = readFileSync(file);
+  writeFileSync(`${file}.gz`, gzipSync(bytes, { level: 9 }));
+  writeFileSync(
+    `${file}.br`,
+    brotliCompressSync(bytes, {
+      params: {
+        [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+        [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    }),
+  );
+}
