@@ -138,6 +138,36 @@ TEST_F(RenderCli, AVideoNeedsThePluginBesideTheProgram) {
   EXPECT_EQ(directoryEntries(work), std::vector<std::string>{"a.png"});
 }
 
+// FFmpeg's libraries are loaded by a run that writes a video and by no
+// other: the dynamic loader's own account of the files it opened
+// (LD_DEBUG=files, one file per process of the run) names libavformat for
+// the video alone.
+TEST_F(RenderCli, OnlyAVideoLoadsTheVideoLibraries) {
+  struct Case {
+    std::vector<std::string> args;
+    bool loadsFfmpeg;
+  };
+  const std::vector<Case> cases = {{{"--out", "a.png"}, false},
+                                   {{"--keys", ">", "--frames", "--out", "f.png"}, false},
+                                   {{"--svg", "a.svg"}, false},
+                                   {{"--video", "v.gif"}, true}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string log = dir.path() + "/ld" + std::to_string(i);
+    ASSERT_EQ(mkdir(log.c_str(), 0755), 0);
+    setenv("LD_DEBUG", "files", 1);
+    setenv("LD_DEBUG_OUTPUT", (log + "/files").c_str(), 1);
+    const RenderRun r = run(cases[i].args);
+    unsetenv("LD_DEBUG");
+    unsetenv("LD_DEBUG_OUTPUT");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    bool ffmpeg = false;
+    for (const std::string& name : directoryEntries(log)) {
+      ffmpeg = ffmpeg || readFile(log + "/" + name).find("libavformat") != std::string::npos;
+    }
+    EXPECT_EQ(ffmpeg, cases[i].loadsFfmpeg) << cases[i].args[0];
+  }
+}
+
 // A FIFO is read once, as a file: the picture is of what its writer wrote.
 TEST_F(RenderCli, ReadsACollectionFromAFifo) {
   const std::string fifo = dir.path() + "/pipe.txt";

@@ -2,6 +2,7 @@
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
 
+import { decodeCollection } from "./collection_encoding.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { exampleBytes } from "./shipped_examples.js";
 
@@ -10,10 +11,11 @@ import { exampleBytes } from "./shipped_examples.js";
 // What a collection without a name of its own is saved as.
 const kFileName = kCollectionFileName;
 
-// The text of a collection file, as the editor shows it.
+// The text of a collection file as read, each byte kept
+// (collection_encoding.js).
 /** @param {Uint8Array} bytes */
 export function collectionText(bytes) {
-  return new TextDecoder("utf-8").decode(bytes);
+  return decodeCollection(bytes).text;
 }
 
 // The last part of an address's path.
@@ -54,7 +56,7 @@ export function exampleFailure(name, failure) {
  * @param {import("./instance.js").Instance} parts.instance
  * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
  *   the editor's
- * @param {(source: { example: string } | { text: string }) => void} parts.resetLink
+ * @param {(source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void} parts.resetLink
  * @param {() => void} parts.choosing  the user chooses another collection (an
  *   example, a file), which the address keeps as a step of its history
  * @param {import("./message.js").Message} parts.message
@@ -98,7 +100,7 @@ export function installCollections({
     ++asked;
     instance.start(bytes, link === null ? "" : link, events, label);
     const example = link !== null && examples.includes(link);
-    resetLink(example ? { example: link } : { text: collectionText(bytes) });
+    resetLink(example ? { example: link } : { bytes });
     shownExample = example ? link : "";
     chooser.value = shownExample;
   }
