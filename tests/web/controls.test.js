@@ -1,7 +1,7 @@
-// The page's own controls: the on-screen keys, Play, Save picture, Record
-// and Copy, each against what the desktop viewer or the canvas shows.
+// The page's own controls: the on-screen keys, Play, Save picture and Copy,
+// each against what the desktop viewer or the canvas shows (Record has
+// recording.test.js).
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { describe, test } from 'node:test';
@@ -115,54 +115,31 @@ describe('the view out of the page', () => {
     }, { viewport: PHONE, firstFrame: true });
   });
 
-  test('Record downloads a video with a frame for each frame drawn, at 4:3', async () => {
+  // A browser that cannot make the PNG (a canvas too large, memory short)
+  // gives toBlob nothing.
+  test('Save picture says so when the browser makes no PNG', async () => {
     await withPage('', async (page) => {
       const downloads = await Downloads.allow(page.page);
       try {
-        await page.page.click('#record');
-        assert.equal(await page.text('#record'), 'Stop recording');
-        const drawn = 12;
-        for (let k = 0; k < drawn; ++k) {
-          await page.pressKey('>');
-          await page.waitFor(1, 2 + k);
-          await new Promise((done) => setTimeout(done, 40));
-        }
-        await page.page.click('#record');
-        // WebM, which the page prefers where the browser writes it.
-        await downloads.read('quadrivue.webm');
-        const probe = await ffprobe(downloads.path('quadrivue.webm'));
-        // The view as it was when the recording started, then one frame
-        // for each frame drawn.
-        assert.ok(Math.abs(probe.frames - (drawn + 1)) <= 1, `${probe.frames} video frames`);
-        assert.equal(probe.width * 3, probe.height * 4, `${probe.width} x ${probe.height}`);
-        assert.ok(['vp8', 'vp9'].includes(probe.codec), probe.codec);
-        assert.deepEqual(page.errors, []);
+        await page.page.evaluate(() => {
+          HTMLCanvasElement.prototype.toBlob = function (callback) {
+            setTimeout(() => callback(null), 0);
+          };
+        });
+        await page.page.click('#save-picture');
+        await page.page.waitForFunction(() => document.getElementById('message').textContent !== '');
+        assert.equal(
+          await page.text('#message'),
+          'The picture could not be saved: the browser made no PNG of the view.',
+        );
+        assert.deepEqual(fs.readdirSync(downloads.dir), []);
+        assert.equal(await activeId(page), 'view');
       } finally {
         downloads.remove();
       }
     }, { firstFrame: true });
   });
 });
-
-function ffprobe(file) {
-  const args = ['-v', 'error', '-count_frames', '-select_streams', 'v:0', '-show_entries',
-    'stream=codec_name,width,height,nb_read_frames', '-of', 'json', file];
-  return new Promise((resolve, reject) => {
-    execFile('ffprobe', args, { timeout: 60000 }, (err, stdout, stderr) => {
-      if (err) {
-        reject(new Error(`ffprobe ${file}: ${err.message}\n${stderr}`));
-        return;
-      }
-      const [stream] = JSON.parse(stdout).streams;
-      resolve({
-        codec: stream.codec_name,
-        width: stream.width,
-        height: stream.height,
-        frames: Number(stream.nb_read_frames),
-      });
-    });
-  });
-}
 
 describe('Copy', () => {
   test('says that it copied and gives the view the keys back', async () => {

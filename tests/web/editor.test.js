@@ -14,12 +14,13 @@ import { Downloads } from './lib/downloads.js';
 import {
   collectionText,
   frames,
+  assertAppliedLikeRenderer,
+  assertLikeRenderer,
   linkOfTheView,
   queryOf,
   setCollectionText,
   waitForRecords,
 } from './lib/editor.js';
-import { WAIT_MS } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
@@ -37,35 +38,6 @@ const SCRIPT = [
 ];
 
 const { withPage } = served;
-
-// The console and the diagnostics are the renderer's for `bytes` and `events`
-// on start number `starts`.
-async function assertLikeRenderer(page, starts, bytes, events) {
-  const expected = await render(bytes, events);
-  await page.waitFor(starts, frames(events));
-  assert.equal(await page.console(), expected.stdout);
-  assert.equal(await page.text('#diagnostics'), expected.stderr);
-  assert.deepEqual(await page.state(), { starts, frames: frames(events) });
-}
-
-// The same once the form's edits have been applied, however many starts the
-// pauses between the user's steps made.
-async function assertAppliedLikeRenderer(page, bytes, events) {
-  const expected = await render(bytes, events);
-  try {
-    await page.page.waitForFunction(
-      (stdout) => document.getElementById('console').textContent === stdout,
-      { timeout: WAIT_MS, polling: 20 },
-      expected.stdout,
-    );
-  } catch {
-    assert.equal(await page.console(), expected.stdout);
-  }
-  assert.equal(await page.text('#diagnostics'), expected.stderr);
-  const state = await page.state();
-  assert.ok(state.starts >= 2, `started afresh (${state.starts})`);
-  assert.equal(state.frames, frames(events));
-}
 
 async function click(page, selector) {
   await page.page.click(selector);

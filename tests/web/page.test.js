@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { describe, test } from 'node:test';
 import { EXAMPLES, FIXTURES } from './lib/collections.js';
 import { WAIT_MS, ViewerPage } from './lib/page.js';
@@ -283,6 +284,11 @@ const BAD_PARAMETERS = [
     'The keys parameter may hold only ASCII characters, and "\u20ac" (U+20AC) is not one, ' +
       'so no keys were pressed.',
   ],
+  [
+    'a NUL among the keys',
+    '?keys=r%00r',
+    'The keys parameter holds NUL (U+0000), for which the viewer has no key, so no keys were pressed.',
+  ],
 ];
 
 describe('a bad URL parameter', () => {
@@ -308,6 +314,46 @@ describe('a bad URL parameter', () => {
         await assertFreshStart(page, before + 1, file);
         // A missing collection's 404 is in the browser's console.
       }, { expectErrors: true });
+    });
+  }
+});
+
+// Each start has a WebGL context of its own: the replaced one's is let go
+// of at once, so the browser never has to drop its oldest.
+describe('rapid restarts', () => {
+  // A link's fragment, packed as the page packs it.
+  const link = (view) => `#view=${zlib.deflateRawSync(JSON.stringify(view)).toString('base64url')}`;
+  const RESTARTS = [
+    {
+      name: '40 Applies at once',
+      starts: 41,
+      restart: (page) =>
+        page.page.evaluate(() => {
+          for (let k = 0; k < 40; ++k) document.getElementById('apply').click();
+        }),
+    },
+    {
+      name: '20 links opened one after another',
+      starts: 21,
+      restart: async (page) => {
+        for (let k = 1; k <= 20; ++k) {
+          const view = { example: 'tovTrans1A.txt', events: [{ keys: 'r'.repeat(k) }] };
+          await page.page.evaluate((hash) => (location.hash = hash), link(view));
+          await page.page.waitForFunction((s) => window.quadrivue.starts === s, {}, k + 1);
+        }
+      },
+    },
+  ];
+  for (const { name, starts, restart } of RESTARTS) {
+    test(`${name}: no context lost`, async () => {
+      await withPage('', async (page) => {
+        const said = [];
+        page.page.on('console', (message) => said.push(message.text()));
+        await page.waitFor(1, 1);
+        await restart(page);
+        await page.waitFor(starts, 1);
+        assert.deepEqual(said.filter((text) => /WebGL context/.test(text)), []);
+      });
     });
   }
 });

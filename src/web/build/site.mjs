@@ -10,6 +10,9 @@
 //   page.js         the modules bundled and minified, with page.js.map
 //   page.css        the style, minified
 //   page/           the modules as written, for tools and tests only
+//   vendor/         the recordings' muxer (mediabunny, from the tools'
+//                   packages) with its licence, loaded when Record is first
+//                   pressed, by the name the page's import map gives it
 //   quadrivue.js, quadrivue.wasm, examples/, manifest.webmanifest, icons/,
 //   preview.png
 //   sw.js           the service worker, precaching all of the above
@@ -84,6 +87,8 @@ async function bundle(format, outfile) {
     write: outfile !== undefined,
     legalComments: "none",
     logLevel: "warning",
+    // Loaded on its own (vendor/), only when a recording starts.
+    external: ["mediabunny"],
   });
   return outfile === undefined ? result.outputFiles[0].text : null;
 }
@@ -113,6 +118,12 @@ for (const size of iconSizes) {
   );
 }
 copyFileSync(join(options.pictures, "preview.png"), join(site, "preview.png"));
+
+// The muxer, as its package builds it for the browser, with its licence.
+const muxer = join(options.tools, "node_modules", "mediabunny");
+mkdirSync(join(site, "vendor"));
+copyFileSync(join(muxer, "dist", "bundles", "mediabunny.min.mjs"), join(site, "vendor", "mediabunny.js"));
+copyFileSync(join(muxer, "LICENSE"), join(site, "vendor", "mediabunny.LICENSE.txt"));
 
 // The modules as written, which the page never loads: for the tools and
 // tests that read them one by one.

@@ -2,6 +2,7 @@
 // of the user's own (the file button, or dropped on the page), or an address
 // on this site.
 
+import { decodeCollection } from "./collection_encoding.js";
 import { kCollectionFileName } from "./shared_facts.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
@@ -9,10 +10,11 @@ import { kCollectionFileName } from "./shared_facts.js";
 // What a collection without a name of its own is saved as.
 const kFileName = kCollectionFileName;
 
-// The text of a collection file, as the editor shows it.
+// The text of a collection file as read, each byte kept
+// (collection_encoding.js).
 /** @param {Uint8Array} bytes */
 export function collectionText(bytes) {
-  return new TextDecoder("utf-8").decode(bytes);
+  return decodeCollection(bytes).text;
 }
 
 // The last part of an address's path.
@@ -65,7 +67,7 @@ function exampleUrl(name) {
  * @param {import("./instance.js").Instance} parts.instance
  * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
  *   the editor's
- * @param {(source: { example: string } | { text: string }) => void} parts.resetLink
+ * @param {(source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void} parts.resetLink
  * @param {(example: string | null) => void} parts.showInAddress
  * @param {import("./message.js").Message} parts.message
  * @param {Document} [parts.root]
@@ -108,7 +110,7 @@ export function installCollections({
     ++asked;
     instance.start(bytes, link === null ? "" : link, events, label);
     const example = link !== null && examples.includes(link);
-    resetLink(example ? { example: link } : { text: collectionText(bytes) });
+    resetLink(example ? { example: link } : { bytes });
     shownExample = example ? link : "";
     chooser.value = shownExample;
   }

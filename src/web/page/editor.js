@@ -5,6 +5,7 @@
 // number and applies after a pause, so that a slider dragged across its range
 // stays smooth and does not flood the console.
 import { collectionText } from "./collections.js";
+import { decodeCollection, encodeCollection, kUtf8 } from "./collection_encoding.js";
 import {
   addRecord,
   moveRecord,
@@ -59,9 +60,20 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   const records = /** @type {HTMLElement} */ (root.querySelector(".records"));
 
   // The collection as it came from outside the editor: its bytes, their text as
-  // shown, the link that names it, the name it is saved under.
-  /** @type {{ bytes: Uint8Array<ArrayBuffer>, text: string, link: string | null, saveName: string }} */
-  let origin = { bytes: new Uint8Array(), text: "", link: null, saveName: kCollectionFileName };
+  // shown and how that text is made bytes again, the link that names it, the
+  // name it is saved under.
+  /**
+   * @type {{ bytes: Uint8Array<ArrayBuffer>, text: string,
+   *   encoding: import("./collection_encoding.js").CollectionEncoding,
+   *   link: string | null, saveName: string }}
+   */
+  let origin = {
+    bytes: new Uint8Array(),
+    text: "",
+    encoding: kUtf8,
+    link: null,
+    saveName: kCollectionFileName,
+  };
   // The bytes of the current start, and the report of them once the instance
   // is there, its places in the text shown.
   let startedBytes = new Uint8Array();
@@ -77,6 +89,8 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   let shownShape = null;
   // Whether the collection of `origin` is too large to be shown.
   let tooLarge = false;
+  // Whether an apply is handing the focus back to where it was.
+  let refocusing = false;
   // Where the Add button was as it was pressed: the table grows above it,
   // and the scroll follows so that it stays under the finger.
   /** @type {{ top: number } | null} */
@@ -88,8 +102,9 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   // A collection from outside the editor: an example, a file, a drop, a link.
   /** @param {Uint8Array<ArrayBuffer>} bytes @param {string | null} link @param {string} saveName */
   function showCollection(bytes, link, saveName) {
-    const text = shownText(collectionText(bytes));
-    origin = { bytes, text, link, saveName };
+    const { text: decoded, encoding } = decodeCollection(bytes);
+    const text = shownText(decoded);
+    origin = { bytes, text, encoding, link, saveName };
     // A form edit still waiting was of the text this one replaces: applied
     // now, it would start the new collection a second time.
     clearTimeout(applyTimer);
@@ -128,10 +143,16 @@ export function installEditor({ events, instance, log, restart, startLarge, root
       if (step) history.record(appliedText, text, run);
       appliedText = text;
     }
-    if (text === origin.text) restart(origin.bytes, origin.link, script);
-    else restart(new TextEncoder().encode(text), null, script);
-    if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
-      focused.focus({ preventScroll: true });
+    // The start focuses the view; the focus given back is no new entry.
+    refocusing = true;
+    try {
+      if (text === origin.text) restart(origin.bytes, origin.link, script);
+      else restart(encodeCollection(text, origin.encoding), null, script);
+      if (keepFocus && focused instanceof HTMLElement && editorElement.contains(focused)) {
+        focused.focus({ preventScroll: true });
+      }
+    } finally {
+      refocusing = false;
     }
   }
 
@@ -247,6 +268,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
       // A blank or spaced entry would change which numbers make which record.
       if (number === "" || /\s/.test(number) || !editable()) {
         input.setCustomValidity("One number, without blanks");
+        if (editable()) takeBack(path, entryStarts.get(input));
         return;
       }
       input.setCustomValidity("");
@@ -267,9 +289,32 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     showLine,
   };
 
+  // The number each input's value held in the text when the user gave the
+  // input the focus: an entry refused as a whole ("4 5") writes nothing, so
+  // what it wrote while it was still one number ("4", applied meanwhile)
+  // is taken back.
+  /** @type {WeakMap<HTMLInputElement, string>} */
+  const entryStarts = new WeakMap();
+
+  /** @param {string} path @param {string | undefined} before */
+  function takeBack(path, before) {
+    const value = valueAt(report, path);
+    if (before === undefined || value.text === before) return;
+    textArea.value = replaceValue(textArea.value, report, value, before);
+    value.text = before;
+    reportText = textArea.value;
+    // Back to the text the viewer runs on, nothing is left to apply.
+    if (textArea.value === shownText(collectionText(startedBytes))) {
+      clearTimeout(applyTimer);
+      applyTimer = null;
+    } else {
+      scheduleApply(path);
+    }
+  }
+
   function saveCollection() {
     const text = editorText();
-    const bytes = text === origin.text ? origin.bytes : new TextEncoder().encode(text);
+    const bytes = text === origin.text ? origin.bytes : encodeCollection(text, origin.encoding);
     download(new Blob([bytes], { type: "text/plain" }), origin.saveName);
   }
 
@@ -297,6 +342,17 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     signal,
   });
   root.getElementById("save-collection").addEventListener("click", saveCollection, { signal });
+  editorElement.addEventListener(
+    "focusin",
+    (event) => {
+      const input = event.target;
+      if (refocusing || !(input instanceof HTMLInputElement) || input.type !== "text") return;
+      if (input.dataset.path !== undefined && editable()) {
+        entryStarts.set(input, valueAt(report, input.dataset.path).text);
+      }
+    },
+    { signal },
+  );
   addButton.addEventListener(
     "click",
     () => {
@@ -346,7 +402,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
         textArea.value.slice(0, textArea.selectionStart) +
         pasted +
         textArea.value.slice(textArea.selectionEnd);
-      const bytes = new TextEncoder().encode(text);
+      const bytes = encodeCollection(text, origin.encoding);
       if (bytes.length <= kMaxShownBytes) return;
       event.preventDefault();
       startLarge(bytes);

@@ -107,9 +107,18 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   let frameCounter = new FrameCounter();
   // Frames written but not yet shown in the pane.
   let framesWritten = 0;
+  // Frames drawn whose picture has not been told of yet.
+  let framesUntold = 0;
   const stdoutStream = new ByteStream(panes.consolePane, panes.keepBytes, {
     onBytes: (bytes) => {
-      framesWritten += frameCounter.count(bytes);
+      const frames = frameCounter.count(bytes);
+      framesWritten += frames;
+      if (frames === 0) return;
+      // Told once the viewer's call is over: at once by the input that drew
+      // it, else (the first frame, one after a resize) when the runtime's
+      // callback has ended.
+      if (framesUntold === 0) queueMicrotask(tellFramesDrawn);
+      framesUntold += frames;
     },
     onShown: () => showFrames(),
   });
@@ -117,6 +126,12 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   // Of every instance so far: those of the one being replaced go at each
   // start, and those of one that a later start overtook go at the next.
   const runtimeListeners = new RuntimeListeners([window, root]);
+
+  function tellFramesDrawn() {
+    const frames = framesUntold;
+    framesUntold = 0;
+    for (let n = 0; n < frames; ++n) events.emit("framedrawn", { canvas: currentCanvas() });
+  }
 
   // The frame count moves with what the pane shows.
   function showFrames() {
@@ -138,9 +153,21 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     return /** @type {HTMLCanvasElement} */ (root.getElementById("view"));
   }
 
+  // The current canvas's context, the page's own.
+  /** @type {WebGLRenderingContext | null} */
+  let context = null;
+
+  // The browser keeps a few contexts alive, and says so as it drops the
+  // oldest: a replaced instance's is let go of at once.
+  function loseContext() {
+    context?.getExtension("WEBGL_lose_context")?.loseContext();
+    context = null;
+  }
+
   // A fresh canvas for every start: a new instance must not inherit the old
   // one's GL context or listeners. Null where the browser gives no WebGL.
   function freshCanvas() {
+    loseContext();
     const old = currentCanvas();
     const canvas = /** @type {HTMLCanvasElement} */ (old.cloneNode(false));
     old.replaceWith(canvas);
@@ -150,7 +177,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     // preserveDrawingBuffer before emscripten asks for one, and getContext
     // then returns this one. The other attributes are those emscripten's GLUT
     // asks for with the viewer's display mode.
-    const context = canvas.getContext("webgl", {
+    context = canvas.getContext("webgl", {
       alpha: false,
       depth: true,
       stencil: false,
@@ -176,6 +203,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     stderrStream.reset(generation);
     frameCounter = new FrameCounter();
     framesWritten = 0;
+    framesUntold = 0;
     status.frames = 0;
     status.starts += 1;
     status.collection = name;
@@ -268,6 +296,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     pressKey(code) {
       if (!running()) return;
       viewer._quadrivueKey(code);
+      tellFramesDrawn();
       events.emit("key", { code });
     },
     // A button pressed or released at window pixel (x, y). Every button
@@ -282,6 +311,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     mouseMotion(x, y) {
       if (!running()) return;
       viewer._quadrivueMouseMotion(x, y);
+      tellFramesDrawn();
       events.emit("motion", { x, y });
     },
     // The collection file of the current start as the viewer's reader
@@ -297,6 +327,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
       ++generation;
       startAbort.abort();
       runtimeListeners.removeAll();
+      loseContext();
     },
   };
 }

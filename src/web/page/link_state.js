@@ -6,7 +6,7 @@ import { kMaxViewEvents, viewFragment } from "./view_link.js";
 // Longer addresses are cut or refused by some browsers and the sites that
 // carry links.
 export const kMaxLinkLength = 8000;
-// A text this long is not packed at every key to find that out: even at
+// A file this long is not packed at every key to find that out: even at
 // deflate's best it could not fit.
 const kMaxLinkedText = 1032 * kMaxLinkLength;
 
@@ -18,16 +18,16 @@ const kMaxLinkedText = 1032 * kMaxLinkLength;
  * @param {import("./instance.js").Status} parts.status  where linkEvents is told
  * @param {(button: HTMLButtonElement, text: string) => void} parts.copy
  * @param {Document} [parts.root]
- * @returns {{ resetLink: (source: { example: string } | { text: string }) => void,
+ * @returns {{ resetLink: (source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void,
  *   dispose: () => void }}
  */
 export function installLinkState({ events, log, status, copy, root = document }) {
   const linkElement = /** @type {HTMLAnchorElement} */ (root.getElementById("link"));
   const copyButton = /** @type {HTMLButtonElement} */ (root.getElementById("copy-link"));
 
-  // The collection of the current start: { example } or { text }.
-  /** @type {{ example: string } | { text: string }} */
-  let linkSource = { text: "" };
+  // The collection of the current start: { example } or { bytes }.
+  /** @type {{ example: string } | { bytes: Uint8Array<ArrayBuffer> }} */
+  let linkSource = { bytes: new Uint8Array() };
   let making = false;
   let again = false;
 
@@ -43,7 +43,7 @@ export function installLinkState({ events, log, status, copy, root = document })
     do {
       again = false;
       const frames = log.loggedFrames();
-      const tooLong = "text" in linkSource && linkSource.text.length > kMaxLinkedText;
+      const tooLong = "bytes" in linkSource && linkSource.bytes.length > kMaxLinkedText;
       if (frames > kMaxViewEvents) {
         linkElement.removeAttribute("href");
         linkElement.textContent =
@@ -94,7 +94,7 @@ export function installLinkState({ events, log, status, copy, root = document })
 
   return {
     // A new start on the collection `source`: { example: name } for a
-    // shipped example, else { text }.
+    // shipped example, else { bytes }, the file.
     resetLink(source) {
       linkSource = source;
       updateLink();
@@ -133,7 +133,7 @@ export function relativeUrl(text) {
 export const kMaxLinkKeys = 20000;
 
 // The keys of ?keys=: one key press per character, ASCII only, since a key
-// reaches the viewer as one byte.
+// reaches the viewer as one byte, and not NUL, which is no key of its.
 /** @param {string} keys */
 export function badKey(keys) {
   for (const key of keys) {

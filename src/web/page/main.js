@@ -64,8 +64,8 @@ async function startFromFragment(hash) {
     );
     view.events = [];
   }
-  if ("text" in view) {
-    start(new TextEncoder().encode(view.text), null, view.events);
+  if ("bytes" in view) {
+    start(view.bytes, null, view.events);
   } else if (examples.includes(view.example)) {
     const failure = await startExample(view.example, view.events);
     if (failure !== null) {
@@ -88,7 +88,12 @@ async function startFromUrl() {
   let keys = query.has("keys") ? query.get("keys") : "";
   const messages = [];
   const bad = badKey(keys);
-  if (bad !== null) {
+  if (bad === "\0") {
+    messages.push(
+      "The keys parameter holds NUL (U+0000), for which the viewer has no key, so no keys were pressed.",
+    );
+    keys = "";
+  } else if (bad !== null) {
     const code = bad.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
     messages.push(
       `The keys parameter may hold only ASCII characters, and "${bad}" (U+${code}) is not one, so no keys were pressed.`,
@@ -179,7 +184,7 @@ const { examples, askForStart, start, startExample } = collections;
 installConsoleControls({ consolePane: panes.consolePane, focusView });
 installKeyPad({ instance });
 installPlay({ events, instance });
-installPicture({ events, instance });
+installPicture({ events, instance, addMessage, showProgress });
 installFullscreen({ instance });
 installViewerControls({ events });
 installCameraControls({ events, play: (event) => playEvent(instance, event) });

@@ -1,33 +1,24 @@
 // The view out of the page: its picture as a PNG, and a recording of it
-// with one video frame for each frame the viewer draws.
+// with one video frame for each frame the viewer draws (video_recording.js).
 import { download } from "./download.js";
-
-// WebM where the browser writes it, else MP4.
-const kVideoTypes = [
-  ["video/webm;codecs=vp9", "webm"],
-  ["video/webm;codecs=vp8", "webm"],
-  ["video/webm", "webm"],
-  ["video/mp4", "mp4"],
-];
-
-function videoType() {
-  if (typeof MediaRecorder !== "function") return null;
-  return kVideoTypes.find(([type]) => MediaRecorder.isTypeSupported(type)) ?? null;
-}
+import { canRecord, startRecording } from "./video_recording.js";
 
 /**
  * @param {object} parts
  * @param {import("./viewer_events.js").ViewerEvents} parts.events
  * @param {import("./instance.js").Instance} parts.instance
+ * @param {(text: string) => void} parts.addMessage
+ * @param {(text: string) => void} parts.showProgress
  * @param {Document} [parts.root]
  * @returns {{ dispose: () => void }}
  */
-export function installPicture({ events, instance, root = document }) {
+export function installPicture({ events, instance, addMessage, showProgress, root = document }) {
   const saveButton = root.getElementById("save-picture");
   const recordButton = /** @type {HTMLButtonElement} */ (root.getElementById("record"));
+  const speedChooser = /** @type {HTMLSelectElement} */ (root.getElementById("play-speed"));
   const controller = new AbortController();
   const { signal } = controller;
-  /** @type {{ recorder: MediaRecorder, track: CanvasCaptureMediaStreamTrack } | null} */
+  /** @type {import("./video_recording.js").Recording | null} */
   let recording = null;
   /** @type {(() => void)[]} */
   const unsubscribe = [];
@@ -35,38 +26,42 @@ export function installPicture({ events, instance, root = document }) {
   function savePicture() {
     instance.currentCanvas().toBlob((blob) => {
       if (blob !== null) download(blob, "quadrivue.png");
+      else addMessage("The picture could not be saved: the browser made no PNG of the view.");
     }, "image/png");
   }
 
-  /** @param {string} type @param {string} extension */
-  function startRecording(type, extension) {
-    // Frames only when asked for: one for the view as it is, then one for
-    // each frame drawn.
-    const stream = instance.currentCanvas().captureStream(0);
-    const [track] = /** @type {CanvasCaptureMediaStreamTrack[]} */ (stream.getVideoTracks());
-    const recorder = new MediaRecorder(stream, { mimeType: type });
-    /** @type {Blob[]} */
-    const chunks = [];
-    recorder.addEventListener("dataavailable", (event) => {
-      if (event.data.size > 0) chunks.push(event.data);
-    });
-    recorder.addEventListener("stop", () => {
-      track.stop();
-      download(new Blob(chunks, { type: recorder.mimeType }), `quadrivue.${extension}`);
-    });
-    recorder.start();
-    track.requestFrame();
-    recording = { recorder, track };
+  function record() {
+    // The video's rate is Play's, a step a frame, so that what Play showed
+    // plays back as it was seen.
+    const fps = 1000 / Number(speedChooser.value);
+    try {
+      recording = startRecording(instance.currentCanvas(), fps);
+    } catch (error) {
+      addMessage(`The view could not be recorded: ${error.message}.`);
+      return;
+    }
     recordButton.textContent = "Stop recording";
     recordButton.setAttribute("aria-pressed", "true");
   }
 
   function stopRecording() {
     if (recording === null) return;
-    recording.recorder.stop();
+    const ended = recording;
     recording = null;
     recordButton.textContent = "Record";
     recordButton.setAttribute("aria-pressed", "false");
+    // Frames drawn faster than they were encoded are still being encoded.
+    showProgress("Writing the recording\u2026");
+    ended.finish().then(
+      ({ blob, extension }) => {
+        showProgress("");
+        download(blob, `quadrivue.${extension}`);
+      },
+      (error) => {
+        showProgress("");
+        addMessage(`The recording could not be made: ${error.message}.`);
+      },
+    );
   }
 
   saveButton.addEventListener(
@@ -78,8 +73,7 @@ export function installPicture({ events, instance, root = document }) {
     { signal },
   );
 
-  const type = videoType();
-  if (type === null || typeof HTMLCanvasElement.prototype.captureStream !== "function") {
+  if (!canRecord()) {
     recordButton.disabled = true;
     recordButton.dataset.unavailable = "";
     recordButton.title = "This browser cannot record the view";
@@ -87,14 +81,14 @@ export function installPicture({ events, instance, root = document }) {
     recordButton.addEventListener(
       "click",
       () => {
-        if (recording === null) startRecording(type[0], type[1]);
+        if (recording === null) record();
         else stopRecording();
         instance.currentCanvas().focus({ preventScroll: true });
       },
       { signal },
     );
     unsubscribe.push(
-      events.on("frames", () => recording?.track.requestFrame()),
+      events.on("framedrawn", ({ canvas }) => recording?.addFrame(canvas)),
       // A restart draws on a new canvas: the recording of the old one ends.
       events.on("freshcanvas", stopRecording),
     );

@@ -1,11 +1,15 @@
 // The whole view as a link's fragment, "#view=" and then base64url: the
-// collection (a shipped example by its name, any other text itself) and the
+// collection (a shipped example by its name, any other file itself) and the
 // events since the start as the event log keeps them, as JSON, compressed
-// with the browser's CompressionStream ("deflate-raw"). The fragment never
-// reaches a server.
+// with the browser's CompressionStream ("deflate-raw"). A file of UTF-8 is
+// its text; any other file is its bytes, one character a byte (U+0000 to
+// U+00FF), so that it comes back byte for byte. The fragment never reaches
+// a server.
 //
 //   { "example": "rotation_xq.txt", "events": [{ "keys": "rr>" }, { "orbit": [40, -30] }] }
 //   { "text": "2 0 0 1\n0\n", "events": [] }
+//   { "bytes": "2 0 0 1\n0\n\u00e9\n", "events": [] }
+import { byteString, bytesOfByteString, utf8Text } from "./collection_encoding.js";
 import { kFramesPerDrag, kFramesPerKey, kMaxDragPixels } from "./shared_facts.js";
 
 const kPrefix = "#view=";
@@ -34,12 +38,7 @@ export function isViewFragment(hash) {
 
 /** @param {Uint8Array} bytes */
 function toBase64Url(bytes) {
-  let binary = "";
-  const kChunk = 0x8000;
-  for (let i = 0; i < bytes.length; i += kChunk) {
-    binary += String.fromCharCode(...bytes.subarray(i, i + kChunk));
-  }
-  return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  return btoa(byteString(bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
 /** @param {string} text */
@@ -49,7 +48,7 @@ function fromBase64Url(text) {
   }
   const padding = "===".slice((text.length + 3) % 4);
   const binary = atob(text.replace(/-/g, "+").replace(/_/g, "/") + padding);
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  return /** @type {Uint8Array<ArrayBuffer>} */ (bytesOfByteString(binary));
 }
 
 /** @param {Uint8Array<ArrayBuffer>} bytes */
@@ -91,9 +90,20 @@ async function decompressed(bytes) {
   return all;
 }
 
-// The fragment for `view`: { example } or { text }, and { events }.
 /**
- * @typedef {({ example: string } | { text: string })
+ * What a link holds of a file: its text, or its bytes where it is no UTF-8.
+ * @param {Uint8Array} bytes
+ * @returns {{ text: string } | { bytes: string }}
+ */
+function packedFile(bytes) {
+  const text = utf8Text(bytes);
+  return text === null ? { bytes: byteString(bytes) } : { text };
+}
+
+// The fragment for `view`: { example } or { bytes } (the file), and
+// { events }.
+/**
+ * @typedef {({ example: string } | { bytes: Uint8Array<ArrayBuffer> })
  *   & { events: import("./viewer_events.js").ViewerEvent[] }} View
  */
 /** @param {View} view */
@@ -101,7 +111,7 @@ export async function viewFragment(view) {
   const json = JSON.stringify(
     "example" in view
       ? { example: view.example, events: view.events }
-      : { text: view.text, events: view.events },
+      : { ...packedFile(view.bytes), events: view.events },
   );
   return kPrefix + toBase64Url(await compressed(new TextEncoder().encode(json)));
 }
@@ -141,8 +151,9 @@ function isEvent(event) {
   }
 }
 
-// The view a fragment holds; throws an Error whose message says, after "The
-// link's view could not be read: ", why not.
+// The view a fragment holds, { example } or { bytes } (the file) with
+// { events }; throws an Error whose message says, after "The link's view
+// could not be read: ", why not.
 /** @param {string} hash @returns {Promise<View>} */
 export async function readViewFragment(hash) {
   const bytes = fromBase64Url(hash.slice(kPrefix.length));
@@ -154,13 +165,14 @@ export async function readViewFragment(hash) {
       cause: error,
     });
   }
-  const hasExample = typeof view?.example === "string";
-  const hasText = typeof view?.text === "string";
-  if (hasExample === hasText) throw new Error("it names no collection");
+  const kinds = ["example", "text", "bytes"].filter((kind) => typeof view?.[kind] === "string");
+  if (kinds.length !== 1) throw new Error("it names no collection");
   if (!Array.isArray(view.events) || !view.events.every(isEvent)) {
     throw new Error("its events are not keys and drags");
   }
-  return hasExample
-    ? { example: view.example, events: view.events }
-    : { text: view.text, events: view.events };
+  if (kinds[0] === "example") return { example: view.example, events: view.events };
+  const file =
+    kinds[0] === "text" ? new TextEncoder().encode(view.text) : bytesOfByteString(view.bytes);
+  if (file === null) throw new Error("its collection's bytes are not bytes");
+  return { bytes: file, events: view.events };
 }

@@ -8,6 +8,8 @@
 //   "firstframe"   { signal }                its first frame is shown; signal is
 //                                            aborted when the next start replaces it
 //   "frames"       { frames }                the report of `frames` more frames is shown
+//   "framedrawn"   { canvas }                a frame is drawn: the canvas shows it
+//                                            (once a frame, before the next is drawn)
 //   "key"          { code }                  a key reached the viewer
 //   "button"       { button, state, x, y }   a button event reached the viewer
 //   "motion"       { x, y }                  a motion reached the viewer
@@ -27,6 +29,7 @@
  * @property {{}} failed
  * @property {{ signal: AbortSignal }} firstframe
  * @property {{ frames: number }} frames
+ * @property {{ canvas: HTMLCanvasElement }} framedrawn
  * @property {{ code: number }} key
  * @property {{ button: number, state: number, x: number, y: number }} button
  * @property {{ x: number, y: number }} motion

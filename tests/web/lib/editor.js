@@ -1,6 +1,8 @@
 // The page's collection editor and its link, driven as a user drives them.
+import assert from 'node:assert/strict';
 import zlib from 'node:zlib';
 import { WAIT_MS } from './page.js';
+import { render } from './renderer.js';
 import { pageModule } from './site.js';
 
 /** @type {typeof import('../../../src/web/page/view_link.js')} */
@@ -10,6 +12,35 @@ const { eventFrames } = await pageModule('view_link.js');
 // The frames a session of `events` draws: the start's, and the events'.
 function frames(events) {
   return 1 + eventFrames(events);
+}
+
+// The console and the diagnostics are the renderer's for `bytes` and `events`
+// on start number `starts`.
+async function assertLikeRenderer(page, starts, bytes, events) {
+  const expected = await render(bytes, events);
+  await page.waitFor(starts, frames(events));
+  assert.equal(await page.console(), expected.stdout);
+  assert.equal(await page.text('#diagnostics'), expected.stderr);
+  assert.deepEqual(await page.state(), { starts, frames: frames(events) });
+}
+
+// The same once the form's edits have been applied, however many starts the
+// pauses between the user's steps made.
+async function assertAppliedLikeRenderer(page, bytes, events) {
+  const expected = await render(bytes, events);
+  try {
+    await page.page.waitForFunction(
+      (stdout) => document.getElementById('console').textContent === stdout,
+      { timeout: WAIT_MS, polling: 20 },
+      expected.stdout,
+    );
+  } catch {
+    assert.equal(await page.console(), expected.stdout);
+  }
+  assert.equal(await page.text('#diagnostics'), expected.stderr);
+  const state = await page.state();
+  assert.ok(state.starts >= 2, `started afresh (${state.starts})`);
+  assert.equal(state.frames, frames(events));
 }
 
 function collectionText(page) {
@@ -68,6 +99,8 @@ function queryOf(href) {
 }
 
 export {
+  assertAppliedLikeRenderer,
+  assertLikeRenderer,
   frames,
   collectionText,
   setCollectionText,

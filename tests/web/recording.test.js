@@ -1,0 +1,186 @@
+// Record: a video frame for each frame the viewer draws, at Play's rate, as
+// quadrivue-render's --video writes at its --fps, however fast the frames
+// come; MediaRecorder where the browser has no WebCodecs.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+import { EXAMPLES } from './lib/collections.js';
+import { Downloads } from './lib/downloads.js';
+import { decode } from './lib/picture.js';
+import { rendererPath } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
+
+const served = servedPage();
+
+function run(program, args) {
+  return new Promise((resolve, reject) => {
+    execFile(program, args, { timeout: 120000, maxBuffer: 64 * 1024 * 1024 }, (err, stdout, stderr) => {
+      if (err) reject(new Error(`${program} ${args.join(' ')}: ${err.message}\n${stderr}`));
+      else resolve(stdout);
+    });
+  });
+}
+
+// The video's stream as ffprobe reads it, every frame decoded and counted,
+// and each frame's time in seconds.
+async function probe(file) {
+  const json = await run('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
+    '-show_entries', 'stream=codec_name,width,height,r_frame_rate,nb_read_frames',
+    '-show_entries', 'packet=pts_time', '-of', 'json', file]);
+  const { streams: [stream], packets } = JSON.parse(json);
+  return {
+    codec: stream.codec_name,
+    width: stream.width,
+    height: stream.height,
+    rate: stream.r_frame_rate,
+    frames: Number(stream.nb_read_frames),
+    times: packets.map((p) => Number(p.pts_time)).sort((a, b) => a - b),
+  };
+}
+
+// The video's last frame, decoded, as RGBA.
+async function lastFrame(file, frames) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-frames-'));
+  try {
+    await run('ffmpeg', ['-v', 'error', '-i', file, '-vf', `select=gte(n\\,${frames - 2})`,
+      '-vsync', '0', path.join(dir, 'f-%d.png')]);
+    return [1, 2].map((n) => decode(fs.readFileSync(path.join(dir, `f-${n}.png`))));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The mean difference of two pictures' channels, 0 to 255.
+function difference(a, b) {
+  assert.deepEqual([a.width, a.height], [b.width, b.height]);
+  let sum = 0;
+  let count = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    for (let c = 0; c < 3; ++c) sum += Math.abs(a.rgba[i + c] - b.rgba[i + c]);
+    count += 3;
+  }
+  return sum / count;
+}
+
+// What Record downloads after `act` (with the page at `query`), and the
+// page's canvas as the recording ended.
+async function recorded(query, act, options = {}) {
+  const page = await served.open(query, options);
+  const downloads = await Downloads.allow(page.page);
+  try {
+    await page.waitFor(1, 1);
+    await options.speed?.(page);
+    await page.page.click('#record');
+    assert.equal(await page.text('#record'), 'Stop recording');
+    await act(page);
+    const canvas = decode(await page.bufferPng());
+    await page.page.click('#record');
+    assert.equal(await page.text('#record'), 'Record');
+    // WebM, which the page prefers where the browser writes it.
+    const file = path.join(os.tmpdir(), `quadrivue-web-recording-${process.pid}.webm`);
+    fs.writeFileSync(file, await downloads.read('quadrivue.webm'));
+    assert.deepEqual(page.errors, []);
+    return { file, canvas };
+  } finally {
+    downloads.remove();
+    await page.close();
+  }
+}
+
+// Each frame's time on a steady clock at `fps`.
+function steadyTimes(frames, fps) {
+  return Array.from({ length: frames }, (_, n) => Math.round((n * 1000) / fps) / 1000);
+}
+
+describe('Record with WebCodecs', () => {
+  test('200 keys pressed back to back: 201 video frames, as quadrivue-render writes them', async () => {
+    const keys = '>'.repeat(200);
+    const { file, canvas } = await recorded('', async (page) => {
+      for (const key of keys) await page.pressKey(key);
+      await page.waitFor(1, 201);
+    });
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
+    try {
+      const video = await probe(file);
+      // The view as it was when the recording started, then one frame for
+      // each frame drawn, a tenth of a second apart (Play's 10 steps a
+      // second), as the renderer's video of the same keys.
+      fs.copyFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'), path.join(scratch, 'tovTrans1A.txt'));
+      const theirs = path.join(scratch, 'keys.webm');
+      await run(rendererPath(), ['--keys', keys, '--video', theirs, '--fps', '10']);
+      const expected = await probe(theirs);
+      assert.deepEqual(
+        { codec: video.codec, size: [video.width, video.height], rate: video.rate, frames: video.frames },
+        { codec: 'vp9', size: [800, 600], rate: '10/1', frames: 201 },
+      );
+      assert.equal(expected.frames, 201);
+      assert.deepEqual(video.times, steadyTimes(201, 10));
+      assert.deepEqual(video.times, expected.times);
+      // Its last frame is the last frame drawn, not the one before it.
+      const [before, last] = await lastFrame(file, video.frames);
+      assert.ok(
+        difference(last, canvas) < difference(before, canvas),
+        `last ${difference(last, canvas)}, the one before ${difference(before, canvas)}`,
+      );
+    } finally {
+      fs.rmSync(file, { force: true });
+      fs.rmSync(scratch, { recursive: true, force: true });
+    }
+  });
+
+  test("at Play's 5 steps a second, 5 frames a second", async () => {
+    const { file } = await recorded(
+      '',
+      async (page) => {
+        for (const key of 'rrrr>>') await page.pressKey(key);
+        await page.waitFor(1, 7);
+      },
+      { speed: (page) => page.page.select('#play-speed', '200') },
+    );
+    try {
+      const video = await probe(file);
+      assert.equal(video.rate, '5/1');
+      assert.deepEqual(video.times, steadyTimes(7, 5));
+    } finally {
+      fs.rmSync(file, { force: true });
+    }
+  });
+});
+
+describe('Record without WebCodecs', () => {
+  // MediaRecorder takes a frame only when it is free to, so a slow machine
+  // loses some even at this pace: the video is there, of the view, and
+  // holds no more frames than were drawn.
+  test("MediaRecorder's video of the view, a frame asked for at each frame drawn", async () => {
+    const drawn = 6;
+    const { file } = await recorded(
+      '',
+      async (page) => {
+        assert.equal(await page.page.evaluate(() => typeof VideoEncoder), 'undefined');
+        for (let k = 0; k < drawn; ++k) {
+          await page.pressKey('>');
+          await page.waitFor(1, 2 + k);
+          await new Promise((done) => setTimeout(done, 100));
+        }
+      },
+      {
+        before: (page) =>
+          page.evaluateOnNewDocument(() => {
+            delete window.VideoEncoder;
+            delete window.VideoFrame;
+          }),
+      },
+    );
+    try {
+      const video = await probe(file);
+      assert.ok(video.frames >= 2 && video.frames <= drawn + 1, `${video.frames} video frames`);
+      assert.ok(['vp8', 'vp9'].includes(video.codec), video.codec);
+      assert.deepEqual([video.width, video.height], [800, 600]);
+    } finally {
+      fs.rmSync(file, { force: true });
+    }
+  });
+});
