@@ -17,9 +17,6 @@ namespace {
 
 std::function<void()> beforeSwap;
 
-// The q axis of the overlay runs from the origin to (0, 0, 0, 3).
-constexpr float kOverlayLength = 3.0f;
-
 void applyViewingTransform(const OrbitCamera& view) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

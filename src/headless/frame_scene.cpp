@@ -3,22 +3,17 @@
 #include <utility>
 
 #include "affine/apply_collection.h"
+#include "app/frame.h"
 #include "app/viewer_globals.h"
 #include "geom/projection.h"
 #include "headless/scene_solids.h"
 #include "render/meridian_geometry.h"
+#include "render/projection_overlay.h"
+#include "view/scene_guide_sizes.h"
 
 namespace {
 
-// The frame's fixed furniture: the grid's half-width and the axes' length,
-// the overlay's q-axis length, the cones' heights and the ball's radius.
-constexpr int kGridExtent = 3;
-constexpr float kAxisLength = 2.0f;
-constexpr float kOverlayLength = 3.0f;
-constexpr float kAxisWidth = 3.0f;
-constexpr float kThinWidth = 1.0f;
-
-constexpr SceneColour kGridGrey{0.1f, 0.1f, 0.1f};
+constexpr SceneColour kGrey{kGridGrey, kGridGrey, kGridGrey};
 constexpr SceneColour kRed{1.0f, 0.0f, 0.0f};
 constexpr SceneColour kGreen{0.0f, 1.0f, 0.0f};
 constexpr SceneColour kBlue{0.0f, 0.0f, 1.0f};
@@ -39,8 +34,8 @@ void addLine(FrameScene& scene, SceneLayer layer, SceneColour colour, float widt
 // One GL_LINES block: per plane and k, two lines across it.
 void addGrid(FrameScene& scene) {
   const float e = static_cast<float>(kGridExtent);
-  auto line = [&scene, e](Point3 from, Point3 to) {
-    addLine(scene, SceneLayer::kGrid, kGridGrey, kThinWidth, from, to);
+  auto line = [&scene](Point3 from, Point3 to) {
+    addLine(scene, SceneLayer::kGrid, kGrey, kThinLineWidth, from, to);
   };
   for (int k = -kGridExtent; k <= kGridExtent; ++k) {
     const float f = static_cast<float>(k);
@@ -62,13 +57,13 @@ void addGrid(FrameScene& scene) {
 // Each axis line, then its cone pointing outward from the line's end.
 void addAxes(FrameScene& scene) {
   const Point3 origin;
-  const Point3 ends[] = {point(kAxisLength, 0, 0), point(0, kAxisLength, 0),
-                         point(0, 0, kAxisLength)};
+  const float length = static_cast<float>(kAxisLength);
+  const Point3 ends[] = {point(length, 0, 0), point(0, length, 0), point(0, 0, length)};
   const SceneColour colours[] = {kRed, kGreen, kBlue};
   const ConeAxis axes[] = {ConeAxis::kX, ConeAxis::kY, ConeAxis::kZ};
   for (int i = 0; i < 3; ++i) {
-    addLine(scene, SceneLayer::kAxes, colours[i], kAxisWidth, origin, ends[i]);
-    SceneSolid cone = axisCone(axes[i], kAxisLength);
+    addLine(scene, SceneLayer::kAxes, colours[i], kAxisLineWidth, origin, ends[i]);
+    SceneSolid cone = axisCone(axes[i], length);
     cone.layer = SceneLayer::kAxes;
     cone.colour = colours[i];
     scene.solids.push_back(std::move(cone));
@@ -85,13 +80,13 @@ void addOverlay(FrameScene& scene, const SceneInputs& inputs) {
   ball.colour = kMagenta;
   scene.solids.push_back(std::move(ball));
   const Point3 origin;
-  addLine(scene, SceneLayer::kOverlay, kMagenta, kThinWidth, origin, p);
+  addLine(scene, SceneLayer::kOverlay, kMagenta, kThinLineWidth, origin, p);
   if (inputs.showRays != 1) return;
   const Point3 feet[] = {point(p.x, 0, 0), point(0, p.y, 0), point(0, 0, p.z)};
   const SceneColour colours[] = {kRed, kGreen, kBlue};
   for (int i = 0; i < 3; ++i) {
-    addLine(scene, SceneLayer::kOverlay, colours[i], kThinWidth, feet[i], p);
-    addLine(scene, SceneLayer::kOverlay, colours[i], kThinWidth, feet[i], origin);
+    addLine(scene, SceneLayer::kOverlay, colours[i], kThinLineWidth, feet[i], p);
+    addLine(scene, SceneLayer::kOverlay, colours[i], kThinLineWidth, feet[i], origin);
   }
 }
 
@@ -104,7 +99,7 @@ void addMeridian(FrameScene& scene, const SceneInputs& inputs) {
                    inputs.projectionVector);
   for (int i = 0; i < geometry.stripCount(); ++i) {
     geometry.computeStrip(i, strip);
-    SceneLine line{SceneLayer::kMeridian, kBlack, kThinWidth, {}};
+    SceneLine line{SceneLayer::kMeridian, kBlack, kThinLineWidth, {}};
     for (int k = 0; k < strip.vertexCount; ++k) {
       const Point3& v = strip.vertices[k];
       if (isFinite(v)) {

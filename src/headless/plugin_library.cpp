@@ -8,6 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "affine/quoted_name.h"
+
 namespace {
 
 // Relative to the directory of the program's own file, with its '/'.
@@ -44,7 +46,9 @@ Loaded load(const std::string& fileName, const std::string& what, const char* sy
   using Entry = const void* (*)();
   const auto entry = reinterpret_cast<Entry>(dlsym(library, symbol));
   loaded.entry = entry != nullptr ? entry() : nullptr;
-  if (loaded.entry == nullptr) loaded.failure = what + " " + path + " is of another build";
+  if (loaded.entry == nullptr) {
+    loaded.failure = what + " " + quotedName(path) + " is of another build";
+  }
   return loaded;
 }
 

@@ -2,13 +2,11 @@
 
 #include <cmath>
 
+#include "render/projection_overlay.h"
+#include "view/scene_guide_sizes.h"
+
 namespace {
 
-constexpr double kConeBase = 0.1;
-constexpr int kConeSlices = 12;
-constexpr double kBallRadius = 0.1;
-constexpr int kBallSlices = 10;
-constexpr int kBallStacks = 10;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 
@@ -34,7 +32,9 @@ Point3 placed(ConeAxis axis, float length, double x, double y, double z) {
 }  // namespace
 
 SceneSolid axisCone(ConeAxis axis, float length) {
-  const double height = axis == ConeAxis::kY ? 0.6 : 0.5;
+  const double height = axis == ConeAxis::kX   ? kXConeHeight
+                        : axis == ConeAxis::kY ? kYConeHeight
+                                               : kZConeHeight;
   SceneSolid cone;
   for (int k = 0; k < kConeSlices; ++k) {
     const double angle = kTwoPi * k / kConeSlices;
@@ -56,28 +56,32 @@ SceneSolid axisCone(ConeAxis axis, float length) {
 SceneSolid overlayBall(Point3 centre) {
   SceneSolid ball;
   auto add = [&ball, &centre](double x, double y, double z) {
-    ball.vertices.push_back(
-        point(centre.x + kBallRadius * x, centre.y + kBallRadius * y, centre.z + kBallRadius * z));
+    ball.vertices.push_back(point(centre.x + kOverlayBallRadius * x,
+                                  centre.y + kOverlayBallRadius * y,
+                                  centre.z + kOverlayBallRadius * z));
   };
   add(0.0, 0.0, 1.0);
-  for (int i = 1; i < kBallStacks; ++i) {
-    const double polar = kPi * i / kBallStacks;
-    for (int j = 0; j < kBallSlices; ++j) {
-      const double angle = kTwoPi * j / kBallSlices;
+  for (int i = 1; i < kOverlayBallStacks; ++i) {
+    const double polar = kPi * i / kOverlayBallStacks;
+    for (int j = 0; j < kOverlayBallSlices; ++j) {
+      const double angle = kTwoPi * j / kOverlayBallSlices;
       add(std::cos(angle) * std::sin(polar), std::sin(angle) * std::sin(polar), std::cos(polar));
     }
   }
   add(0.0, 0.0, -1.0);
   const int north = 0;
-  const int south = 1 + (kBallStacks - 1) * kBallSlices;
-  auto ring = [](int i, int j) { return 1 + (i - 1) * kBallSlices + j % kBallSlices; };
-  for (int j = 0; j < kBallSlices; ++j) {
+  const int south = 1 + (kOverlayBallStacks - 1) * kOverlayBallSlices;
+  auto ring = [](int i, int j) {
+    return 1 + (i - 1) * kOverlayBallSlices + j % kOverlayBallSlices;
+  };
+  for (int j = 0; j < kOverlayBallSlices; ++j) {
     ball.triangles.push_back({north, ring(1, j), ring(1, j + 1)});
-    for (int i = 1; i + 1 < kBallStacks; ++i) {
+    for (int i = 1; i + 1 < kOverlayBallStacks; ++i) {
       ball.triangles.push_back({ring(i, j), ring(i + 1, j), ring(i + 1, j + 1)});
       ball.triangles.push_back({ring(i, j), ring(i + 1, j + 1), ring(i, j + 1)});
     }
-    ball.triangles.push_back({south, ring(kBallStacks - 1, j + 1), ring(kBallStacks - 1, j)});
+    ball.triangles.push_back(
+        {south, ring(kOverlayBallStacks - 1, j + 1), ring(kOverlayBallStacks - 1, j)});
   }
   return ball;
 }

@@ -17,8 +17,8 @@ const VideoPlugin* loadPlugin(std::string& error) {
       loadPluginEntry(kVideoPluginFile, kVideoPluginName, kVideoPluginSymbol, error));
   if (plugin != nullptr && plugin->interface != kVideoPluginInterface) {
     std::string ignored;
-    error = std::string(kVideoPluginName) + " " + pluginPath(kVideoPluginFile, ignored) +
-            " is of another build";
+    error = std::string(kVideoPluginName) + " " +
+            quotedName(pluginPath(kVideoPluginFile, ignored)) + " is of another build";
     return nullptr;
   }
   return plugin;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr double kBallRadius = 0.1;
-constexpr GLint kBallSlices = 10;
-constexpr GLint kBallStacks = 10;
 constexpr int kShownDecimals = 2;
 
 void vertex(float x, float y, float z) { glVertex3d(x, y, z); }
@@ -19,7 +16,7 @@ void vertex(float x, float y, float z) { glVertex3d(x, y, z); }
 void drawBall(const Point3& p) {
   glPushMatrix();
   glTranslated(p.x, p.y, p.z);
-  glutSolidSphere(kBallRadius, kBallSlices, kBallStacks);
+  glutSolidSphere(kOverlayBallRadius, kOverlayBallSlices, kOverlayBallStacks);
   glPopMatrix();
 }
 

@@ -1,14 +1,8 @@
 // The camera's two guide switches, kept apart from the camera's math so that
 // the math links without GL.
 #include "view/orbit_camera.h"
+#include "view/scene_guide_sizes.h"
 #include "view/scene_guides.h"
-
-namespace {
-
-constexpr int kGridExtent = 3;
-constexpr int kAxisLength = 2;
-
-}  // namespace
 
 void OrbitCamera::drawGrid() const {
   if (showGrid == 1) {

@@ -2,11 +2,9 @@
 
 #include <GL/glut.h>
 
-namespace {
+#include "view/scene_guide_sizes.h"
 
-constexpr double kConeBase = 0.1;
-constexpr GLint kConeSlices = 12;
-constexpr GLint kConeStacks = 9;
+namespace {
 
 void vertex(int x, int y, int z) { glVertex3d(x, y, z); }
 
@@ -37,7 +35,7 @@ void drawConeAndReturn(double height) {
 
 void drawGridPlanes(int xyPlane, int yzPlane, int xzPlane, int extent) {
   const int e = extent;
-  glColor3f(0.1f, 0.1f, 0.1f);
+  glColor3f(kGridGrey, kGridGrey, kGridGrey);
   glBegin(GL_LINES);
   if (xyPlane == 1) {
     for (int k = -e; k <= e; ++k) {
@@ -62,26 +60,26 @@ void drawGridPlanes(int xyPlane, int yzPlane, int xzPlane, int extent) {
 
 void drawAxisArrows(int xAxis, int yAxis, int zAxis, int length) {
   const int l = length;
-  glLineWidth(3.0f);
+  glLineWidth(kAxisLineWidth);
   glColor3f(1.0f, 0.0f, 0.0f);
   if (xAxis == 1) {
     axisLine(l, 0, 0);
     moveToAxisEnd(l, 0, 0);
     glRotated(90.0, 0.0, 1.0, 0.0);
-    drawConeAndReturn(0.5);
+    drawConeAndReturn(kXConeHeight);
   }
   glColor3f(0.0f, 1.0f, 0.0f);
   if (yAxis == 1) {
     axisLine(0, l, 0);
     moveToAxisEnd(0, l, 0);
     glRotated(-90.0, 1.0, 0.0, 0.0);
-    drawConeAndReturn(0.6);
+    drawConeAndReturn(kYConeHeight);
   }
   glColor3f(0.0f, 0.0f, 1.0f);
   if (zAxis == 1) {
     axisLine(0, 0, l);
     moveToAxisEnd(0, 0, l);
-    drawConeAndReturn(0.5);
+    drawConeAndReturn(kZConeHeight);
   }
-  glLineWidth(1.0f);
+  glLineWidth(kThinLineWidth);
 }
