@@ -10,6 +10,7 @@ import { describe, test } from 'node:test';
 import { EXAMPLES } from './lib/collections.js';
 import { Downloads } from './lib/downloads.js';
 import { decode } from './lib/picture.js';
+import { WEB_DIR } from './lib/paths.js';
 import { rendererPath } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
@@ -146,6 +147,35 @@ describe('Record with WebCodecs', () => {
       assert.deepEqual(video.times, steadyTimes(7, 5));
     } finally {
       fs.rmSync(file, { force: true });
+    }
+  });
+});
+
+describe('Record in the page in one file, opened from disk', () => {
+  // Nothing lies beside that file, so the muxer must be inside it.
+  test('a video of each frame drawn, with nothing fetched', async () => {
+    const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-one-file-'));
+    fs.copyFileSync(path.join(WEB_DIR, 'quadrivue.html'), path.join(alone, 'quadrivue.html'));
+    const url = `file://${path.join(alone, 'quadrivue.html')}`;
+    const asked = served.server.requests.length;
+    try {
+      const { file } = await recorded(
+        '',
+        async (page) => {
+          for (const key of 'rr>') await page.pressKey(key);
+          await page.waitFor(1, 4);
+        },
+        { url },
+      );
+      try {
+        const video = await probe(file);
+        assert.deepEqual([video.codec, video.frames, video.width, video.height], ['vp9', 4, 800, 600]);
+        assert.equal(served.server.requests.length, asked, 'nothing was asked of a server');
+      } finally {
+        fs.rmSync(file, { force: true });
+      }
+    } finally {
+      fs.rmSync(alone, { recursive: true, force: true });
     }
   });
 });

@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { parseArgs } from "node:util";
 
 // Precached on the first visit, so that the page, a shared view and every
-// example open offline. Each file's revision is a hash of its bytes: a new
+// example open offline, and Record works there. Each file's revision is a hash of its bytes: a new
 // build's worker differs wherever a file does, replaces the old one at once
 // and drops what it no longer lists.
 export async function writeServiceWorker(generateSW, site) {
@@ -19,6 +19,8 @@ export async function writeServiceWorker(generateSW, site) {
       "quadrivue.js",
       "quadrivue.wasm",
       "examples/*.txt",
+      // The recordings' muxer, so that Record works offline too.
+      "vendor/mediabunny.js",
       "manifest.webmanifest",
       "icons/*.png",
     ],

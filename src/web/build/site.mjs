@@ -74,7 +74,11 @@ function replaceTag(html, tag, replacement) {
   return html.slice(0, at) + replacement + html.slice(at + tag.length);
 }
 
+// The served page loads the recordings' muxer on its own (vendor/), only
+// when a recording starts; the page in one file has nothing beside it to
+// load, so its bundle holds the muxer.
 async function bundle(format, outfile) {
+  const muxerInside = format === "iife";
   const result = await build({
     entryPoints: [join(options.page, "main.js")],
     bundle: true,
@@ -86,9 +90,11 @@ async function bundle(format, outfile) {
     outfile,
     write: outfile !== undefined,
     legalComments: "none",
+    // The muxer's licence asks that its notice go with it.
+    banner: muxerInside ? { js: "/* Includes Mediabunny, under the Mozilla Public License 2.0. */" } : {},
     logLevel: "warning",
-    // Loaded on its own (vendor/), only when a recording starts.
-    external: ["mediabunny"],
+    external: muxerInside ? [] : ["mediabunny"],
+    nodePaths: [join(options.tools, "node_modules")],
   });
   return outfile === undefined ? result.outputFiles[0].text : null;
 }
@@ -147,6 +153,7 @@ for (const tag of [
   '<link rel="apple-touch-icon" href="icons/quadrivue-192.png">',
   '<link rel="preload" href="quadrivue.wasm" as="fetch" type="application/wasm" crossorigin>',
   '<link rel="preload" href="examples/tovTrans1A.txt" as="fetch" crossorigin>',
+  '<script type="importmap">{ "imports": { "mediabunny": "./vendor/mediabunny.js" } }</script>',
 ]) {
   single = replaceTag(single, tag, "");
 }
