@@ -19,17 +19,6 @@ struct NamedOutput {
   std::string path;
 };
 
-const char* optionOf(VectorFormat format) {
-  switch (format) {
-    case VectorFormat::kPdf:
-      return "--pdf";
-    case VectorFormat::kEps:
-      return "--eps";
-    default:
-      return "--svg";
-  }
-}
-
 std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
   std::vector<NamedOutput> outputs;
   if (options.writesPng() && options.frames) {

@@ -66,17 +66,6 @@ bool parsePair(const std::string& text, int& x, int& y) {
          parseInt(text.substr(comma + 1), y);
 }
 
-const char* nameOf(VectorFormat format) {
-  switch (format) {
-    case VectorFormat::kPdf:
-      return "--pdf";
-    case VectorFormat::kEps:
-      return "--eps";
-    default:
-      return "--svg";
-  }
-}
-
 // The usage line first, as help2man and the usual --help layout expect, and
 // the collection listed by its name alone.
 class RenderHelpFormatter : public CLI::Formatter {
@@ -150,7 +139,7 @@ void addVector(RenderOptions& options, VectorFormat format, const std::string& t
   const bool given =
       std::any_of(options.vectorOutputs.begin(), options.vectorOutputs.end(),
                   [format](const VectorOutput& output) { return output.format == format; });
-  checkFileName(nameOf(format), given, text);
+  checkFileName(optionOf(format), given, text);
   options.vectorOutputs.push_back({format, text});
 }
 
@@ -260,7 +249,7 @@ void addScriptOptions(CLI::App& app, Gathered& gathered) {
 
 void addVectorOption(CLI::App& app, RenderOptions& options, VectorFormat format,
                      const char* description) {
-  addValue(app, nameOf(format), "FILE", description,
+  addValue(app, optionOf(format), "FILE", description,
            [&options, format](const std::string& text) { addVector(options, format, text); });
 }
 
@@ -426,7 +415,7 @@ bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
   std::vector<std::pair<std::string, std::string>> files;
   if (options.outGiven && !options.frames) files.emplace_back("--out", options.outPath);
   for (const VectorOutput& output : options.vectorOutputs)
-    files.emplace_back(nameOf(output.format), output.path);
+    files.emplace_back(optionOf(output.format), output.path);
   if (options.video) files.emplace_back("--video", options.video->path);
   if (options.mesh) {
     files.emplace_back("--mesh", options.mesh->path);

@@ -2,6 +2,17 @@
 
 #include "app/shared_facts.h"
 
+const char* optionOf(VectorFormat format) {
+  switch (format) {
+    case VectorFormat::kPdf:
+      return "--pdf";
+    case VectorFormat::kEps:
+      return "--eps";
+    default:
+      return "--svg";
+  }
+}
+
 int RenderOptions::scriptFrameCount() const {
   int frames = 0;
   for (const RenderEvent& event : events) {

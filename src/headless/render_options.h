@@ -32,6 +32,9 @@ struct RenderEvent {
 // The last frame as a vector picture, one file per format.
 enum class VectorFormat { kSvg, kPdf, kEps };
 
+// The option that asks for a drawing in `format`: "--svg", "--pdf", "--eps".
+const char* optionOf(VectorFormat format);
+
 struct VectorOutput {
   VectorFormat format = VectorFormat::kSvg;
   std::string path;
