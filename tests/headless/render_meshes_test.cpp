@@ -79,13 +79,7 @@ class RenderMeshes : public testing::Test {
   void SetUp() override { ASSERT_TRUE(dir.write("c.txt", exampleCollection())); }
 
   RenderRun render(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {"c.txt"};
-    words.insert(words.end(), args.begin(), args.end());
-    RenderRun r = runRenderer(words, dir.path());
-    EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    return r;
+    return renderSucceeding("c.txt", args, dir.path());
   }
 
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }

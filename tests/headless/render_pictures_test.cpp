@@ -50,18 +50,6 @@ bool dark(const RgbImage::Pixel& p) {
   return high < 160 && high - low < 64;
 }
 
-bool inkNear(const RgbImage& image, int x, int y) {
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int nx = x + dx;
-      const int ny = y + dy;
-      if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && dark(image.at(nx, ny)))
-        return true;
-    }
-  }
-  return false;
-}
-
 // The share of the dark pixels of `a` that have ink of `b` within one
 // pixel; 1 when `a` has none.
 double inkFoundIn(const RgbImage& a, const RgbImage& b) {
@@ -71,7 +59,7 @@ double inkFoundIn(const RgbImage& a, const RgbImage& b) {
     for (int x = 0; x < a.width; ++x) {
       if (!dark(a.at(x, y))) continue;
       ++darkPixels;
-      found += inkNear(b, x, y) ? 1 : 0;
+      found += b.anyWithinOnePixel(x, y, dark) ? 1 : 0;
     }
   }
   return darkPixels == 0 ? 1.0 : static_cast<double>(found) / static_cast<double>(darkPixels);
@@ -111,13 +99,7 @@ class RenderPictures : public testing::Test {
   void SetUp() override { ASSERT_TRUE(dir.write("c.txt", exampleCollection())); }
 
   RenderRun render(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {"c.txt"};
-    words.insert(words.end(), args.begin(), args.end());
-    RenderRun r = runRenderer(words, dir.path());
-    EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    return r;
+    return renderSucceeding("c.txt", args, dir.path());
   }
 
   RgbImage png(const std::string& name) const {

@@ -45,24 +45,12 @@ RgbImage reduced(const RgbImage& large, int scale) {
   return small;
 }
 
-bool inkWithinOnePixel(const RgbImage& image, int x, int y) {
-  for (int dy = -1; dy <= 1; ++dy) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int nx = x + dx;
-      const int ny = y + dy;
-      if (nx >= 0 && ny >= 0 && nx < image.width && ny < image.height && isInk(image.at(nx, ny)))
-        return true;
-    }
-  }
-  return false;
-}
-
 // The ink pixels of `a` that have no ink of `b` within one pixel.
 long strayInk(const RgbImage& a, const RgbImage& b) {
   long stray = 0;
   for (int y = 0; y < a.height; ++y) {
     for (int x = 0; x < a.width; ++x) {
-      if (isInk(a.at(x, y)) && !inkWithinOnePixel(b, x, y)) ++stray;
+      if (isInk(a.at(x, y)) && !b.anyWithinOnePixel(x, y, isInk)) ++stray;
     }
   }
   return stray;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "x_session.h"
 
 namespace {
@@ -134,4 +136,15 @@ std::vector<std::string> linesOf(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+RenderRun renderSucceeding(const std::string& collection, const std::vector<std::string>& args,
+                           const std::string& workDir) {
+  std::vector<std::string> words = {collection};
+  words.insert(words.end(), args.begin(), args.end());
+  RenderRun r = runRenderer(words, workDir);
+  EXPECT_TRUE(r.ran) << "the renderer did not run to its end";
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  return r;
 }

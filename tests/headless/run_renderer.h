@@ -36,5 +36,11 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
 RenderRun runRenderer(const std::vector<std::string>& args, const std::string& workDir,
                       long fileSizeLimit = 0);
 
+// A run on `collection` that is meant to succeed: it must run to its end
+// with status 0 and nothing on standard error, checked without stopping the
+// test, so that it goes on to say what was written.
+RenderRun renderSucceeding(const std::string& collection, const std::vector<std::string>& args,
+                           const std::string& workDir);
+
 // The lines of a text, without their newlines.
 std::vector<std::string> linesOf(const std::string& text);

@@ -30,6 +30,8 @@
 // Waits poll every few milliseconds up to a timeout in seconds.
 #pragma once
 
+#include <algorithm>
+
 #include <sys/types.h>
 
 #include <string>
@@ -176,6 +178,17 @@ struct RgbImage {
   Pixel at(int x, int y) const {
     const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
     return {p[0], p[1], p[2]};
+  }
+
+  // Whether a pixel at (x, y) or beside it, diagonals included, is `wanted`.
+  template <typename Predicate>
+  bool anyWithinOnePixel(int x, int y, Predicate wanted) const {
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
+        if (wanted(at(nx, ny))) return true;
+      }
+    }
+    return false;
   }
 };
 
