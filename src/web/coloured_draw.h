@@ -1,0 +1,15 @@
+// Vertices with a colour each, drawn with the current matrices in one WebGL
+// draw of a program of the page's own.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+struct ColouredVertex {
+  GLfloat position[3];
+  GLfloat colour[4];
+};
+
+// `mode` is one of GL's own primitives (GL_LINES ... GL_TRIANGLE_FAN).
+void drawColoured(GLenum mode, const ColouredVertex* vertices, std::size_t count);
