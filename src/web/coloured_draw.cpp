@@ -3,7 +3,8 @@
 // and unbound, each attribute enabled and disabled again. The viewer draws
 // only vertices with a colour each, unlit and untextured, so one program of
 // the page's own stays bound, with one buffer and its two attributes set up
-// once: a draw is the upload, the matrices where they changed, and the draw.
+// once: a draw is the upload, the matrices where they changed, and the draw
+// (and for kept vertices, the switch to their buffer and back).
 // The matrices are still the emulation's (its matrix stack serves glRotated,
 // glPushMatrix and the rest); the shaders compute what its own do for such
 // vertices.
@@ -56,16 +57,20 @@ EM_JS(void, makeColouredProgram, (const char* vertexShader, const char* fragment
   gl.bindAttribLocation(program, 1, "a_color");
   gl.linkProgram(program);
   gl.useProgram(program);
-  gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
   gl.enableVertexAttribArray(0);
   gl.enableVertexAttribArray(1);
+  var state = {modelView : gl.getUniformLocation(program, "u_modelView"),
+               projection : gl.getUniformLocation(program, "u_projection"),
+               stream : gl.createBuffer(),
+               size : 0,
+               kept : [],
+               use : function(buffer){gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
   gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
   gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
-  Module["quadrivueColoured"] = {
-    modelView : gl.getUniformLocation(program, "u_modelView"),
-    projection : gl.getUniformLocation(program, "u_projection"),
-    size : 0
-  };
+    }
+};
+state.use(state.stream);
+Module["quadrivueColoured"] = state;
 });
 
 EM_JS(void, setColouredMatrices, (const GLfloat* modelView, const GLfloat* projection), {
@@ -91,6 +96,25 @@ EM_JS(void, drawColouredBytes, (GLenum mode, const void* bytes, int byteCount, i
   gl.drawArrays(mode, 0, count);
 });
 
+// The kept vertices' buffer: its number.
+EM_JS(int, keepColouredBytes, (const void* bytes, int byteCount), {
+  var gl = GLctx;
+  var state = Module["quadrivueColoured"];
+  var buffer = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+  gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(bytes, bytes + byteCount), gl.STATIC_DRAW);
+  gl.bindBuffer(gl.ARRAY_BUFFER, state.stream);
+  state.kept.push(buffer);
+  return state.kept.length - 1;
+});
+
+EM_JS(void, drawKeptBuffer, (GLenum mode, int buffer, int count), {
+  var state = Module["quadrivueColoured"];
+  state.use(state.kept[buffer]);
+  GLctx.drawArrays(mode, 0, count);
+  state.use(state.stream);
+});
+
 struct Matrices {
   GLfloat modelView[16];
   GLfloat projection[16];
@@ -101,9 +125,9 @@ bool sameMatrices(const Matrices& a, const Matrices& b) {
          std::equal(std::begin(a.projection), std::end(a.projection), std::begin(b.projection));
 }
 
-}  // namespace
-
-void drawColoured(GLenum mode, const ColouredVertex* vertices, std::size_t count) {
+// The program made at the first draw, and the current matrices in its
+// uniforms.
+void prepareDraw() {
   static bool made = false;
   static Matrices sent;
   Matrices now;
@@ -115,6 +139,22 @@ void drawColoured(GLenum mode, const ColouredVertex* vertices, std::size_t count
     sent = now;
   }
   made = true;
-  const int byteCount = static_cast<int>(count * sizeof(ColouredVertex));
-  drawColouredBytes(mode, vertices, byteCount, static_cast<int>(count));
+}
+
+int byteCount(std::size_t count) { return static_cast<int>(count * sizeof(ColouredVertex)); }
+
+}  // namespace
+
+void drawColoured(GLenum mode, const ColouredVertex* vertices, std::size_t count) {
+  prepareDraw();
+  drawColouredBytes(mode, vertices, byteCount(count), static_cast<int>(count));
+}
+
+void drawColoured(GLenum mode, KeptColouredVertices& kept) {
+  if (kept.vertices.empty()) return;
+  prepareDraw();
+  if (kept.buffer < 0) {
+    kept.buffer = keepColouredBytes(kept.vertices.data(), byteCount(kept.vertices.size()));
+  }
+  drawKeptBuffer(mode, kept.buffer, static_cast<int>(kept.vertices.size()));
 }

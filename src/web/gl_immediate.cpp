@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "web/coloured_draw.h"
+#include "web/current_colour.h"
 
 namespace {
 
 // Outside a block: no vertex is taken.
 constexpr GLenum kNoBlock = ~GLenum{0};
 
-GLfloat current[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+Rgba current = {1.0f, 1.0f, 1.0f, 1.0f};
 GLenum blockMode = kNoBlock;
 // Kept from frame to frame: once it has grown to a frame's largest block, a
 // frame allocates nothing.
@@ -30,6 +31,8 @@ std::vector<ColouredVertex>& block() {
 }
 
 }  // namespace
+
+Rgba currentColour() { return current; }
 
 extern "C" void glBegin(GLenum mode) {
   blockMode = mode;
@@ -42,12 +45,7 @@ extern "C" void glEnd() {
   if (mode != kNoBlock && !block().empty()) drawColoured(mode, block().data(), block().size());
 }
 
-extern "C" void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  current[0] = r;
-  current[1] = g;
-  current[2] = b;
-  current[3] = a;
-}
+extern "C" void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { current = {r, g, b, a}; }
 
 extern "C" void glColor3f(GLfloat r, GLfloat g, GLfloat b) { glColor4f(r, g, b, 1.0f); }
 

@@ -4,13 +4,16 @@
 // no normals are sent. Each solid is one block of separate triangles (a draw
 // costs the page far more than its vertices): the triangles of freeglut's
 // fans and strips, in their order and with their winding. The viewer draws
-// the same few solids every frame, so each one's triangles are worked out
-// once.
+// the same few solids in the same colours every frame, so each one's
+// triangles are worked out once and kept by the GPU.
 #include <GL/glut.h>
 
 #include <cmath>
 #include <cstddef>
 #include <vector>
+
+#include "web/coloured_draw.h"
+#include "web/current_colour.h"
 
 namespace {
 
@@ -94,19 +97,20 @@ Triangles coneTriangles(double base, double height, int slices, int stacks) {
   return out;
 }
 
-// The solids drawn so far, by what they were asked for with. A program that
-// asked for ever new ones would have them worked out afresh past the
-// first few, not kept without end.
+// The solids drawn so far, by what they were asked for with and their
+// colour. A program that asked for ever new ones would have them worked out
+// afresh past the first few, not kept without end.
 struct SolidKey {
   bool cone;
   double size;
   double height;
   int slices;
   int stacks;
+  Rgba colour;
 
   bool operator==(const SolidKey& other) const {
     return cone == other.cone && size == other.size && height == other.height &&
-           slices == other.slices && stacks == other.stacks;
+           slices == other.slices && stacks == other.stacks && colour == other.colour;
   }
 };
 
@@ -114,8 +118,17 @@ constexpr std::size_t kKeptSolids = 8;
 
 struct KeptSolid {
   SolidKey key;
-  Triangles triangles;
+  KeptColouredVertices kept;
 };
+
+KeptColouredVertices coloured(const Triangles& triangles, const Rgba& colour) {
+  KeptColouredVertices out;
+  out.vertices.reserve(triangles.size());
+  for (const Vertex& v : triangles) {
+    out.vertices.push_back({{v.x, v.y, v.z}, {colour[0], colour[1], colour[2], colour[3]}});
+  }
+  return out;
+}
 
 std::vector<KeptSolid>& keptSolids() {
   static std::vector<KeptSolid> kept;
@@ -131,15 +144,15 @@ void drawTriangles(const Triangles& triangles) {
 template <typename Make>
 void drawSolid(const SolidKey& key, Make make) {
   std::vector<KeptSolid>& kept = keptSolids();
-  for (const KeptSolid& solid : kept) {
+  for (KeptSolid& solid : kept) {
     if (solid.key == key) {
-      drawTriangles(solid.triangles);
+      drawColoured(GL_TRIANGLES, solid.kept);
       return;
     }
   }
   if (kept.size() < kKeptSolids) {
-    kept.push_back({key, make()});
-    drawTriangles(kept.back().triangles);
+    kept.push_back({key, coloured(make(), key.colour)});
+    drawColoured(GL_TRIANGLES, kept.back().kept);
   } else {
     drawTriangles(make());
   }
@@ -149,12 +162,12 @@ void drawSolid(const SolidKey& key, Make make) {
 
 extern "C" void glutSolidSphere(GLdouble radius, GLint slices, GLint stacks) {
   if (slices < 1 || stacks < 1) return;
-  drawSolid({false, radius, 0.0, slices, stacks},
+  drawSolid({false, radius, 0.0, slices, stacks, currentColour()},
             [&] { return sphereTriangles(radius, slices, stacks); });
 }
 
 extern "C" void glutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks) {
   if (slices < 1 || stacks < 1) return;
-  drawSolid({true, base, height, slices, stacks},
+  drawSolid({true, base, height, slices, stacks, currentColour()},
             [&] { return coneTriangles(base, height, slices, stacks); });
 }

@@ -14,14 +14,21 @@ namespace {
 struct Draw {
   GLenum mode;
   std::vector<ColouredVertex> vertices;
+  bool kept;  // drawn from vertices kept by the GPU
 };
 
 std::vector<Draw> draws;
+int keptBuffers = 0;
 
 }  // namespace
 
 void drawColoured(GLenum mode, const ColouredVertex* vertices, std::size_t count) {
-  draws.push_back({mode, std::vector<ColouredVertex>(vertices, vertices + count)});
+  draws.push_back({mode, std::vector<ColouredVertex>(vertices, vertices + count), false});
+}
+
+void drawColoured(GLenum mode, KeptColouredVertices& kept) {
+  if (kept.buffer < 0) kept.buffer = keptBuffers++;
+  draws.push_back({mode, kept.vertices, true});
 }
 
 namespace {
@@ -34,7 +41,10 @@ Colour colourOf(const ColouredVertex& v) {
 
 class ImmediateMode : public ::testing::Test {
  protected:
-  void SetUp() override { draws.clear(); }
+  void SetUp() override {
+    draws.clear();
+    keptBuffers = 0;
+  }
 };
 
 TEST_F(ImmediateMode, EachVertexTakesTheColourLastSetInsideTheBlockOrBeforeIt) {
@@ -147,8 +157,27 @@ TEST_F(ImmediateMode, ASolidIsOneBlockOfTrianglesAllTurnedOneWay) {
   }
 }
 
+TEST_F(ImmediateMode, ASolidIsKeptByItsShapeAndColourAndSentOnce) {
+  const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
+  const Colour blue{0.0f, 0.0f, 1.0f, 1.0f};
+  glColor3f(1.0f, 0.0f, 0.0f);
+  glutSolidSphere(0.25, 6, 4);
+  glutSolidSphere(0.25, 6, 4);
+  glColor3f(0.0f, 0.0f, 1.0f);
+  glutSolidSphere(0.25, 6, 4);
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(keptBuffers, 2) << "sent once a colour";
+  const Colour expected[] = {red, red, blue};
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    EXPECT_TRUE(draws[i].kept);
+    for (const ColouredVertex& v : draws[i].vertices) ASSERT_EQ(colourOf(v), expected[i]);
+  }
+}
+
 TEST_F(ImmediateMode, ASolidDrawnAgainOrAmongManyIsTheSame) {
-  // More solids than are kept: the last ones are worked out afresh.
+  // More solids than are kept: the last ones are worked out afresh, in
+  // the current colour.
+  glColor3f(0.0f, 1.0f, 0.0f);
   glutSolidCone(0.1, 0.5, 12, 9);
   for (int n = 1; n <= 12; ++n) glutSolidCone(0.1, 0.125 * n, 12, 9);
   glutSolidCone(0.1, 0.5, 12, 9);
@@ -165,6 +194,9 @@ TEST_F(ImmediateMode, ASolidDrawnAgainOrAmongManyIsTheSame) {
   EXPECT_EQ(positions(draws[0]), positions(draws[13]));
   EXPECT_EQ(positions(draws[12]), positions(draws[14]));
   EXPECT_NE(positions(draws[0]), positions(draws[1]));
+  EXPECT_TRUE(draws[0].kept);
+  EXPECT_FALSE(draws[14].kept);
+  EXPECT_EQ(colourOf(draws[14].vertices[0]), (Colour{0.0f, 1.0f, 0.0f, 1.0f}));
 }
 
 }  // namespace
