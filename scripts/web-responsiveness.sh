@@ -5,7 +5,8 @@
 # tool, loads it into the page, presses 'r' and 'f' in turn (after three
 # untimed '>' for global step 3) and prints the median and 95th percentile
 # time from a key event to the last line of its frame's report in the
-# console pane; then the same key figures of the desktop viewer from
+# console pane, and the time the browser alone takes to hand a key to a
+# blank page; then the same key figures of the desktop viewer from
 # scripts/responsiveness.sh.
 #   scripts/web-responsiveness.sh [key count] [pause in ms]
 # A measurement, not a test: nothing here passes or fails on time.

@@ -5,7 +5,9 @@
 // COLLECTION is served beside the page and loaded by relative URL. The
 // global step is first set to 3 (not timed), then 'r' and 'f' are pressed
 // in turn, one key in flight at a time, each `pause` ms after the last
-// report. A measurement, not a test: nothing here passes or fails on time.
+// report. Then the same keys to a blank page, for the part of that time
+// that is the browser's own. A measurement, not a test: nothing here passes
+// or fails on time.
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -78,6 +80,31 @@ async function keyLatencies(viewer, keys, pauseMs) {
   return { console: sorted(toConsole), picture: sorted(picture) };
 }
 
+// The times from each key event to a listener of a blank page, for the
+// same keys sent the same way: what the browser takes before any page hears
+// of a key; sorted, in ms.
+async function blankPageDelivery(browser, keys, pauseMs) {
+  const page = await browser.newPage();
+  try {
+    await page.setContent('<canvas tabindex="0"></canvas>');
+    await page.focus('canvas');
+    await page.evaluate(() => {
+      const times = [];
+      /** @type {any} */ (window).delivery = times;
+      window.addEventListener('keydown', (event) => times.push(performance.now() - event.timeStamp), true);
+    });
+    for (let i = 0; i < keys; ++i) {
+      if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
+      await page.keyboard.press(i % 2 === 0 ? 'r' : 'f');
+    }
+    await page.waitForFunction((n) => /** @type {any} */ (window).delivery.length >= n, {}, keys);
+    const times = await page.evaluate(() => /** @type {any} */ (window).delivery);
+    return times.slice().sort((a, b) => a - b);
+  } finally {
+    await page.close();
+  }
+}
+
 async function main() {
   const [collection, keyArg = '200', pauseArg = '50'] = process.argv.slice(2);
   const keys = Number(keyArg);
@@ -100,6 +127,7 @@ async function main() {
     const times = await keyLatencies(viewer, keys, pauseMs);
     if (viewer.errors.length > 0) throw new Error(`the page reported: ${viewer.errors.join('; ')}`);
     await viewer.close();
+    const delivery = await blankPageDelivery(browser, keys, pauseMs);
 
     const line = (name, sorted) =>
       `${name}: median ${ms(percentile(sorted, 50))}, 95th percentile ${ms(percentile(sorted, 95))}, ` +
@@ -111,6 +139,7 @@ async function main() {
     );
     console.log(line('key event to end of frame report in the pane', times.console));
     console.log(line('key event to its picture on screen', times.picture));
+    console.log(line('key event to a listener of a blank page (the browser alone)', delivery));
   } finally {
     await browser.close();
     await server.close();
