@@ -48,8 +48,12 @@ describe('the bundled site', () => {
         '/quadrivue.wasm',
       ]);
       // The preloads are what the program and the page then use: neither
-      // is fetched twice.
-      const asked = served.server.requests;
+      // is fetched twice. The service worker, registered after the first
+      // frame, then fetches every file once more to keep it: what the page
+      // asked for is what came before the worker's script.
+      const all = served.server.requests;
+      const worker = all.indexOf('/sw.js');
+      const asked = worker === -1 ? all : all.slice(0, worker);
       for (const file of ['/quadrivue.wasm', '/examples/tovTrans1A.txt']) {
         assert.equal(asked.filter((r) => r === file).length, 1, file);
       }

@@ -16,6 +16,10 @@ const { own } = served;
 const MAX_LINES = 10000;
 const MAX_CHARS = 500000;
 const CUT_NOTE = '[the start of this line is cut]';
+// The note under the console's buttons once it holds only its newest part.
+const KEPT_NOTE =
+  'The console keeps the newest 10,000 lines and 500,000 characters of the report ' +
+  'and has dropped the older part; Copy and Download give what it keeps.';
 
 // Records of code 0 alone: each echoes "----- Affine#N Type 0" and leaves
 // the line open, so that the whole echo is one line.
@@ -49,6 +53,7 @@ function cutMark(page) {
           words: getComputedStyle(mark, '::before').content,
           first: pane.firstChild === mark,
           noteShown: !document.getElementById('console-cut').hidden,
+          note: document.getElementById('console-cut').textContent,
         };
   });
 }
@@ -75,6 +80,7 @@ describe('a collection whose echo is one huge line', () => {
         words: JSON.stringify(`${CUT_NOTE} `),
         first: true,
         noteShown: true,
+        note: KEPT_NOTE,
       });
       // The next frame cuts the same line further.
       await page.pressKey('r');

@@ -273,6 +273,11 @@ export const kMaxConsoleChars = 500000;
  */
 export function installConsolePanes(root = document) {
   const cut = root.getElementById("console-cut");
+  const count = (/** @type {number} */ n) => n.toLocaleString("en-US");
+  cut.textContent =
+    `The console keeps the newest ${count(kMaxConsoleLines)} lines and ` +
+    `${count(kMaxConsoleChars)} characters of the report and has dropped the older part; ` +
+    "Copy and Download give what it keeps.";
   const consolePane = new LinePane(
     root.getElementById("console"),
     kMaxConsoleLines,

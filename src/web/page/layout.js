@@ -1,6 +1,7 @@
 // The canvas's drawing buffer follows its size on screen times the pixel
 // density, so lines stay sharp on a dense screen; the layout (page.css)
 // keeps the canvas at 4:3, as the projection is.
+import { kWindowHeight, kWindowWidth } from "./shared_facts.js";
 
 // The largest drawing buffer asked for: 4:3 and within what every WebGL
 // implementation offers, at a memory cost a phone bears.
@@ -27,7 +28,7 @@ let observer = null;
 /** @type {{ query: MediaQueryList, listener: () => void } | null} */
 let densityQuery = null;
 /** @type {[number, number]} */
-let wanted = [800, 600];
+let wanted = [kWindowWidth, kWindowHeight];
 
 // The drawing buffer that the layout asks for now, as [width, height].
 export function wantedSize() {
