@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "obj_summary.h"
 #include "x_session.h"
 
 namespace {
@@ -92,47 +93,16 @@ TEST_F(MeshFiles, AnStlIsBinaryWithEveryTriangle) {
 // count from 1 over the whole file), and every material used is in the
 // library that the mtllib line names, with the colour as its diffuse.
 TEST_F(MeshFiles, AnObjsIndicesAndMaterialsAreAllThere) {
-  std::istringstream obj(write(MeshFormat::kObj, "m.obj"));
+  const ObjSummary obj = summariseObj(write(MeshFormat::kObj, "m.obj"));
   const std::string mtl = readFile(dir.path() + "/m.mtl");
-  std::size_t positions = 0;
-  std::size_t normals = 0;
-  std::size_t faces = 0;
-  std::string library;
-  std::set<std::string> used;
-  std::string line;
-  while (std::getline(obj, line)) {
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    if (kind == "v") ++positions;
-    if (kind == "vn") ++normals;
-    if (kind == "mtllib") words >> library;
-    if (kind == "usemtl") {
-      std::string name;
-      words >> name;
-      used.insert(name);
-    }
-    if (kind != "f") continue;
-    ++faces;
-    std::string corner;
-    int corners = 0;
-    while (words >> corner) {
-      ++corners;
-      const std::size_t slash = corner.find("//");
-      ASSERT_NE(slash, std::string::npos) << line;
-      const long v = std::stol(corner.substr(0, slash));
-      const long n = std::stol(corner.substr(slash + 2));
-      EXPECT_GE(v, 1) << line;
-      EXPECT_LE(v, static_cast<long>(positions)) << line;
-      EXPECT_GE(n, 1) << line;
-      EXPECT_LE(n, static_cast<long>(normals)) << line;
-    }
-    EXPECT_EQ(corners, 3) << line;
+  EXPECT_EQ(obj.faces, 5);
+  EXPECT_EQ(obj.nonTriangles, 0);
+  EXPECT_EQ(obj.badCorners, 0);
+  EXPECT_EQ(obj.library, "m.mtl");
+  EXPECT_EQ(obj.materials, (std::set<std::string>{"colour_000000", "colour_1a1a1a"}));
+  for (const std::string& name : obj.materials) {
+    EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
   }
-  EXPECT_EQ(faces, 5u);
-  EXPECT_EQ(library, "m.mtl");
-  EXPECT_EQ(used, (std::set<std::string>{"colour_000000", "colour_1a1a1a"}));
-  for (const std::string& name : used) EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
   EXPECT_NE(mtl.find("Kd 0.100000001 0.100000001 0.100000001"), std::string::npos) << mtl;
 }
 

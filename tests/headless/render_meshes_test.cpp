@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "directory_entries.h"
+#include "obj_summary.h"
 #include "run_renderer.h"
 #include "x_session.h"
 
@@ -141,44 +142,19 @@ INSTANTIATE_TEST_SUITE_P(Views, Meshes, testing::ValuesIn(kViews),
 TEST_F(RenderMeshes, AnObjNamesOnlyWhatItAndItsLibraryHold) {
   render({"--keys", "x", "--mesh", "v.obj"});
   EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "v.mtl", "v.obj"}));
-  std::istringstream obj(readFile(at("v.obj")));
+  const ObjSummary obj = summariseObj(readFile(at("v.obj")));
   const std::string mtl = readFile(at("v.mtl"));
-  long positions = 0;
-  long normals = 0;
-  long faces = 0;
-  long badIndices = 0;
-  std::string library;
-  std::set<std::string> used;
-  std::string line;
-  while (std::getline(obj, line)) {
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    positions += kind == "v" ? 1 : 0;
-    normals += kind == "vn" ? 1 : 0;
-    if (kind == "mtllib") words >> library;
-    if (kind == "usemtl") {
-      std::string name;
-      words >> name;
-      used.insert(name);
-    }
-    if (kind != "f") continue;
-    ++faces;
-    std::string corner;
-    while (words >> corner) {
-      const std::size_t slash = corner.find("//");
-      const long v = std::stol(corner.substr(0, slash));
-      const long n = slash == std::string::npos ? 1 : std::stol(corner.substr(slash + 2));
-      badIndices += v < 1 || v > positions || n < 1 || n > normals ? 1 : 0;
-    }
-  }
-  EXPECT_GT(faces, 1000);
-  EXPECT_EQ(badIndices, 0);
-  EXPECT_EQ(library, "v.mtl");
+  EXPECT_GT(obj.faces, 1000);
+  EXPECT_EQ(obj.nonTriangles, 0);
+  EXPECT_EQ(obj.badCorners, 0);
+  EXPECT_EQ(obj.library, "v.mtl");
   // Black, the grid's grey, red, green, blue and magenta.
-  EXPECT_EQ(used, (std::set<std::string>{"colour_000000", "colour_1a1a1a", "colour_ff0000",
-                                         "colour_00ff00", "colour_0000ff", "colour_ff00ff"}));
-  for (const std::string& name : used) EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
+  EXPECT_EQ(obj.materials,
+            (std::set<std::string>{"colour_000000", "colour_1a1a1a", "colour_ff0000",
+                                   "colour_00ff00", "colour_0000ff", "colour_ff00ff"}));
+  for (const std::string& name : obj.materials) {
+    EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
+  }
 }
 
 // The viewer's camera at the start: gluLookAt from (-1.6, 5, 2) at the
