@@ -35,6 +35,13 @@ EM_JS(void, removeToolkitListeners, (), {
   }
 });
 
+// The runtime's Browser.init, run when glutCreateWindow makes the GL context,
+// sets up pointer lock and the file preloader's plugins, which the viewer
+// uses neither of, and adds four pointer-lock listeners to the document whose
+// closure holds the instance: left there, every restart would keep its
+// instance alive. Marked as done, it adds nothing.
+EM_JS(void, skipBrowserSetUp, (), { Browser.initted = true; });
+
 // The drawing buffer the page's layout asks for (its CSS size times the
 // pixel density), in place of the window size the start-up gave the canvas;
 // the main loop's first reshape then covers the whole of it.
@@ -102,6 +109,7 @@ EMSCRIPTEN_KEEPALIVE void quadrivueReshape(int width, int height) {
 }  // extern "C"
 
 int main(int argc, char** argv) {
+  skipBrowserSetUp();
   startViewer(&argc, argv);
   // The page's title stands for the window's, which emscripten's GLUT drops.
   emscripten_set_window_title(kWindowTitle);

@@ -403,9 +403,8 @@ describe('choosing a collection starts afresh', () => {
     });
   });
 
-  // The runtime adds listeners to the window and the document that hold
-  // its instance: a start takes the last one's off, so that restarts keep
-  // no instance alive.
+  // Listeners of the runtime on the window or the document would hold its
+  // instance: none are left there, so that restarts keep no instance alive.
   test('leaves the listeners of one instance on the window and the document', async () => {
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
@@ -422,8 +421,12 @@ describe('choosing a collection starts afresh', () => {
         return types;
       };
       const first = await listeners();
-      // Those of emscripten's Browser.init, there once.
-      assert.equal(first.document.filter((type) => type === 'pointerlockchange').length, 1);
+      // Neither emscripten's Browser.init (pointer lock) nor its GLUT (keys,
+      // the mouse, touch) has left one.
+      assert.deepEqual(first.document.filter((type) => type.includes('pointerlock')), []);
+      for (const type of ['keyup', 'mousewheel', 'DOMMouseScroll', 'touchstart']) {
+        assert.ok(!first.window.includes(type), type);
+      }
       const names = ['rotation_xq.txt', 'tovTrans1A.txt', 'rotation_xq.txt'];
       for (const [k, name] of names.entries()) {
         await page.page.select('#collection', name);

@@ -5,7 +5,6 @@
 import { fitCanvas, wantedSize } from "./layout.js";
 import { ByteStream, FrameCounter } from "./program_output.js";
 import { afterPaint, megabytes } from "./progress_note.js";
-import { RuntimeListeners } from "./runtime_listeners.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { openStandardStreams } from "./standard_streams.js";
 
@@ -123,9 +122,6 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     onShown: () => showFrames(),
   });
   const stderrStream = new ByteStream(panes.diagnosticsPane, panes.keepBytes);
-  // Of every instance so far: those of the one being replaced go at each
-  // start, and those of one that a later start overtook go at the next.
-  const runtimeListeners = new RuntimeListeners([window, root]);
 
   function tellFramesDrawn() {
     const frames = framesUntold;
@@ -210,7 +206,6 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     viewer = null;
     events.emit("start", { bytes, name, events: script });
 
-    runtimeListeners.removeAll();
     const started = generation;
     const canvas = freshCanvas();
     currentCanvas().focus({ preventScroll: true });
@@ -256,9 +251,6 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
           );
         },
       ],
-      // The program's main() runs between these two (runtime_listeners.js).
-      onRuntimeInitialized: () => runtimeListeners.startRecording(),
-      postRun: [() => runtimeListeners.stopRecording()],
     }).then(
       (module) => {
         if (started !== generation) return;
@@ -336,7 +328,6 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     dispose() {
       ++generation;
       startAbort.abort();
-      runtimeListeners.removeAll();
       loseContext();
     },
   };

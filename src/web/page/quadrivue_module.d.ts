@@ -38,8 +38,6 @@ export interface QuadrivueOptions {
   /** Read by the web layer before the first frame: [width, height]. */
   quadrivueCanvasSize: () => number[];
   preRun: ((module: QuadrivueModule) => void)[];
-  onRuntimeInitialized: () => void;
-  postRun: (() => void)[];
 }
 
 declare global {
