@@ -38,6 +38,14 @@ const PANE_CASES = [
     cut: false,
   },
   {
+    name: 'appends of whole lines and of parts of lines keep every line whole',
+    lines: 100,
+    chars: 100,
+    steps: ['a\n', 'b\nc', 'd', 'e\nf\n', 'g\n'],
+    text: 'a\nb\ncde\nf\ng\n',
+    cut: false,
+  },
+  {
     name: 'the character bound drops whole lines',
     lines: 100,
     chars: 6,
@@ -117,17 +125,35 @@ describe('the pane keeps the newest lines and characters', () => {
           if (typeof step === 'string') pane.append(step);
           else pane.restart(step.restart, step.cut);
         }
+        const range = document.createRange();
+        range.selectNodeContents(element);
+        const selection = /** @type {Selection} */ (getSelection());
+        selection.removeAllRanges();
+        selection.addRange(range);
         const result = {
           text: pane.text(),
           shown: element.textContent,
-          cut: /** @type {Element | null} */ (element.firstChild)?.className === 'cut',
+          cut: /** @type {Element | null} */ (element.firstChild?.firstChild)?.className === 'cut',
+          // The pane's blocks end whole lines, and add no line to a copy.
+          blocksEndLines: Array.from(element.children)
+            .slice(0, -1)
+            .every((block) => block.textContent?.endsWith('\n')),
+          copied: selection.toString(),
         };
         element.remove();
         return result;
       });
     }, PANE_CASES);
     PANE_CASES.forEach((c, i) => {
-      assert.deepEqual(results[i], { text: c.text, shown: c.text, cut: c.cut }, c.name);
+      const expected = {
+        text: c.text,
+        shown: c.text,
+        cut: c.cut,
+        blocksEndLines: true,
+        // A selection's text leaves out the last line's newline.
+        copied: c.text.replace(/\n$/, ''),
+      };
+      assert.deepEqual(results[i], expected, c.name);
     });
   });
 });

@@ -43,7 +43,8 @@ function codeOnlyEchoTail(count, length) {
 const { withPage } = served;
 
 // What the pane shows for a line it cut: the mark's words (not in the text)
-// and whether the mark stands before the pane's first text.
+// and whether the mark stands before the pane's first text, in its first
+// block.
 function cutMark(page) {
   return page.page.$eval('#console', (pane) => {
     const mark = pane.querySelector('.cut');
@@ -51,7 +52,7 @@ function cutMark(page) {
       ? null
       : {
           words: getComputedStyle(mark, '::before').content,
-          first: pane.firstChild === mark,
+          first: pane.firstChild?.firstChild === mark,
           noteShown: !document.getElementById('console-cut').hidden,
           note: document.getElementById('console-cut').textContent,
         };

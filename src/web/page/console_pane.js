@@ -4,8 +4,11 @@
 // than `maxChars` on its own keeps its newest part, and a mark before it,
 // outside the text, says that its start was cut. The text is kept as one
 // text node per append, so neither appending nor dropping rewrites what
-// stays: the browser lays the pane out afresh at each change, so the bounds
-// are what keep a change cheap.
+// stays. The nodes lie in blocks of whole lines (an append that goes on
+// with a line begun joins the block of its start): the browser lays out
+// only the block that changed, where one block of all the lines was laid
+// out whole at every append. Blocks add nothing to the text, nor to what a
+// selection of it copies.
 //
 // It follows the newest line unless the reader has scrolled up. Reading the
 // scroll position forces a layout, so it is read only when the pane
@@ -64,7 +67,7 @@ export class LinePane {
   }
 
   empty() {
-    for (const chunk of this.chunks ?? []) chunk.node.remove();
+    this.element.replaceChildren();
     /** @type {{ node: Text, newlines: number }[]} */
     this.chunks = [];
     this.newlines = 0;
@@ -78,7 +81,7 @@ export class LinePane {
     if (text === "") return;
     const node = document.createTextNode(text);
     const newlines = countNewlines(text);
-    this.element.appendChild(node);
+    this.blockFor().appendChild(node);
     this.chunks.push({ node, newlines });
     this.newlines += newlines;
     this.chars += text.length;
@@ -87,6 +90,17 @@ export class LinePane {
     this.trimChars();
     this.showMark();
     this.scrollToNewest();
+  }
+
+  // Where the next append goes: the block of the line it goes on with, else
+  // a new one.
+  blockFor() {
+    const last = this.chunks.at(-1);
+    if (this.openLine && last !== undefined) return /** @type {HTMLElement} */ (last.node.parentNode);
+    const block = document.createElement("span");
+    block.className = "lines";
+    this.element.appendChild(block);
+    return block;
   }
 
   // `text` follows more than the pane keeps, unseen: what the pane holds
@@ -209,7 +223,7 @@ export class LinePane {
     let left = count;
     while (left > 0 && left >= this.chunks[0].node.length) {
       const first = this.chunks.shift();
-      first.node.remove();
+      removeWithEmptyBlock(first.node);
       left -= first.node.length;
       this.newlines -= first.newlines;
     }
@@ -228,9 +242,10 @@ export class LinePane {
   showMark() {
     if (!this.firstLineCut || this.chunks.length === 0) {
       this.mark.remove();
-    } else if (this.element.firstChild !== this.mark) {
-      this.element.insertBefore(this.mark, this.element.firstChild);
+      return;
     }
+    const first = this.chunks[0].node;
+    if (first.previousSibling !== this.mark) first.before(this.mark);
   }
 
   text() {
@@ -248,6 +263,17 @@ export class LinePane {
       length += this.chunks[i].node.data.length;
     }
     return parts.reverse().join("");
+  }
+}
+
+// A text node taken out, and its block with it once no text is left there
+// (the cut mark may be).
+/** @param {Text} node */
+function removeWithEmptyBlock(node) {
+  const block = node.parentElement;
+  node.remove();
+  if (block !== null && !Array.from(block.childNodes).some((n) => n.nodeType === Node.TEXT_NODE)) {
+    block.remove();
   }
 }
 

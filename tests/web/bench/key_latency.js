@@ -59,7 +59,8 @@ async function keyLatencies(viewer, keys, pauseMs) {
     );
     new MutationObserver(() => {
       const now = performance.now();
-      const newest = pane.lastChild;
+      // The newest text node, in the pane's newest block of lines.
+      const newest = pane.lastChild?.lastChild ?? null;
       if (latency.pending !== null && newest !== null && newest.nodeValue?.endsWith(rule)) {
         latency.console.push(now - latency.pending);
         latency.pending = null;
