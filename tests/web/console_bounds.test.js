@@ -18,6 +18,11 @@ async function inPage(body, arg) {
   }
 }
 
+// The lines "first\n", "first + 1\n" and on, `count` of them.
+function numberedLines(first, count) {
+  return Array.from({ length: count }, (_, i) => `${first + i}\n`).join('');
+}
+
 // Each: the bounds, then appends (a string) or restarts ({ restart, cut });
 // what the pane holds after, and whether a cut mark stands before it.
 const PANE_CASES = [
@@ -43,6 +48,15 @@ const PANE_CASES = [
     chars: 100,
     steps: ['a\n', 'b\nc', 'd', 'e\nf\n', 'g\n'],
     text: 'a\nb\ncde\nf\ng\n',
+    cut: false,
+  },
+  {
+    // Blocks of the pane hold about a hundred lines: the oldest go whole.
+    name: 'the line bound drops lines across the blocks that hold them',
+    lines: 150,
+    chars: 100000,
+    steps: [0, 1, 2, 3].map((k) => numberedLines(60 * k, 60)),
+    text: numberedLines(90, 150),
     cut: false,
   },
   {

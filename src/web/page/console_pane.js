@@ -4,11 +4,11 @@
 // than `maxChars` on its own keeps its newest part, and a mark before it,
 // outside the text, says that its start was cut. The text is kept as one
 // text node per append, so neither appending nor dropping rewrites what
-// stays. The nodes lie in blocks of whole lines (an append that goes on
-// with a line begun joins the block of its start): the browser lays out
-// only the block that changed, where one block of all the lines was laid
-// out whole at every append. Blocks add nothing to the text, nor to what a
-// selection of it copies.
+// stays. The nodes lie in blocks of about a hundred whole lines (an append
+// that goes on with a line begun joins the block of its start): the
+// browser lays out only the block that changed, where one block of all the
+// lines was laid out whole at every append. Blocks add nothing to the text,
+// nor to what a selection of it copies.
 //
 // It follows the newest line unless the reader has scrolled up. Reading the
 // scroll position forces a layout, so it is read only when the pane
@@ -74,6 +74,8 @@ export class LinePane {
     this.chars = 0;
     this.openLine = false;
     this.firstLineCut = false;
+    // Lines in the newest block.
+    this.blockLines = 0;
   }
 
   /** @param {string} text */
@@ -81,7 +83,7 @@ export class LinePane {
     if (text === "") return;
     const node = document.createTextNode(text);
     const newlines = countNewlines(text);
-    this.blockFor().appendChild(node);
+    this.blockFor(newlines).appendChild(node);
     this.chunks.push({ node, newlines });
     this.newlines += newlines;
     this.chars += text.length;
@@ -92,14 +94,20 @@ export class LinePane {
     this.scrollToNewest();
   }
 
-  // Where the next append goes: the block of the line it goes on with, else
-  // a new one.
-  blockFor() {
+  // Where the next append goes: the block of the line it goes on with, or
+  // the newest block while it holds fewer than kBlockLines lines, else a
+  // new one.
+  /** @param {number} newlines */
+  blockFor(newlines) {
     const last = this.chunks.at(-1);
-    if (this.openLine && last !== undefined) return /** @type {HTMLElement} */ (last.node.parentNode);
+    if (last !== undefined && (this.openLine || this.blockLines < kBlockLines)) {
+      this.blockLines += newlines;
+      return /** @type {HTMLElement} */ (last.node.parentNode);
+    }
     const block = document.createElement("span");
     block.className = "lines";
     this.element.appendChild(block);
+    this.blockLines = newlines;
     return block;
   }
 
@@ -283,6 +291,10 @@ function countNewlines(text) {
   for (let i = text.indexOf("\n"); i !== -1; i = text.indexOf("\n", i + 1)) ++count;
   return count;
 }
+
+// Small enough that laying out the newest block costs little, large enough
+// that the pane holds few blocks.
+const kBlockLines = 100;
 
 export const kMaxConsoleLines = 10000;
 // Far more than 10,000 lines of frame reports take (a third of this); the
