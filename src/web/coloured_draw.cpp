@@ -21,9 +21,6 @@ namespace {
 static_assert(sizeof(ColouredVertex) == 28 && offsetof(ColouredVertex, colour) == 12,
               "the program's attributes are set up for this layout");
 
-// Plain ES5 in these: the toolchain's JavaScript optimiser reads no later
-// syntax. What they keep is the module's own (each start's instance has
-// its own context).
 // What the emulation's own shaders do for vertices with a colour each, with
 // no lighting, fog, texture or clip plane.
 constexpr char kVertexShader[] = R"(attribute vec4 a_position;
@@ -41,7 +38,9 @@ varying vec4 v_color;
 void main() { gl_FragColor = v_color; }
 )";
 
-// The layout of ColouredVertex, attributes 0 and 1.
+// Plain ES5 in these: the toolchain's JavaScript optimiser reads no later
+// syntax. What they keep is the module's own (each start's instance has
+// its own context). Attributes 0 and 1 are laid out as ColouredVertex.
 EM_JS(void, makeColouredProgram, (const char* vertexShader, const char* fragmentShader), {
   var gl = GLctx;
   function shader(type, source) {
@@ -49,6 +48,11 @@ EM_JS(void, makeColouredProgram, (const char* vertexShader, const char* fragment
     gl.shaderSource(s, UTF8ToString(source));
     gl.compileShader(s);
     return s;
+  }
+  function use(buffer) {
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
+    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
   }
   var program = gl.createProgram();
   gl.attachShader(program, shader(gl.VERTEX_SHADER, vertexShader));
@@ -59,18 +63,16 @@ EM_JS(void, makeColouredProgram, (const char* vertexShader, const char* fragment
   gl.useProgram(program);
   gl.enableVertexAttribArray(0);
   gl.enableVertexAttribArray(1);
-  var state = {modelView : gl.getUniformLocation(program, "u_modelView"),
-               projection : gl.getUniformLocation(program, "u_projection"),
-               stream : gl.createBuffer(),
-               size : 0,
-               kept : [],
-               use : function(buffer){gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
-  gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
-  gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
-    }
-};
-state.use(state.stream);
-Module["quadrivueColoured"] = state;
+  var stream = gl.createBuffer();
+  use(stream);
+  Module["quadrivueColoured"] = {
+    modelView : gl.getUniformLocation(program, "u_modelView"),
+    projection : gl.getUniformLocation(program, "u_projection"),
+    stream : stream,
+    size : 0,
+    kept : [],
+    use : use
+  };
 });
 
 EM_JS(void, setColouredMatrices, (const GLfloat* modelView, const GLfloat* projection), {
