@@ -157,10 +157,13 @@ describe('the view in words and for the keyboard', () => {
         assert.ok(await page.page.$eval('#key-help', (d) => d.contains(document.getElementById('key-table'))));
         await page.page.keyboard.press('Escape');
         assert.equal(await page.page.$eval('#key-help', (d) => d.open), false);
+        // The dialog's close event, which puts the table back, is a task of its own after Escape.
+        await page.page.waitForFunction(() => document.querySelector('.help').contains(document.getElementById('key-table')), {
+          timeout: 5000,
+        });
         assert.equal(await page.page.evaluate(() => document.activeElement.id), 'view');
         // The ? never reached the viewer: no frame for it.
         assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
-        assert.ok(await page.page.$eval('.help', (h) => h.contains(document.getElementById('key-table'))));
       },
       { firstFrame: true },
     );
