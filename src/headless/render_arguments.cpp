@@ -410,30 +410,6 @@ bool checkGifRate(const RenderOptions& options, std::string& error) {
   return true;
 }
 
-// Two outputs of one name would leave only the one renamed last.
-bool checkDistinctFiles(const RenderOptions& options, std::string& error) {
-  std::vector<std::pair<std::string, std::string>> files;
-  if (options.outGiven && !options.frames) files.emplace_back("--out", options.outPath);
-  for (const VectorOutput& output : options.vectorOutputs)
-    files.emplace_back(optionOf(output.format), output.path);
-  if (options.video) files.emplace_back("--video", options.video->path);
-  if (options.mesh) {
-    files.emplace_back("--mesh", options.mesh->path);
-    if (options.mesh->format == MeshFormat::kObj)
-      files.emplace_back("--mesh", materialLibraryPath(options.mesh->path));
-  }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    for (std::size_t j = i + 1; j < files.size(); ++j) {
-      if (files[i].second == files[j].second) {
-        error = files[i].first + " and " + files[j].first + " name the same file " +
-                quotedName(files[i].second);
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptions& options,
@@ -449,7 +425,7 @@ ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptio
   if (outcome != ParseOutcome::kRender) return outcome;
   if (gathered.version) return ParseOutcome::kVersion;
   if (!checkExtras(app, error) || !checkCollections(gathered.collections, error) ||
-      !checkGifRate(options, error) || !checkDistinctFiles(options, error)) {
+      !checkGifRate(options, error)) {
     return ParseOutcome::kError;
   }
   if (!gathered.collections.empty()) options.collectionPath = gathered.collections[0];

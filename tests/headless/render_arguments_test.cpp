@@ -240,8 +240,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--tube", "0.1"}, "--tube requires --mesh"},
         BadCase{{"--mesh", "m.stl", "--tube", "0.1", "--tube", "0.2"},
                 "--tube given more than once"},
-        // The mesh's material library is a file of the run too.
-        BadCase{{"--mesh", "v.obj", "--svg", "v.mtl"}, "--svg and --mesh name the same file v.mtl"},
         BadCase{{"--scale", "0"}, "--scale expects a whole number from 1 to 4, not '0'"},
         BadCase{{"--scale", "5"}, "--scale expects a whole number from 1 to 4, not '5'"},
         BadCase{{"--scale", "x"}, "--scale expects a whole number from 1 to 4, not 'x'"},
@@ -250,10 +248,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--scale="}, "--scale expects a whole number from 1 to 4, not ''"},
         BadCase{{"--scale", "2", "--scale", "2"}, "--scale given more than once"},
         BadCase{{"--scale"}, "option --scale needs a value"},
-        BadCase{{"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
-                "--svg and --pdf name the same file a.svg"},
-        BadCase{{"--out", "v.gif", "--video", "v.gif"},
-                "--out and --video name the same file v.gif"},
         BadCase{
             {"--video", "a.gif", "--fps", "51"},
             "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));

@@ -228,7 +228,20 @@ TEST_P(OutputsOfOneFile, AreRefusedBeforeAnythingIsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OutputsOfOneFile,
-    testing::Values(SameFile{"OutSvgDotSlash",
+    testing::Values(SameFile{"SvgPdfOneName",
+                             {},
+                             {"--svg", "a.svg", "--out", "x.png", "--pdf", "a.svg"},
+                             "--svg and --pdf name the same file a.svg"},
+                    SameFile{"OutVideoOneName",
+                             {},
+                             {"--out", "v.gif", "--video", "v.gif"},
+                             "--out and --video name the same file v.gif"},
+                    // The mesh's material library is a file of the run too.
+                    SameFile{"SvgMeshMaterialsOneName",
+                             {},
+                             {"--mesh", "v.obj", "--svg", "v.mtl"},
+                             "--svg and the .mtl of --mesh name the same file v.mtl"},
+                    SameFile{"OutSvgDotSlash",
                              {},
                              {"--out", "a.png", "--svg", "./a.png"},
                              "--out a.png and --svg ./a.png name the same file"},
