@@ -89,14 +89,15 @@ struct Codec {
   }
 };
 
-bool encoderAvailable(VideoContainer container, const std::string& path, std::string& error) {
+// The file's name comes quoted by the program, as it stands in the line.
+bool encoderAvailable(VideoContainer container, const std::string& quotedPath, std::string& error) {
   const ContainerCodec codec = codecOf(container);
   if (avcodec_find_encoder_by_name(codec.encoder) != nullptr &&
       av_guess_format(codec.muxer, nullptr, nullptr) != nullptr) {
     return true;
   }
-  error = std::string("cannot write ") + path + ": this build of FFmpeg has no " +
-          codec.description + " encoder (" + codec.encoder + ")";
+  error = "cannot write " + quotedPath + ": this build of FFmpeg has no " + codec.description +
+          " encoder (" + codec.encoder + ")";
   return false;
 }
 
@@ -113,6 +114,75 @@ class FfmpegVideoEncoder : public VideoEncoder {
   std::unique_ptr<Codec> codec_;
   int framesAdded_ = 0;
 };
+
+// The output, the stream, the encoder's context, a frame and a packet.
+bool allocateParts(Codec& c, const AVCodec* encoder, const char* muxer, const std::string& url,
+                   std::string& error) {
+  if (failed(avformat_alloc_output_context2(&c.format, nullptr, muxer, url.c_str()), error))
+    return false;
+  c.format->protocol_whitelist = av_strdup("file");
+  c.stream = avformat_new_stream(c.format, nullptr);
+  c.context = avcodec_alloc_context3(encoder);
+  c.frame = av_frame_alloc();
+  c.packet = av_packet_alloc();
+  if (c.format->protocol_whitelist == nullptr || c.stream == nullptr || c.context == nullptr ||
+      c.frame == nullptr || c.packet == nullptr) {
+    error = reasonOf(AVERROR(ENOMEM));
+    return false;
+  }
+  return true;
+}
+
+void configure(AVCodecContext* context, VideoContainer container, int fps, int width, int height,
+               bool globalHeader) {
+  context->width = width;
+  context->height = height;
+  context->time_base = AVRational{1, fps};
+  context->framerate = AVRational{fps, 1};
+  context->pix_fmt = container == VideoContainer::kGif ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
+  if (container != VideoContainer::kGif) {
+    // What swscale's RGB to YUV conversion gives, so players turn it back.
+    context->color_range = AVCOL_RANGE_MPEG;
+    context->colorspace = AVCOL_SPC_SMPTE170M;
+  }
+  context->thread_count = 0;
+  if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  tune(container, context);
+}
+
+// The frame each picture is put in, and for YUV the conversion into it.
+bool prepareFrame(Codec& c, std::string& error) {
+  const AVCodecContext* context = c.context;
+  c.frame->format = context->pix_fmt;
+  c.frame->width = context->width;
+  c.frame->height = context->height;
+  if (failed(av_frame_get_buffer(c.frame, 0), error)) return false;
+  if (c.container == VideoContainer::kGif) return true;
+  c.scaler =
+      sws_getContext(context->width, context->height, AV_PIX_FMT_RGB24, context->width,
+                     context->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+  if (c.scaler == nullptr) {
+    error = "the frames cannot be converted to yuv420p";
+    return false;
+  }
+  return true;
+}
+
+// Opens the file, by the file protocol alone, and writes the container's header.
+bool startFile(Codec& c, const std::string& url, std::string& error) {
+  AVDictionary* ioOptions = nullptr;
+  av_dict_set(&ioOptions, "protocol_whitelist", "file", 0);
+  const int opened = avio_open2(&c.format->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
+  av_dict_free(&ioOptions);
+  if (failed(opened, error)) return false;
+
+  AVDictionary* muxerOptions = nullptr;
+  if (c.container == VideoContainer::kMp4) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+  if (c.container == VideoContainer::kGif) av_dict_set(&muxerOptions, "loop", "0", 0);
+  const int written = avformat_write_header(c.format, &muxerOptions);
+  av_dict_free(&muxerOptions);
+  return !failed(written, error);
+}
 
 bool FfmpegVideoEncoder::open(VideoContainer container, int fps, int width, int height,
                               const std::string& path, std::string& error) {
@@ -131,63 +201,13 @@ bool FfmpegVideoEncoder::open(VideoContainer container, int fps, int width, int 
   // The file protocol whatever the name holds: a name such as "concat:a|b"
   // is a file name here.
   const std::string url = "file:" + path;
-  if (failed(avformat_alloc_output_context2(&c.format, nullptr, names.muxer, url.c_str()), error))
-    return false;
-  c.format->protocol_whitelist = av_strdup("file");
-  c.stream = avformat_new_stream(c.format, nullptr);
-  c.context = avcodec_alloc_context3(encoder);
-  c.frame = av_frame_alloc();
-  c.packet = av_packet_alloc();
-  if (c.format->protocol_whitelist == nullptr || c.stream == nullptr || c.context == nullptr ||
-      c.frame == nullptr || c.packet == nullptr) {
-    error = reasonOf(AVERROR(ENOMEM));
-    return false;
-  }
-
-  AVCodecContext* context = c.context;
-  context->width = width;
-  context->height = height;
-  context->time_base = AVRational{1, fps};
-  context->framerate = AVRational{fps, 1};
-  context->pix_fmt = container == VideoContainer::kGif ? AV_PIX_FMT_PAL8 : AV_PIX_FMT_YUV420P;
-  if (container != VideoContainer::kGif) {
-    // What swscale's RGB to YUV conversion gives, so players turn it back.
-    context->color_range = AVCOL_RANGE_MPEG;
-    context->colorspace = AVCOL_SPC_SMPTE170M;
-  }
-  context->thread_count = 0;
-  if ((c.format->oformat->flags & AVFMT_GLOBALHEADER) != 0)
-    context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  tune(container, context);
-  if (failed(avcodec_open2(context, encoder, nullptr), error)) return false;
-  if (failed(avcodec_parameters_from_context(c.stream->codecpar, context), error)) return false;
-  c.stream->time_base = context->time_base;
-
-  c.frame->format = context->pix_fmt;
-  c.frame->width = width;
-  c.frame->height = height;
-  if (failed(av_frame_get_buffer(c.frame, 0), error)) return false;
-  if (container != VideoContainer::kGif) {
-    c.scaler = sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_YUV420P,
-                              SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (c.scaler == nullptr) {
-      error = "the frames cannot be converted to yuv420p";
-      return false;
-    }
-  }
-
-  AVDictionary* ioOptions = nullptr;
-  av_dict_set(&ioOptions, "protocol_whitelist", "file", 0);
-  const int opened = avio_open2(&c.format->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
-  av_dict_free(&ioOptions);
-  if (failed(opened, error)) return false;
-
-  AVDictionary* muxerOptions = nullptr;
-  if (container == VideoContainer::kMp4) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
-  if (container == VideoContainer::kGif) av_dict_set(&muxerOptions, "loop", "0", 0);
-  const int written = avformat_write_header(c.format, &muxerOptions);
-  av_dict_free(&muxerOptions);
-  return !failed(written, error);
+  if (!allocateParts(c, encoder, names.muxer, url, error)) return false;
+  configure(c.context, container, fps, width, height,
+            (c.format->oformat->flags & AVFMT_GLOBALHEADER) != 0);
+  if (failed(avcodec_open2(c.context, encoder, nullptr), error)) return false;
+  if (failed(avcodec_parameters_from_context(c.stream->codecpar, c.context), error)) return false;
+  c.stream->time_base = c.context->time_base;
+  return prepareFrame(c, error) && startFile(c, url, error);
 }
 
 bool FfmpegVideoEncoder::addFrame(const FrameImage& image, std::string& error) {

@@ -29,8 +29,8 @@ constexpr int kVideoPluginInterface = 1;
 // What the plugin's one exported symbol, kVideoPluginSymbol, returns.
 struct VideoPlugin {
   int interface;
-  // The contract of videoEncoderAvailable.
-  bool (*available)(VideoContainer container, const std::string& path, std::string& error);
+  // The contract of videoEncoderAvailable, the file's name given quoted.
+  bool (*available)(VideoContainer container, const std::string& quotedPath, std::string& error);
   // A new encoder, deleted by its caller.
   VideoEncoder* (*create)();
 };
