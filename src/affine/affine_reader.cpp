@@ -225,106 +225,104 @@ void keep(ReportedValue* into, double value, NumberPlace place) {
   if (into != nullptr) *into = {value, place};
 }
 
-// Everything after a successful open, the collection already cleared.
-void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& collection,
-                  Point4& projectionVector, std::FILE* out, const Diagnostics& diagnostics,
-                  CollectionReport* report) {
-  writeText(out, "File Affine Collection ");
-  writeText(out, fileName);
-  writeText(out, " read successfull!");
-  endLine(out);
-  if (report != nullptr) report->opened = true;
+// The working variables live for the whole read and a failed read leaves
+// them alone, so a damaged file repeats what was last read into each. The
+// projection vector's four are shared with the second to fifth parameters
+// of five-parameter records; before any read they hold the vector as it
+// was, every other one 0 (so an unread count means no records).
+struct ReadVariables {
+  explicit ReadVariables(const Point4& vector)
+      : x(vector.x), y(vector.y), z(vector.z), q(vector.q) {}
 
-  Reading reading(stream);
-
-  // The working variables live for the whole read and a failed read leaves
-  // them alone, so a damaged file repeats what was last read into each. The
-  // projection vector's four are shared with the second to fifth parameters
-  // of five-parameter records; before any read they hold the vector as it
-  // was, every other one 0 (so an unread count means no records).
-  float x = projectionVector.x;
-  float y = projectionVector.y;
-  float z = projectionVector.z;
-  float q = projectionVector.q;
+  float x;
+  float y;
+  float z;
+  float q;
   int recordCount = 0;
   int code = 0;
   float first = 0.0f;
   float multipliers[6] = {};
+};
 
+void readProjectionVector(Reading& reading, ReadVariables& v, Point4& projectionVector,
+                          std::FILE* out, CollectionReport* report) {
   ReportedValue* vectorReport = report != nullptr ? report->projectionVector : nullptr;
-  float* vectorVariables[] = {&x, &y, &z, &q};
+  float* vectorVariables[] = {&v.x, &v.y, &v.z, &v.q};
   for (int k = 0; k < 4; ++k) {
     const NumberPlace place = reading.readFloat(*vectorVariables[k], {0, k + 1});
     keep(vectorReport != nullptr ? &vectorReport[k] : nullptr, *vectorVariables[k], place);
   }
   writeText(out, "Projection Vector (x,y,z,q) ");
-  const float vector[] = {x, y, z, q};
+  const float vector[] = {v.x, v.y, v.z, v.q};
   writeFloats(out, vector, 4);
   endLine(out);
-  projectionVector.set(x, y, z, q);
+  projectionVector.set(v.x, v.y, v.z, v.q);
+}
 
-  const NumberPlace countPlace = reading.readInt(recordCount, {0, kCountParameter});
-  keep(report != nullptr ? &report->count : nullptr, recordCount, countPlace);
+void readRecordCount(Reading& reading, ReadVariables& v, AffineCollection& collection,
+                     std::FILE* out, CollectionReport* report) {
+  const NumberPlace countPlace = reading.readInt(v.recordCount, {0, kCountParameter});
+  keep(report != nullptr ? &report->count : nullptr, v.recordCount, countPlace);
   writeText(out, "Number Affine  ");
-  writeInt(out, recordCount);
+  writeInt(out, v.recordCount);
   endLine(out);
   constexpr int kCapacity = AffineCollection::kCapacity;
-  collection.count = recordCount < kCapacity ? recordCount : kCapacity;
+  collection.count = v.recordCount < kCapacity ? v.recordCount : kCapacity;
+}
 
-  // Once the stream has failed no read changes anything, so every further
-  // record repeats the last one, and none past the capacity is stored: a
-  // count of two billion would only echo the same line for hours.
-  int recordsRead = 0;
-  for (int i = 0; i < recordCount; ++i) {
-    if (i >= kCapacity && reading.failed()) break;
-    recordsRead = i + 1;
-    const int record = i + 1;
-    const bool stored = i < kCapacity;
-    ReportedRecord* reported = newRecord(report);
-    if (reported != nullptr) reported->stored = stored;
-    // The parameter `index` (from 0) of this record, read into `variable`.
-    const auto readParameter = [&](float& variable, int index) {
-      const NumberPlace place = reading.readFloat(variable, {record, index + 1});
-      keep(reported != nullptr ? &reported->parameters[index] : nullptr, variable, place);
-    };
-    const NumberPlace codePlace = reading.readInt(code, {record, 0});
-    keep(reported != nullptr ? &reported->code : nullptr, code, codePlace);
-    writeText(out, "----- Affine#");
-    writeInt(out, record);
-    writeText(out, " Type ");
-    writeInt(out, code);
-    switch (parameterCount(code)) {
-      case 5: {
-        readParameter(first, 0);
-        readParameter(x, 1);
-        readParameter(y, 2);
-        readParameter(z, 3);
-        readParameter(q, 4);
-        const float values[] = {first, x, y, z, q};
-        writeParameters(out, values, 5);
-        if (stored) collection.setRecord(i, code, first, x, y, z, q, 1.0f, 1.0f);
-        break;
-      }
-      case 7: {
-        readParameter(first, 0);
-        for (int m = 0; m < 6; ++m) readParameter(multipliers[m], m + 1);
-        const float values[] = {first,          multipliers[0], multipliers[1], multipliers[2],
-                                multipliers[3], multipliers[4], multipliers[5]};
-        writeParameters(out, values, 7);
-        if (stored) {
-          collection.setRecord(i, code, degreesToRadians(first), multipliers[0], multipliers[1],
-                               multipliers[2], multipliers[3], multipliers[4], multipliers[5]);
-        }
-        break;
-      }
-      default:
-        break;  // the code alone: its line stays open for whatever comes next
+// Record `i` (from 0): its code, its parameters and its line; stored when
+// the collection has room for it.
+void readRecord(Reading& reading, ReadVariables& v, int i, AffineCollection& collection,
+                std::FILE* out, CollectionReport* report) {
+  const int record = i + 1;
+  const bool stored = i < AffineCollection::kCapacity;
+  ReportedRecord* reported = newRecord(report);
+  if (reported != nullptr) reported->stored = stored;
+  // The parameter `index` (from 0) of this record, read into `variable`.
+  const auto readParameter = [&](float& variable, int index) {
+    const NumberPlace place = reading.readFloat(variable, {record, index + 1});
+    keep(reported != nullptr ? &reported->parameters[index] : nullptr, variable, place);
+  };
+  const NumberPlace codePlace = reading.readInt(v.code, {record, 0});
+  keep(reported != nullptr ? &reported->code : nullptr, v.code, codePlace);
+  writeText(out, "----- Affine#");
+  writeInt(out, record);
+  writeText(out, " Type ");
+  writeInt(out, v.code);
+  switch (parameterCount(v.code)) {
+    case 5: {
+      readParameter(v.first, 0);
+      readParameter(v.x, 1);
+      readParameter(v.y, 2);
+      readParameter(v.z, 3);
+      readParameter(v.q, 4);
+      const float values[] = {v.first, v.x, v.y, v.z, v.q};
+      writeParameters(out, values, 5);
+      if (stored) collection.setRecord(i, v.code, v.first, v.x, v.y, v.z, v.q, 1.0f, 1.0f);
+      break;
     }
+    case 7: {
+      const float* m = v.multipliers;
+      readParameter(v.first, 0);
+      for (int k = 0; k < 6; ++k) readParameter(v.multipliers[k], k + 1);
+      const float values[] = {v.first, m[0], m[1], m[2], m[3], m[4], m[5]};
+      writeParameters(out, values, 7);
+      if (stored) {
+        collection.setRecord(i, v.code, degreesToRadians(v.first), m[0], m[1], m[2], m[3], m[4],
+                             m[5]);
+      }
+      break;
+    }
+    default:
+      break;  // the code alone: its line stays open for whatever comes next
   }
+}
 
-  writeLine(out, "Finish Read Special Files ");
-  writeLine(out, "===========================");
-
+// What the read leaves to say: numbers out of range, the failure, text
+// after the last record, records never read or past the capacity.
+void reportEndOfRead(Reading& reading, std::FILE* stream, const Diagnostics& diagnostics,
+                     const CollectionReport* report, int recordsRead, int recordCount) {
+  constexpr int kCapacity = AffineCollection::kCapacity;
   reading.reportBeyondRange(diagnostics);
   reading.reportFailure(diagnostics);
   reading.reportTextLeft(stream, diagnostics, recordCount);
@@ -338,6 +336,36 @@ void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& col
     diagnostics.say(line, formatted("%s: %d records, only the first %d are used",
                                     diagnostics.name(), recordCount, kCapacity));
   }
+}
+
+// Everything after a successful open, the collection already cleared.
+void readOpenFile(std::FILE* stream, const char* fileName, AffineCollection& collection,
+                  Point4& projectionVector, std::FILE* out, const Diagnostics& diagnostics,
+                  CollectionReport* report) {
+  writeText(out, "File Affine Collection ");
+  writeText(out, fileName);
+  writeText(out, " read successfull!");
+  endLine(out);
+  if (report != nullptr) report->opened = true;
+
+  Reading reading(stream);
+  ReadVariables v(projectionVector);
+  readProjectionVector(reading, v, projectionVector, out, report);
+  readRecordCount(reading, v, collection, out, report);
+
+  // Once the stream has failed no read changes anything, so every further
+  // record repeats the last one, and none past the capacity is stored: a
+  // count of two billion would only echo the same line for hours.
+  int recordsRead = 0;
+  for (int i = 0; i < v.recordCount; ++i) {
+    if (i >= AffineCollection::kCapacity && reading.failed()) break;
+    recordsRead = i + 1;
+    readRecord(reading, v, i, collection, out, report);
+  }
+
+  writeLine(out, "Finish Read Special Files ");
+  writeLine(out, "===========================");
+  reportEndOfRead(reading, stream, diagnostics, report, recordsRead, v.recordCount);
 }
 
 // Opening a FIFO waits until some program opens it for writing, which may
