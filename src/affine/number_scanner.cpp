@@ -181,6 +181,92 @@ bool NumberScanner::readInt(int& value) {
   return true;
 }
 
+// The value is 0.D x 10^exponent, D the significant digits kept. Digits
+// beyond what any correct rounding can depend on are dropped; a non-zero
+// one among them leaves a trailing 1, which keeps the rounding direction.
+struct NumberScanner::Significand {
+  static constexpr int kMaxDigits = 800;
+  // Left unset past "0.": this is made for every float read.
+  Significand() {
+    text[0] = '0';
+    text[1] = '.';
+  }
+
+  char text[kMaxDigits + 32];
+  int length = 2;
+  bool significant = false;
+  bool droppedNonZero = false;
+  long long exponent = 0;
+
+  // The float nearest the value, once the text is read; one beyond the
+  // float range becomes the largest or the smallest normal float, and
+  // `beyond` says so.
+  float nearestFloat(bool& beyond) {
+    if (droppedNonZero) text[length++] = '1';
+    text[length++] = 'e';
+    const char* end = std::to_chars(text + length, text + sizeof text, exponent).ptr;
+    float magnitude = 0.0f;
+    const std::from_chars_result converted = std::from_chars(text, end, magnitude);
+    beyond = true;
+    if (converted.ec == std::errc::result_out_of_range) {
+      // 0.D with D non-zero lies in [0.1, 1): the exponent says which way.
+      return exponent > 0 ? FLT_MAX : FLT_MIN;
+    }
+    if (std::isinf(magnitude)) return FLT_MAX;
+    if (magnitude < FLT_MIN) return FLT_MIN;
+    beyond = false;
+    return magnitude;
+  }
+};
+
+// The digits and the point; false when there is no digit.
+bool NumberScanner::readSignificand(Significand& s) {
+  bool anyDigit = false;
+  bool seenPoint = false;
+  for (;;) {
+    const int c = peek(0);
+    if (c == '.' && !seenPoint) {
+      seenPoint = true;
+      take();
+      continue;
+    }
+    if (!isDecimalDigit(c)) break;
+    take();
+    anyDigit = true;
+    if (!s.significant && c == '0') {
+      if (seenPoint) s.exponent = clampExponent(s.exponent - 1);
+      continue;
+    }
+    s.significant = true;
+    if (!seenPoint) s.exponent = clampExponent(s.exponent + 1);
+    if (s.length - 2 < Significand::kMaxDigits) {
+      s.text[s.length++] = static_cast<char>(c);
+    } else if (c != '0') {
+      s.droppedNonZero = true;
+    }
+  }
+  return anyDigit;
+}
+
+// An "e" or "E" part, added to `exponent`; false when its digits are missing.
+bool NumberScanner::readExponent(long long& exponent) {
+  if (peek(0) != 'e' && peek(0) != 'E') return true;
+  take();
+  bool negativeExponent = false;
+  if (peek(0) == '+' || peek(0) == '-') {
+    negativeExponent = peek(0) == '-';
+    take();
+  }
+  if (!isDecimalDigit(peek(0))) return false;
+  long long written = 0;
+  while (isDecimalDigit(peek(0))) {
+    written = clampExponent(written * 10 + (peek(0) - '0'));
+    take();
+  }
+  exponent = clampExponent(exponent + (negativeExponent ? -written : written));
+  return true;
+}
+
 bool NumberScanner::readFloat(float& value) {
   if (failed()) return false;
   skipWhitespace();
@@ -202,88 +288,18 @@ bool NumberScanner::readFloat(float& value) {
     negative = first == '-';
     take();
   }
-
-  // The value is 0.D x 10^exponent, D the significant digits kept. Digits
-  // beyond what any correct rounding can depend on are dropped; a non-zero
-  // one among them leaves a trailing 1, which keeps the rounding direction.
-  constexpr int kMaxDigits = 800;
-  char text[kMaxDigits + 32];
-  text[0] = '0';
-  text[1] = '.';
-  int length = 2;
-  bool anyDigit = false;
-  bool significant = false;
-  bool droppedNonZero = false;
-  long long exponent = 0;
-  bool seenPoint = false;
-  for (;;) {
-    const int c = peek(0);
-    if (c == '.' && !seenPoint) {
-      seenPoint = true;
-      take();
-      continue;
-    }
-    if (!isDecimalDigit(c)) break;
-    take();
-    anyDigit = true;
-    if (!significant && c == '0') {
-      if (seenPoint) exponent = clampExponent(exponent - 1);
-      continue;
-    }
-    significant = true;
-    if (!seenPoint) exponent = clampExponent(exponent + 1);
-    if (length - 2 < kMaxDigits) {
-      text[length++] = static_cast<char>(c);
-    } else if (c != '0') {
-      droppedNonZero = true;
-    }
-  }
-  if (!anyDigit) {
+  Significand significand;
+  if (!readSignificand(significand) || !readExponent(significand.exponent)) {
     fail(ScanFailure::Malformed, startLine);
     return false;
   }
-
-  if (peek(0) == 'e' || peek(0) == 'E') {
-    take();
-    bool negativeExponent = false;
-    if (peek(0) == '+' || peek(0) == '-') {
-      negativeExponent = peek(0) == '-';
-      take();
-    }
-    if (!isDecimalDigit(peek(0))) {
-      fail(ScanFailure::Malformed, startLine);
-      return false;
-    }
-    long long written = 0;
-    while (isDecimalDigit(peek(0))) {
-      written = clampExponent(written * 10 + (peek(0) - '0'));
-      take();
-    }
-    exponent = clampExponent(exponent + (negativeExponent ? -written : written));
-  }
-
-  if (!significant) {
+  if (!significand.significant) {
     value = negative ? -0.0f : 0.0f;
     finish();
     return true;
   }
-  if (droppedNonZero) text[length++] = '1';
-  text[length++] = 'e';
-  length = static_cast<int>(std::to_chars(text + length, text + sizeof text, exponent).ptr - text);
-
-  float magnitude = 0.0f;
-  const std::from_chars_result converted = std::from_chars(text, text + length, magnitude);
-  bool beyond = true;
-  if (converted.ec == std::errc::result_out_of_range) {
-    // 0.D with D non-zero lies in [0.1, 1): the exponent says which way.
-    magnitude = exponent > 0 ? FLT_MAX : FLT_MIN;
-  } else if (std::isinf(magnitude)) {
-    magnitude = FLT_MAX;
-  } else if (magnitude < FLT_MIN) {
-    magnitude = FLT_MIN;
-  } else {
-    beyond = false;
-  }
+  bool beyond = false;
+  const float magnitude = significand.nearestFloat(beyond);
   value = negative ? -magnitude : magnitude;
   finish();
   beyondFloatRange_ = beyond;

@@ -79,6 +79,10 @@ class NumberScanner {
   void begin();
   void finish();
   void keepWritten(int c);
+  // The parts of a float's text, after its sign.
+  struct Significand;
+  bool readSignificand(Significand& significand);
+  bool readExponent(long long& exponent);
 
   std::FILE* stream_;
   int pending_[kLookahead] = {};
