@@ -60,6 +60,23 @@ const PANE_CASES = [
     cut: false,
   },
   {
+    // One block of all of them would be laid out whole at every later append.
+    name: 'an append of many lines is laid into blocks of a hundred',
+    lines: 1000,
+    chars: 100000,
+    steps: ['a', numberedLines(0, 250)],
+    text: 'a' + numberedLines(0, 250),
+    cut: false,
+  },
+  {
+    name: 'and so is output started afresh',
+    lines: 1000,
+    chars: 100000,
+    steps: ['old\n', { restart: numberedLines(0, 250), cut: false }],
+    text: numberedLines(0, 250),
+    cut: false,
+  },
+  {
     name: 'the character bound drops whole lines',
     lines: 100,
     chars: 6,
@@ -152,6 +169,10 @@ describe('the pane keeps the newest lines and characters', () => {
           blocksEndLines: Array.from(element.children)
             .slice(0, -1)
             .every((block) => block.textContent?.endsWith('\n')),
+          // A hundred, and the end of a line begun before the block was full.
+          blocksOfAHundred: Array.from(element.children).every(
+            (block) => (block.textContent?.match(/\n/g) ?? []).length <= 101,
+          ),
           copied: selection.toString(),
         };
         element.remove();
@@ -164,6 +185,7 @@ describe('the pane keeps the newest lines and characters', () => {
         shown: c.text,
         cut: c.cut,
         blocksEndLines: true,
+        blocksOfAHundred: true,
         // A selection's text leaves out the last line's newline.
         copied: c.text.replace(/\n$/, ''),
       };

@@ -2,12 +2,13 @@
 // at most `maxLines` lines (an unfinished last line counts as one) and at
 // most `maxChars` characters. The oldest whole lines go first; a line longer
 // than `maxChars` on its own keeps its newest part, and a mark before it,
-// outside the text, says that its start was cut. The text is kept as one
-// text node per append, so neither appending nor dropping rewrites what
-// stays. The nodes lie in blocks of about a hundred whole lines (an append
-// that goes on with a line begun joins the block of its start): the
-// browser lays out only the block that changed, where one block of all the
-// lines was laid out whole at every append. Blocks add nothing to the text,
+// outside the text, says that its start was cut. The text is kept as text
+// nodes, one per append (or per block of a long one), so neither appending
+// nor dropping rewrites what stays. The nodes lie in blocks of about a hundred whole lines (an append
+// that goes on with a line begun joins the block of its start, and an
+// append of more lines is cut into blocks of its own): the browser lays
+// out only the blocks that changed, where one block of all the lines was
+// laid out whole at every append. Blocks add nothing to the text,
 // nor to what a selection of it copies.
 //
 // It follows the newest line unless the reader has scrolled up. Reading the
@@ -81,34 +82,47 @@ export class LinePane {
   /** @param {string} text */
   append(text) {
     if (text === "") return;
-    const node = document.createTextNode(text);
-    const newlines = countNewlines(text);
-    this.blockFor(newlines).appendChild(node);
-    this.chunks.push({ node, newlines });
-    this.newlines += newlines;
-    this.chars += text.length;
-    this.openLine = !text.endsWith("\n");
+    // An append of many lines (a collection's echo) is laid into blocks
+    // of its own, a text node each.
+    for (let at = 0; at < text.length; ) {
+      const joins = this.joinsNewestBlock();
+      const room = Math.max(kBlockLines - this.blockLines, this.openLine ? 1 : 0);
+      const end = afterNewlines(text, at, joins ? room : kBlockLines);
+      this.appendPiece(text.slice(at, end), joins);
+      at = end;
+    }
     this.trimLines();
     this.trimChars();
     this.showMark();
     this.scrollToNewest();
   }
 
-  // Where the next append goes: the block of the line it goes on with, or
-  // the newest block while it holds fewer than kBlockLines lines, else a
-  // new one.
-  /** @param {number} newlines */
-  blockFor(newlines) {
-    const last = this.chunks.at(-1);
-    if (last !== undefined && (this.openLine || this.blockLines < kBlockLines)) {
+  // Whether text that comes now goes into the newest block: the block of
+  // the line it goes on with, or one that holds fewer than kBlockLines
+  // lines.
+  joinsNewestBlock() {
+    return this.chunks.length > 0 && (this.openLine || this.blockLines < kBlockLines);
+  }
+
+  /** @param {string} piece @param {boolean} joins */
+  appendPiece(piece, joins) {
+    const node = document.createTextNode(piece);
+    const newlines = countNewlines(piece);
+    if (joins) {
+      const newest = /** @type {HTMLElement} */ (this.chunks[this.chunks.length - 1].node.parentNode);
+      newest.appendChild(node);
       this.blockLines += newlines;
-      return /** @type {HTMLElement} */ (last.node.parentNode);
+    } else {
+      const block = document.createElement("span");
+      block.className = "lines";
+      block.appendChild(node);
+      this.element.appendChild(block);
+      this.blockLines = newlines;
     }
-    const block = document.createElement("span");
-    block.className = "lines";
-    this.element.appendChild(block);
-    this.blockLines = newlines;
-    return block;
+    this.chunks.push({ node, newlines });
+    this.newlines += newlines;
+    this.chars += piece.length;
+    this.openLine = !piece.endsWith("\n");
   }
 
   // `text` follows more than the pane keeps, unseen: what the pane holds
@@ -283,6 +297,18 @@ function removeWithEmptyBlock(node) {
   if (block !== null && !Array.from(block.childNodes).some((n) => n.nodeType === Node.TEXT_NODE)) {
     block.remove();
   }
+}
+
+// Where `text` is after the `count`th newline from `at`, or its end.
+/** @param {string} text @param {number} at @param {number} count */
+function afterNewlines(text, at, count) {
+  let end = at;
+  for (let k = 0; k < count; ++k) {
+    const newline = text.indexOf("\n", end);
+    if (newline === -1) return text.length;
+    end = newline + 1;
+  }
+  return end;
 }
 
 /** @param {string} text */
