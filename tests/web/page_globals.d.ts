@@ -7,6 +7,8 @@ declare global {
   interface Window {
     /** bench/key_latency.js: the key event in flight and the times measured. */
     latency: { pending: number | null; console: number[]; picture: number[] };
+    /** bench/large_input.js: the durations of the page's long tasks, in ms. */
+    longTasks: number[];
     /** large_collections.test.js: what the progress note said, as it changed. */
     notes: { text: string; starts: number; frames?: number; atNextPaint?: string }[];
     /** page.test.js: the mouse events seen after the page's own handlers. */

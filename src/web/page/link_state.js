@@ -9,6 +9,11 @@ export const kMaxLinkLength = 8000;
 // A file this long is not packed at every key to find that out: even at
 // deflate's best it could not fit.
 const kMaxLinkedText = 1032 * kMaxLinkLength;
+// A link is not begun sooner after the last than this many times as long
+// as the last one took: on a collection of megabytes a link costs the page
+// tens of milliseconds, and keys and drags that keep coming keep most of
+// its time.
+const kRestPerLinkTime = 3;
 
 /**
  * The link of the page: made afresh at each change of the event log.
@@ -33,6 +38,7 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
   let linkSource = { bytes: new Uint8Array() };
   let making = false;
   let again = false;
+  let restUntil = 0; // performance.now()'s time
 
   // Makes the link afresh, once at a time: events that come while it is
   // made are taken up by the next one. status.linkEvents tells how many
@@ -44,6 +50,8 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
     }
     making = true;
     do {
+      const rest = restUntil - performance.now();
+      if (rest > 0) await new Promise((done) => setTimeout(done, rest));
       again = false;
       const frames = log.loggedFrames();
       const tooLong = "bytes" in linkSource && linkSource.bytes.length > kMaxLinkedText;
@@ -58,6 +66,7 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
         continue;
       }
       let fragment = "";
+      const began = performance.now();
       try {
         if (!tooLong) fragment = await viewFragment({ ...linkSource, events: log.loggedEvents() });
       } catch (error) {
@@ -68,6 +77,8 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
         onView(null, linkSource);
         break;
       }
+      const ended = performance.now();
+      restUntil = ended + kRestPerLinkTime * (ended - began);
       if (again) continue;
       const length = location.origin.length + location.pathname.length + fragment.length;
       if (tooLong || length > kMaxLinkLength) {

@@ -1,7 +1,9 @@
 // How the page copes with large input, measured from outside the page: the
 // time from the navigation to the first frame for a generated collection,
 // and for a link of many keys the time until all their frames are drawn,
-// with the longest answer to a round trip (page.evaluate) meanwhile.
+// with the longest answer to a round trip (page.evaluate) meanwhile. On a
+// collection, 40 keys follow, 30 ms apart: the page's main-thread time per
+// key (the view's link is made afresh after keys) and its longest task.
 //   node large_input.js code-only MEGABYTES   records of code 0 alone (one echo line)
 //   node large_input.js valid MEGABYTES       records "1 2 1 1 1 1"
 //   node large_input.js keys COUNT            ?keys= of COUNT keys, r and f in turn
@@ -21,6 +23,39 @@ function collection(kind, megabytes) {
   }
   const count = Math.floor(bytes / 12);
   return `2 0 0 1\n${count}\n${'1 2 1 1 1 1\n'.repeat(count)}`;
+}
+
+const kKeys = 40;
+const kKeyPauseMs = 30;
+
+async function keysAfterTheStart(page, framesBefore) {
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  const busySeconds = async () =>
+    (await client.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  await page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+    }).observe({ type: 'longtask' });
+  });
+  await page.focus('#view');
+  const before = await busySeconds();
+  for (let i = 0; i < kKeys; ++i) {
+    await new Promise((done) => setTimeout(done, kKeyPauseMs));
+    await page.keyboard.press(i % 2 === 0 ? 'r' : 'f');
+  }
+  await page.waitForFunction(
+    (frames) => window.quadrivue.frames >= frames && window.quadrivue.linkEvents === frames - 1,
+    { polling: 50, timeout: 120000 },
+    framesBefore + kKeys,
+  );
+  const perKey = ((await busySeconds()) - before) * 1000 / kKeys;
+  const longTasks = await page.evaluate(() => window.longTasks);
+  console.log(
+    `${kKeys} keys ${kKeyPauseMs} ms apart: main thread ${perKey.toFixed(1)} ms a key, ` +
+      `longest task ${Math.max(0, ...longTasks).toFixed(0)} ms (${longTasks.length} over 50 ms)`,
+  );
 }
 
 async function main() {
@@ -59,6 +94,7 @@ async function main() {
     console.log(`${kind} ${size}: ${frames} frames after ${seconds.toFixed(2)} s`);
     if (kind === 'keys') console.log(`${(size / seconds).toFixed(0)} keys a second`);
     console.log(`longest round trip ${longest} ms`);
+    if (kind !== 'keys') await keysAfterTheStart(page, frames);
   } finally {
     await browser.close();
     await server.close();
