@@ -57,7 +57,8 @@ async function whyNotStarted(error) {
  * drawn since the current start (counted as the frame's last line is
  * written), the current start's collection as ?collection= names it ("" for
  * one of the user's own), when the page's first frame was (milliseconds from
- * the navigation, null until then), and how many events the link holds.
+ * the navigation, null until then), and how many events the link holds
+ * (absent until the link of the current start is made).
  * @typedef {object} Status
  * @property {number} starts
  * @property {number} frames

@@ -9,11 +9,18 @@ export const kMaxLinkLength = 8000;
 // A file this long is not packed at every key to find that out: even at
 // deflate's best it could not fit.
 const kMaxLinkedText = 1032 * kMaxLinkLength;
-// A link is not begun sooner after the last than this many times as long
-// as the last one took: on a collection of megabytes a link costs the page
-// tens of milliseconds, and keys and drags that keep coming keep most of
-// its time.
+// On a collection of megabytes a link costs the page tens of milliseconds:
+// there the next one is not begun sooner after the last than this many
+// times as long as the last one took, and keys and drags that keep coming
+// keep most of the page's time. Smaller collections cost a millisecond or
+// less, and the time a link takes is then mostly the page's other work.
 const kRestPerLinkTime = 3;
+const kRestingLinkBytes = 256 * 1024;
+
+/** @param {{ example: string } | { bytes: Uint8Array }} source */
+function bytesOf(source) {
+  return "bytes" in source ? source.bytes.length : 0;
+}
 
 /**
  * The link of the page: made afresh at each change of the event log.
@@ -66,6 +73,7 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
         continue;
       }
       let fragment = "";
+      const packed = linkSource;
       const began = performance.now();
       try {
         if (!tooLong) fragment = await viewFragment({ ...linkSource, events: log.loggedEvents() });
@@ -78,7 +86,10 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
         break;
       }
       const ended = performance.now();
-      restUntil = ended + kRestPerLinkTime * (ended - began);
+      // A new start's link is wanted at once, whatever the last one cost.
+      if (linkSource === packed && bytesOf(packed) > kRestingLinkBytes) {
+        restUntil = ended + kRestPerLinkTime * (ended - began);
+      }
       if (again) continue;
       const length = location.origin.length + location.pathname.length + fragment.length;
       if (tooLong || length > kMaxLinkLength) {
@@ -125,6 +136,10 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
     // shipped example, else { bytes }, the file.
     resetLink(source) {
       linkSource = source;
+      // A new start's link is wanted at once; until it is made, the link
+      // holds none of this start's events.
+      restUntil = 0;
+      delete status.linkEvents;
       updateLink();
     },
     dispose() {
