@@ -4,12 +4,15 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
+using Rgba = std::array<GLfloat, 4>;
+
 struct ColouredVertex {
   GLfloat position[3];
-  GLfloat colour[4];
+  Rgba colour;
 };
 
 // `mode` is one of GL's own primitives (GL_LINES ... GL_TRIANGLE_FAN).

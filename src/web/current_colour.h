@@ -2,10 +2,6 @@
 // build keeps it itself, with glBegin ... glEnd).
 #pragma once
 
-#include <GL/gl.h>
-
-#include <array>
-
-using Rgba = std::array<GLfloat, 4>;
+#include "web/coloured_draw.h"
 
 Rgba currentColour();

@@ -51,7 +51,7 @@ extern "C" void glColor3f(GLfloat r, GLfloat g, GLfloat b) { glColor4f(r, g, b, 
 
 extern "C" void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
   if (blockMode == kNoBlock) return;
-  block().push_back({{x, y, z}, {current[0], current[1], current[2], current[3]}});
+  block().push_back({{x, y, z}, current});
 }
 
 extern "C" void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {

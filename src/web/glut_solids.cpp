@@ -125,7 +125,7 @@ KeptColouredVertices coloured(const Triangles& triangles, const Rgba& colour) {
   KeptColouredVertices out;
   out.vertices.reserve(triangles.size());
   for (const Vertex& v : triangles) {
-    out.vertices.push_back({{v.x, v.y, v.z}, {colour[0], colour[1], colour[2], colour[3]}});
+    out.vertices.push_back({{v.x, v.y, v.z}, colour});
   }
   return out;
 }

@@ -7,6 +7,8 @@ declare global {
   interface Window {
     /** bench/key_latency.js: the key event in flight and the times measured. */
     latency: { pending: number | null; console: number[]; picture: number[] };
+    /** bench/key_latency.js: on a blank page, each key's time to its first listener. */
+    delivery: number[];
     /** bench/large_input.js: the durations of the page's long tasks, in ms. */
     longTasks: number[];
     /** large_collections.test.js: what the progress note said, as it changed. */

@@ -33,12 +33,6 @@ void drawColoured(GLenum mode, KeptColouredVertices& kept) {
 
 namespace {
 
-using Colour = std::array<GLfloat, 4>;
-
-Colour colourOf(const ColouredVertex& v) {
-  return {v.colour[0], v.colour[1], v.colour[2], v.colour[3]};
-}
-
 class ImmediateMode : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,17 +57,17 @@ TEST_F(ImmediateMode, EachVertexTakesTheColourLastSetInsideTheBlockOrBeforeIt) {
 
   ASSERT_EQ(draws.size(), 2u);
   EXPECT_EQ(draws[0].mode, static_cast<GLenum>(GL_LINE_STRIP));
-  const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
-  const Colour green{0.0f, 0.5f, 0.0f, 1.0f};
-  const std::vector<Colour> first = {red, green, green};
+  const Rgba red{1.0f, 0.0f, 0.0f, 1.0f};
+  const Rgba green{0.0f, 0.5f, 0.0f, 1.0f};
+  const std::vector<Rgba> first = {red, green, green};
   ASSERT_EQ(draws[0].vertices.size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(colourOf(draws[0].vertices[i]), first[i]) << "vertex " << i;
+    EXPECT_EQ(draws[0].vertices[i].colour, first[i]) << "vertex " << i;
   }
   EXPECT_EQ(draws[1].mode, static_cast<GLenum>(GL_LINES));
   ASSERT_EQ(draws[1].vertices.size(), 2u);
-  EXPECT_EQ(colourOf(draws[1].vertices[0]), green);
-  EXPECT_EQ(colourOf(draws[1].vertices[1]), green);
+  EXPECT_EQ(draws[1].vertices[0].colour, green);
+  EXPECT_EQ(draws[1].vertices[1].colour, green);
 }
 
 TEST_F(ImmediateMode, AVertexIsTheDoubleRoundedToFloat) {
@@ -158,8 +152,8 @@ TEST_F(ImmediateMode, ASolidIsOneBlockOfTrianglesAllTurnedOneWay) {
 }
 
 TEST_F(ImmediateMode, ASolidIsKeptByItsShapeAndColourAndSentOnce) {
-  const Colour red{1.0f, 0.0f, 0.0f, 1.0f};
-  const Colour blue{0.0f, 0.0f, 1.0f, 1.0f};
+  const Rgba red{1.0f, 0.0f, 0.0f, 1.0f};
+  const Rgba blue{0.0f, 0.0f, 1.0f, 1.0f};
   glColor3f(1.0f, 0.0f, 0.0f);
   glutSolidSphere(0.25, 6, 4);
   glutSolidSphere(0.25, 6, 4);
@@ -167,10 +161,10 @@ TEST_F(ImmediateMode, ASolidIsKeptByItsShapeAndColourAndSentOnce) {
   glutSolidSphere(0.25, 6, 4);
   ASSERT_EQ(draws.size(), 3u);
   EXPECT_EQ(keptBuffers, 2) << "sent once a colour";
-  const Colour expected[] = {red, red, blue};
+  const Rgba expected[] = {red, red, blue};
   for (std::size_t i = 0; i < draws.size(); ++i) {
     EXPECT_TRUE(draws[i].kept);
-    for (const ColouredVertex& v : draws[i].vertices) ASSERT_EQ(colourOf(v), expected[i]);
+    for (const ColouredVertex& v : draws[i].vertices) ASSERT_EQ(v.colour, expected[i]);
   }
 }
 
@@ -196,7 +190,7 @@ TEST_F(ImmediateMode, ASolidDrawnAgainOrAmongManyIsTheSame) {
   EXPECT_NE(positions(draws[0]), positions(draws[1]));
   EXPECT_TRUE(draws[0].kept);
   EXPECT_FALSE(draws[14].kept);
-  EXPECT_EQ(colourOf(draws[14].vertices[0]), (Colour{0.0f, 1.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(draws[14].vertices[0].colour, (Rgba{0.0f, 1.0f, 0.0f, 1.0f}));
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 // than `maxChars` on its own keeps its newest part, and a mark before it,
 // outside the text, says that its start was cut. The text is kept as text
 // nodes, one per append (or per block of a long one), so neither appending
-// nor dropping rewrites what stays. The nodes lie in blocks of about a hundred whole lines (an append
-// that goes on with a line begun joins the block of its start, and an
-// append of more lines is cut into blocks of its own): the browser lays
-// out only the blocks that changed, where one block of all the lines was
-// laid out whole at every append. Blocks add nothing to the text,
-// nor to what a selection of it copies.
+// nor dropping rewrites what stays. The nodes lie in blocks of about a
+// hundred whole lines (an append that goes on with a line begun joins the
+// block of its start, and an append of more lines is cut into blocks of its
+// own): the browser lays out only the blocks that changed, where one block
+// of all the lines was laid out whole at every append. Blocks add nothing
+// to the text, nor to what a selection of it copies.
 //
 // It follows the newest line unless the reader has scrolled up. Reading the
 // scroll position forces a layout, so it is read only when the pane

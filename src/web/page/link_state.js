@@ -61,7 +61,7 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
       if (rest > 0) await new Promise((done) => setTimeout(done, rest));
       again = false;
       const frames = log.loggedFrames();
-      const tooLong = "bytes" in linkSource && linkSource.bytes.length > kMaxLinkedText;
+      const tooLong = bytesOf(linkSource) > kMaxLinkedText;
       if (frames > kMaxViewEvents) {
         linkElement.removeAttribute("href");
         linkElement.textContent =

@@ -91,15 +91,15 @@ async function blankPageDelivery(browser, keys, pauseMs) {
     await page.focus('canvas');
     await page.evaluate(() => {
       const times = [];
-      /** @type {any} */ (window).delivery = times;
+      window.delivery = times;
       window.addEventListener('keydown', (event) => times.push(performance.now() - event.timeStamp), true);
     });
     for (let i = 0; i < keys; ++i) {
       if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
       await page.keyboard.press(i % 2 === 0 ? 'r' : 'f');
     }
-    await page.waitForFunction((n) => /** @type {any} */ (window).delivery.length >= n, {}, keys);
-    const times = await page.evaluate(() => /** @type {any} */ (window).delivery);
+    await page.waitForFunction((n) => window.delivery.length >= n, {}, keys);
+    const times = await page.evaluate(() => window.delivery);
     return times.slice().sort((a, b) => a - b);
   } finally {
     await page.close();
