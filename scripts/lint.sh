@@ -5,9 +5,9 @@
 # its build.
 #   scripts/lint.sh [BUILD_DIR]   the tree of compile_commands.json
 #                                 (default build/)
-# The web platform layer (src/web/*.cpp) is compiled only by Emscripten;
-# its sources are checked too when the web build's tree (build-emscripten/,
-# made by scripts/web.sh) has a database.
+# The web platform layer (src/web/platform/*.cpp) is compiled only by
+# Emscripten; its sources are checked too when the web build's tree
+# (build-emscripten/, made by scripts/web.sh) has a database.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$(cd "${1:-$root/build}" && pwd)
@@ -34,7 +34,7 @@ if [[ -f $web_tree/compile_commands.json ]]; then
   mapfile -t em_flags < <(em++ --cflags | tr ' ' '\n' | grep -v '^$')
   extra=()
   for flag in "${em_flags[@]}"; do extra+=("-extra-arg-before=$flag"); done
-  run-clang-tidy -p "$web_tree" -j 8 -quiet "${extra[@]}" "^$root/src/web/" \
+  run-clang-tidy -p "$web_tree" -j 8 -quiet "${extra[@]}" "^$root/src/web/platform/" \
     >"$web_tree/clang-tidy.log" 2>&1 || {
     grep -E 'warning:|error:' -A3 "$web_tree/clang-tidy.log" >&2 || cat "$web_tree/clang-tidy.log" >&2
     exit 1

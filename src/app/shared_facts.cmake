@@ -1,7 +1,7 @@
 # Facts that the C++ programs and the page's JavaScript both need, written
 # once here. configure_file turns them into the core's header
 # (app/shared_facts.h, from shared_facts.h.in beside this file) and the
-# page's module (page/shared_facts.js, from src/web/shared_facts.js.in).
+# page's module (page/shared_facts.js, from src/web/page/shared_facts.js.in).
 
 # The default collection's file name, read from the working directory.
 set(QUADRIVUE_COLLECTION_FILE_NAME "tovTrans1A.txt")

@@ -1,4 +1,4 @@
-#include "web/collection_report_json.h"
+#include "web/platform/collection_report_json.h"
 
 #include <gtest/gtest.h>
 

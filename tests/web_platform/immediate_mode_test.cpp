@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "web/coloured_draw.h"
+#include "web/platform/coloured_draw.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Edits of a collection's text by the places its report gives (see
-// src/web/collection_report_json.h), so that the text stays the user's own
-// but for the numbers changed. Every function takes the text and the report
-// of that text, and gives the new text; the report's places are then out of
-// date, except after replaceValue, which keeps them in step.
+// src/web/platform/collection_report_json.h), so that the text stays the
+// user's own but for the numbers changed. Every function takes the text and
+// the report of that text, and gives the new text; the report's places are
+// then out of date, except after replaceValue, which keeps them in step.
 //
 // The report counts bytes, the text UTF-16 units: they agree, since the
 // reader stops at the first byte that is no ASCII, so every number it placed

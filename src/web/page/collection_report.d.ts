@@ -1,5 +1,5 @@
 // The collection as the viewer's reader understood it, as the JSON that
-// quadrivueCollectionReport gives (src/web/collection_report_json.h).
+// quadrivueCollectionReport gives (src/web/platform/collection_report_json.h).
 
 /** A number of the file: its text as the echo shows it, and where it stands
  *  (bytes from the start, lines from 1; offset -1 when the read failed). */

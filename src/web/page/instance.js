@@ -318,8 +318,8 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
       events.emit("motion", { x, y });
     },
     // The collection file of the current start as the viewer's reader
-    // understands it (see src/web/collection_report_json.h), or null before
-    // the instance is there.
+    // understands it (see src/web/platform/collection_report_json.h), or null
+    // before the instance is there.
     collectionReport() {
       if (viewer === null) return null;
       return JSON.parse(viewer.UTF8ToString(viewer._quadrivueCollectionReport()));

@@ -2,7 +2,7 @@
 // -sEXPORT_NAME=createQuadrivue) that the page uses: the factory that
 // quadrivue.js defines as a global, the options the page gives it, and the
 // module object it resolves to (the viewer's exported functions, src/web/
-// web_main.cpp, and the runtime methods the link exports).
+// platform/web_main.cpp, and the runtime methods the link exports).
 
 /** The runtime's file system, as much as the page uses of it. */
 export interface QuadrivueFileSystem {

@@ -11,7 +11,7 @@
 #include "app/input.h"
 #include "app/shared_facts.h"
 #include "app/startup.h"
-#include "web/collection_report_json.h"
+#include "web/platform/collection_report_json.h"
 
 namespace {
 

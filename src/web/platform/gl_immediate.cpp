@@ -13,8 +13,8 @@
 
 #include <vector>
 
-#include "web/coloured_draw.h"
-#include "web/current_colour.h"
+#include "web/platform/coloured_draw.h"
+#include "web/platform/current_colour.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // The matrices are still the emulation's (its matrix stack serves glRotated,
 // glPushMatrix and the rest); the shaders compute what its own do for such
 // vertices.
-#include "web/coloured_draw.h"
+#include "web/platform/coloured_draw.h"
 
 #include <emscripten.h>
 

@@ -2,6 +2,6 @@
 // build keeps it itself, with glBegin ... glEnd).
 #pragma once
 
-#include "web/coloured_draw.h"
+#include "web/platform/coloured_draw.h"
 
 Rgba currentColour();
