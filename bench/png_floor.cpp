@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/png_file.h"
 #include "headless/private_display.h"
+#include "outputs/png_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "desktop/lost_report.h"
+#include "posix/lost_report.h"
 
 namespace {
 

@@ -3,6 +3,6 @@
 // viewport.
 #pragma once
 
-#include "headless/view_projection.h"
+#include "outputs/view_projection.h"
 
 ViewProjection currentViewProjection();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "affine/quoted_name.h"
-#include "headless/frame_names.h"
-#include "headless/mesh_format.h"
+#include "outputs/frame_names.h"
+#include "outputs/mesh_format.h"
 
 namespace {
 

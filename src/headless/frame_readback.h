@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "headless/frame_image.h"
+#include "outputs/frame_image.h"
 
 class FrameReadback {
  public:

@@ -18,14 +18,11 @@
 #include "app/shared_facts.h"
 #include "app/startup.h"
 #include "app/viewer_globals.h"
-#include "desktop/standard_streams.h"
 #include "headless/collection_check.h"
 #include "headless/distinct_outputs.h"
 #include "headless/drawing_scale.h"
-#include "headless/exit_cleanup.h"
 #include "headless/frame_readback.h"
 #include "headless/offscreen_frame.h"
-#include "headless/output_file.h"
 #include "headless/private_display.h"
 #include "headless/progress_line.h"
 #include "headless/render_arguments.h"
@@ -33,7 +30,10 @@
 #include "headless/render_script.h"
 #include "headless/render_version.h"
 #include "headless/steady_clock.h"
-#include "headless/video_file.h"
+#include "outputs/output_file.h"
+#include "outputs/video_file.h"
+#include "posix/exit_cleanup.h"
+#include "posix/standard_streams.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "headless/exit_cleanup.h"
 #include "headless/steady_clock.h"
+#include "posix/exit_cleanup.h"
 
 namespace {
 

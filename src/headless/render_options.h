@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "headless/mesh_format.h"
-#include "headless/video_container.h"
+#include "outputs/mesh_format.h"
+#include "outputs/vector_format.h"
+#include "outputs/video_container.h"
 
 enum class RenderEventKind { kKeys, kOrbit, kPan, kZoom };
 
@@ -28,9 +29,6 @@ struct RenderEvent {
   int dx = 0;        // drags: pointer movement in pixels
   int dy = 0;
 };
-
-// The last frame as a vector picture, one file per format.
-enum class VectorFormat { kSvg, kPdf, kEps };
 
 // The option that asks for a drawing in `format`: "--svg", "--pdf", "--eps".
 const char* optionOf(VectorFormat format);

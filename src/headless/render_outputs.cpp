@@ -1,11 +1,13 @@
 #include "headless/render_outputs.h"
 
-#include "headless/frame_names.h"
-#include "headless/frame_scene.h"
-#include "headless/mesh_file.h"
-#include "headless/mesh_scene.h"
-#include "headless/png_file.h"
-#include "headless/vector_picture.h"
+#include "headless/current_view.h"
+#include "headless/render_version.h"
+#include "outputs/frame_names.h"
+#include "outputs/mesh_file.h"
+#include "outputs/mesh_scene.h"
+#include "outputs/png_file.h"
+#include "outputs/vector_picture.h"
+#include "scene/frame_scene.h"
 
 RenderOutputs::RenderOutputs(const RenderOptions& options)
     : options_(options), scriptFrames_(options.scriptFrameCount()) {}
@@ -66,7 +68,8 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
   std::string reason;
   for (std::size_t i = 0; i < options_.vectorOutputs.size(); ++i) {
     OutputFile& file = *vectors_[i];
-    if (!writeVectorPicture(options_.vectorOutputs[i].format, file.stream(), reason)) {
+    if (!writeVectorPicture(options_.vectorOutputs[i].format, currentViewProjection(),
+                            renderVersion(), file.stream(), reason)) {
       error = file.failure(reason);
       return false;
     }

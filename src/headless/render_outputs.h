@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "headless/frame_image.h"
-#include "headless/output_file.h"
 #include "headless/render_options.h"
-#include "headless/video_file.h"
+#include "outputs/frame_image.h"
+#include "outputs/output_file.h"
+#include "outputs/video_file.h"
 
 class RenderOutputs {
  public:

@@ -1,0 +1,55 @@
+// DrawingPlan: a frame as a flat vector drawing, computed before anything is
+// written. Window positions are whole tenths of a pixel (y downward), as fine
+// as a picture of the view's pixels needs.
+//
+// The layers come bottom to top: axes, overlay, grid, meridian. Within one,
+// its solids come first (as the outline of each, farthest first), then its
+// lines, one run for each stretch of one colour and width in the frame's
+// order. What a picture would not show is left out: the parts of lines that
+// a solid hides, segments of no length, segments drawn twice, and the parts
+// of a line that lie on one drawn earlier at least as wide, which the depth
+// test lets the earlier one keep. The one line drawn earlier and narrower
+// over a later one, the grid over the axes, is above it by its layer. What
+// of a lower layer lies in front of a solid of a higher one (an axis or a
+// cone before the overlay's ball) is cut out of that solid.
+#pragma once
+
+#include <vector>
+
+#include "outputs/view_projection.h"
+#include "scene/frame_scene.h"
+
+struct PlanPoint {
+  int x = 0;  // tenths of a pixel
+  int y = 0;
+};
+
+inline bool operator==(const PlanPoint& a, const PlanPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// One path: stroked polylines, or filled closed outlines.
+struct PlanRun {
+  SceneColour colour;
+  float width = 1.0f;
+  bool filled = false;
+  std::vector<std::vector<PlanPoint>> subpaths;
+  // For a solid's outline: what of the layers under it lies in front of the
+  // solid (other solids' outlines, parts of lines), cut out of it.
+  std::vector<PlanRun> cutOut;
+};
+
+struct PlanLayer {
+  SceneLayer layer = SceneLayer::kAxes;
+  std::vector<PlanRun> runs;
+};
+
+struct DrawingPlan {
+  int width = 800;
+  int height = 600;
+  std::vector<PlanLayer> layers;  // bottom to top, each present even when empty
+};
+
+DrawingPlan planDrawing(const FrameScene& scene, const ViewProjection& view);
+
+// The layers' names, as the drawing's groups are called: "grid", "axes",
+// "overlay", "meridian".
+const char* layerName(SceneLayer layer);

@@ -1,0 +1,161 @@
+#include "outputs/mesh_file.h"
+
+#include <assimp/material.h>
+#include <assimp/scene.h>
+#include <assimp/Exporter.hpp>
+#include <assimp/IOStream.hpp>
+#include <assimp/IOSystem.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+// A stream Assimp writes through to one of the renderer's files, which it
+// does not close: the output file commits it.
+class FileStream : public Assimp::IOStream {
+ public:
+  explicit FileStream(std::FILE* file) : file_(file) {}
+  size_t Read(void*, size_t, size_t) override { return 0; }
+  size_t Write(const void* buffer, size_t size, size_t count) override {
+    return std::fwrite(buffer, size, count, file_);
+  }
+  aiReturn Seek(size_t offset, aiOrigin origin) override {
+    const int whence = origin == aiOrigin_SET   ? SEEK_SET
+                       : origin == aiOrigin_CUR ? SEEK_CUR
+                                                : SEEK_END;
+    return std::fseek(file_, static_cast<long>(offset), whence) == 0 ? aiReturn_SUCCESS
+                                                                     : aiReturn_FAILURE;
+  }
+  size_t Tell() const override { return static_cast<size_t>(std::ftell(file_)); }
+  size_t FileSize() const override { return Tell(); }
+  void Flush() override { std::fflush(file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+// Only the files named here can be opened, for writing; any other name
+// Assimp asks for is refused.
+class OutputStreams : public Assimp::IOSystem {
+ public:
+  void add(const std::string& name, std::FILE* file) { files_[name] = file; }
+  bool Exists(const char* name) const override { return files_.count(name) != 0; }
+  char getOsSeparator() const override { return '/'; }
+  Assimp::IOStream* Open(const char* name, const char* mode) override {
+    const auto found = files_.find(name);
+    if (found == files_.end() || mode == nullptr || mode[0] != 'w') return nullptr;
+    return new FileStream(found->second);
+  }
+  void Close(Assimp::IOStream* stream) override { delete stream; }
+
+ private:
+  std::map<std::string, std::FILE*> files_;
+};
+
+// glTF's base colour is linear; the viewer's colours are sRGB values.
+float linear(float srgb) {
+  const double c = srgb;
+  return static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+}
+
+std::string materialName(const SceneColour& colour) {
+  char name[32];
+  auto byte = [](float v) {
+    return static_cast<int>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255.0));
+  };
+  std::snprintf(name, sizeof name, "colour_%02x%02x%02x", byte(colour.r), byte(colour.g),
+                byte(colour.b));
+  return name;
+}
+
+aiMaterial* materialOf(const SceneColour& colour, MeshFormat format) {
+  auto* material = new aiMaterial();
+  const aiString name(materialName(colour));
+  material->AddProperty(&name, AI_MATKEY_NAME);
+  const bool gltf = format == MeshFormat::kGlb;
+  const aiColor4D shown =
+      gltf ? aiColor4D(linear(colour.r), linear(colour.g), linear(colour.b), 1.0f)
+           : aiColor4D(colour.r, colour.g, colour.b, 1.0f);
+  material->AddProperty(&shown, 1, AI_MATKEY_COLOR_DIFFUSE);
+  material->AddProperty(&shown, 1, AI_MATKEY_BASE_COLOR);
+  const float metallic = 0.0f;
+  const float roughness = 1.0f;
+  material->AddProperty(&metallic, 1, AI_MATKEY_METALLIC_FACTOR);
+  material->AddProperty(&roughness, 1, AI_MATKEY_ROUGHNESS_FACTOR);
+  return material;
+}
+
+aiMesh* meshOf(const MeshPart& part, unsigned materialIndex) {
+  auto* mesh = new aiMesh();
+  mesh->mName = materialName(part.colour);
+  mesh->mMaterialIndex = materialIndex;
+  mesh->mPrimitiveTypes = aiPrimitiveType_TRIANGLE;
+  mesh->mNumVertices = static_cast<unsigned>(part.vertices.size());
+  mesh->mVertices = new aiVector3D[mesh->mNumVertices];
+  mesh->mNormals = new aiVector3D[mesh->mNumVertices];
+  for (unsigned i = 0; i < mesh->mNumVertices; ++i) {
+    mesh->mVertices[i] = aiVector3D(part.vertices[i].x, part.vertices[i].y, part.vertices[i].z);
+    mesh->mNormals[i] = aiVector3D(part.normals[i].x, part.normals[i].y, part.normals[i].z);
+  }
+  mesh->mNumFaces = static_cast<unsigned>(part.triangles.size());
+  mesh->mFaces = new aiFace[mesh->mNumFaces];
+  for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+    mesh->mFaces[f].mNumIndices = 3;
+    mesh->mFaces[f].mIndices =
+        new unsigned[3]{part.triangles[f][0], part.triangles[f][1], part.triangles[f][2]};
+  }
+  return mesh;
+}
+
+// One node holding a mesh for each colour with its material; aiScene frees
+// all of it.
+std::unique_ptr<aiScene> sceneOf(const MeshScene& mesh, MeshFormat format) {
+  auto scene = std::make_unique<aiScene>();
+  scene->mRootNode = new aiNode("quadrivue");
+  // A scene needs a material even when nothing is drawn.
+  const std::size_t parts = mesh.parts.size();
+  scene->mNumMaterials = static_cast<unsigned>(parts == 0 ? 1 : parts);
+  scene->mMaterials = new aiMaterial*[scene->mNumMaterials];
+  if (parts == 0) scene->mMaterials[0] = materialOf(SceneColour{}, format);
+  scene->mNumMeshes = static_cast<unsigned>(parts);
+  scene->mMeshes = parts == 0 ? nullptr : new aiMesh*[parts];
+  scene->mRootNode->mNumMeshes = scene->mNumMeshes;
+  scene->mRootNode->mMeshes = parts == 0 ? nullptr : new unsigned[parts];
+  for (unsigned i = 0; i < parts; ++i) {
+    scene->mMaterials[i] = materialOf(mesh.parts[i].colour, format);
+    scene->mMeshes[i] = meshOf(mesh.parts[i], i);
+    scene->mRootNode->mMeshes[i] = i;
+  }
+  return scene;
+}
+
+const char* exporterOf(MeshFormat format) {
+  switch (format) {
+    case MeshFormat::kObj:
+      return "obj";
+    case MeshFormat::kGlb:
+      return "glb2";
+    default:
+      return "stlb";
+  }
+}
+
+}  // namespace
+
+bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
+                   std::FILE* stream, std::FILE* materials, std::string& error) {
+  const std::unique_ptr<aiScene> scene = sceneOf(mesh, format);
+  Assimp::Exporter exporter;
+  auto* streams = new OutputStreams();
+  streams->add(path, stream);
+  if (format == MeshFormat::kObj) streams->add(materialLibraryPath(path), materials);
+  exporter.SetIOHandler(streams);
+  if (exporter.Export(scene.get(), exporterOf(format), path) != aiReturn_SUCCESS) {
+    error = std::string("Assimp could not write it: ") + exporter.GetErrorString();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,20 @@
+// A mesh scene as a file, written through Assimp, by the name's extension in
+// any case: .stl binary STL (no colours), .obj Wavefront OBJ with its colours
+// in a material library beside it (the same name, .mtl), .glb glTF 2.0
+// binary with a material for each colour. Lengths are scene units.
+//
+// Assimp is handed the streams of the output files that the renderer made
+// before drawing (temporary files beside their targets), so the mesh obeys
+// the rules of every output and nothing is written anywhere else.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "outputs/mesh_format.h"
+#include "outputs/mesh_scene.h"
+
+// `materials` is the stream for materialLibraryPath(path), for an .obj only.
+// False with the reason in `error` when Assimp failed.
+bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
+                   std::FILE* stream, std::FILE* materials, std::string& error);

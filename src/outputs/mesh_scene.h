@@ -1,0 +1,39 @@
+// MeshScene: the frame scene as solids, for printing and for other viewers:
+// every segment a tube (a prism of eight sides with flat ends), a ball on
+// every point where segments meet or end, the cones and the ball of the
+// overlay as the solids they are, all in the scene's coordinates before the
+// camera. Each tube, ball and solid is a closed shell of its own; no two
+// shells share an edge, so the whole is closed (each edge joins exactly two
+// triangles) however the shells overlap.
+//
+// What the frame draws twice is made once: a segment drawn again, and the
+// part of a line that lies on another, which the wider of the two keeps (of
+// two alike, the one drawn first). The parts are the colours, in the order
+// they are first drawn, each with its triangles (counter-clockwise seen from
+// outside) and a normal for each vertex.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "scene/frame_scene.h"
+
+struct MeshPart {
+  SceneColour colour;
+  std::vector<Point3> vertices;
+  std::vector<Point3> normals;
+  std::vector<std::array<unsigned, 3>> triangles;
+};
+
+struct MeshScene {
+  std::vector<MeshPart> parts;
+
+  std::size_t triangleCount() const;
+};
+
+// A two-hundredth of the largest side of the box around what the frame
+// draws: tubes a millimetre thick on a print 10 cm across. 0.01 for a frame
+// that draws nothing.
+float defaultTubeRadius(const FrameScene& scene);
+
+MeshScene buildMeshScene(const FrameScene& scene, float tubeRadius);

@@ -1,0 +1,135 @@
+#include "outputs/png_file.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "outputs/frame_palette.h"
+
+namespace {
+
+struct PngErrorContext {
+  std::jmp_buf jump;
+  char message[200];
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* context = static_cast<PngErrorContext*>(png_get_error_ptr(png));
+  std::snprintf(context->message, sizeof context->message, "%s", message);
+  std::longjmp(context->jump, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// The pixels as they go into the file: a palette image when the frame has
+// at most 256 colours, which the viewer's flat colours on white always are
+// (a third of the bytes to compress, and exactly the same pixels), and RGB
+// rows otherwise.
+struct EncodedRows {
+  int width = 0;
+  int height = 0;
+  bool indexed = false;
+  std::vector<png_color> palette;
+  std::vector<std::uint8_t> indexes;  // top row first, `width` bytes a row
+  const FrameImage* image = nullptr;  // the RGB rows when not indexed
+};
+
+EncodedRows encodedRows(const FrameImage& image) {
+  EncodedRows rows;
+  rows.width = image.width;
+  rows.height = image.height;
+  rows.image = &image;
+  FramePalette palette;
+  rows.indexes.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
+  palette.map(image, rows.indexes.data(), image.width);
+  if (!palette.exact()) {
+    rows.indexes.clear();
+    return rows;
+  }
+  rows.indexed = true;
+  for (int i = 0; i < palette.used(); ++i) {
+    const std::uint32_t entry = palette.entries()[i];
+    rows.palette.push_back({static_cast<png_byte>(entry >> 16), static_cast<png_byte>(entry >> 8),
+                            static_cast<png_byte>(entry)});
+  }
+  return rows;
+}
+
+const png_byte* rowOf(const EncodedRows& rows, int row) {
+  if (rows.indexed) return rows.indexes.data() + static_cast<std::size_t>(row) * rows.width;
+  const FrameImage& image = *rows.image;
+  const int source = image.bottomUp ? image.height - 1 - row : row;
+  return image.rgb + static_cast<std::size_t>(source) * static_cast<std::size_t>(image.width) * 3;
+}
+
+// Line art on a flat background is long runs of one value: unfiltered rows
+// with zlib's run-length strategy compress it about as well as libpng's
+// defaults (adaptive filters, level 6) in a fifth of the time.
+void chooseCompression(png_structp png) {
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+}
+
+// Only plain data lives in this frame, so the longjmp of libpng's error
+// path skips no destructor.
+bool encode(std::FILE* file, const EncodedRows& rows, PngErrorContext& context) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
+  if (png == nullptr) {
+    std::snprintf(context.message, sizeof context.message, "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(context.jump) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  chooseCompression(png);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
+               static_cast<png_uint_32>(rows.height), 8,
+               rows.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (rows.indexed) {
+    png_set_PLTE(png, info, rows.palette.data(), static_cast<int>(rows.palette.size()));
+  }
+  png_write_info(png, info);
+  for (int row = 0; row < rows.height; ++row) png_write_row(png, rowOf(rows, row));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool writePng(OutputFile& file, const FrameImage& image, std::string& error) {
+  if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
+    error = file.failure("the image is empty");
+    file.discard();
+    return false;
+  }
+  PngErrorContext context;
+  context.message[0] = '\0';
+  const EncodedRows rows = encodedRows(image);
+  errno = 0;
+  if (encode(file.stream(), rows, context)) return file.commit(error);
+  // libpng's own message says little ("Write Error"); errno names the cause.
+  const int reason = errno;
+  error = file.failure(reason != 0          ? std::strerror(reason)
+                       : context.message[0] ? context.message
+                                            : "write failed");
+  file.discard();
+  return false;
+}
+
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error) {
+  OutputFile file;
+  return file.open(path, error) && writePng(file, image, error);
+}

@@ -1,0 +1,225 @@
+#include "outputs/svg_drawing.h"
+
+#include <libxml/xmlwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+const char* const kSvgNamespace = "http://www.w3.org/2000/svg";
+const char* const kInkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+
+const xmlChar* x(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+int byteOf(float v) {
+  const double clamped = std::min(1.0, std::max(0.0, static_cast<double>(v)));
+  return static_cast<int>(std::lround(clamped * 255.0));
+}
+
+std::string widthText(float width) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(width));
+  return text;
+}
+
+// What a path's attributes are, as name and value, in the order written.
+using Attributes = std::map<std::string, std::string>;
+
+Attributes attributesOf(const PlanRun& run) {
+  if (run.filled) return {{"fill", svgColour(run.colour)}, {"stroke", "none"}};
+  return {
+      {"fill", "none"}, {"stroke", svgColour(run.colour)}, {"stroke-width", widthText(run.width)}};
+}
+
+// The attributes that every run of the layer has alike.
+Attributes shared(const PlanLayer& layer) {
+  if (layer.runs.empty()) return {};
+  Attributes common = attributesOf(layer.runs.front());
+  for (const PlanRun& run : layer.runs) {
+    const Attributes own = attributesOf(run);
+    for (auto it = common.begin(); it != common.end();) {
+      const auto found = own.find(it->first);
+      it = found == own.end() || found->second != it->second ? common.erase(it) : std::next(it);
+    }
+  }
+  return common;
+}
+
+class Writer {
+ public:
+  explicit Writer(std::FILE* stream) {
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateFile(stream, nullptr);
+    if (buffer != nullptr) writer_ = xmlNewTextWriter(buffer);
+  }
+  ~Writer() {
+    if (writer_ != nullptr) xmlFreeTextWriter(writer_);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  bool ok() const { return writer_ != nullptr && ok_; }
+
+  void start(const char* name) { check(xmlTextWriterStartElement(writer_, x(name))); }
+  void end() { check(xmlTextWriterEndElement(writer_)); }
+  void attribute(const std::string& name, const std::string& value) {
+    check(xmlTextWriterWriteAttribute(writer_, x(name.c_str()), x(value.c_str())));
+  }
+  void text(const char* content) { check(xmlTextWriterWriteString(writer_, x(content))); }
+  void newline() { check(xmlTextWriterWriteRaw(writer_, x("\n"))); }
+  void document(const DrawingPlan& plan);
+
+ private:
+  void check(int result) { ok_ = ok_ && result >= 0; }
+  void layer(const PlanLayer& planned);
+  std::string mask(const char* layerName, const PlanRun& run);
+
+  xmlTextWriterPtr writer_ = nullptr;
+  bool ok_ = true;
+  int width_ = 800;
+  int height_ = 600;
+  int masks_ = 0;
+};
+
+void Writer::document(const DrawingPlan& plan) {
+  if (writer_ == nullptr) return;
+  width_ = plan.width;
+  height_ = plan.height;
+  check(xmlTextWriterStartDocument(writer_, nullptr, "UTF-8", nullptr));
+  start("svg");
+  attribute("xmlns", kSvgNamespace);
+  attribute("xmlns:inkscape", kInkscapeNamespace);
+  attribute("width", std::to_string(plan.width));
+  attribute("height", std::to_string(plan.height));
+  attribute("viewBox", "0 0 " + std::to_string(plan.width) + " " + std::to_string(plan.height));
+  newline();
+  start("title");
+  text("Quadrivue");
+  end();
+  newline();
+  // The clear colour: the page is white where nothing is drawn.
+  start("rect");
+  attribute("width", std::to_string(plan.width));
+  attribute("height", std::to_string(plan.height));
+  attribute("fill", "#fff");
+  end();
+  newline();
+  for (const PlanLayer& planned : plan.layers) layer(planned);
+  // The end of the document ends its last line.
+  check(xmlTextWriterEndDocument(writer_));
+  check(xmlTextWriterFlush(writer_));
+}
+
+void Writer::layer(const PlanLayer& planned) {
+  const char* name = layerName(planned.layer);
+  start("g");
+  attribute("id", name);
+  attribute("inkscape:groupmode", "layer");
+  attribute("inkscape:label", name);
+  const Attributes common = shared(planned);
+  for (const auto& [key, value] : common) attribute(key, value);
+  newline();
+  for (const PlanRun& run : planned.runs) {
+    const std::string cut = run.cutOut.empty() ? std::string() : mask(name, run);
+    start("path");
+    for (const auto& [key, value] : attributesOf(run)) {
+      if (common.count(key) == 0) attribute(key, value);
+    }
+    if (!cut.empty()) attribute("mask", "url(#" + cut + ")");
+    attribute("d", svgPathData(run));
+    end();
+    newline();
+  }
+  end();
+  newline();
+}
+
+// The mask that keeps all of the page but what is cut out (in black); its
+// contents name every attribute, as a mask takes none from the path it
+// masks.
+std::string Writer::mask(const char* layerName, const PlanRun& run) {
+  std::string id = std::string("cut-") + layerName + "-" + std::to_string(++masks_);
+  start("mask");
+  attribute("id", id);
+  attribute("maskUnits", "userSpaceOnUse");
+  attribute("x", "0");
+  attribute("y", "0");
+  attribute("width", std::to_string(width_));
+  attribute("height", std::to_string(height_));
+  start("rect");
+  attribute("width", std::to_string(width_));
+  attribute("height", std::to_string(height_));
+  attribute("fill", "#fff");
+  end();
+  for (const PlanRun& cut : run.cutOut) {
+    start("path");
+    attribute("fill", cut.filled ? "#000" : "none");
+    attribute("stroke", cut.filled ? "none" : "#000");
+    if (!cut.filled) attribute("stroke-width", widthText(cut.width));
+    attribute("d", svgPathData(cut));
+    end();
+  }
+  end();
+  newline();
+  return id;
+}
+
+}  // namespace
+
+std::string svgColour(const SceneColour& colour) {
+  const int bytes[] = {byteOf(colour.r), byteOf(colour.g), byteOf(colour.b)};
+  static const char kHex[] = "0123456789abcdef";
+  const bool doubled =
+      std::all_of(std::begin(bytes), std::end(bytes), [](int b) { return b / 16 == b % 16; });
+  std::string text = "#";
+  for (int b : bytes) {
+    text += kHex[b / 16];
+    if (!doubled) text += kHex[b % 16];
+  }
+  return text;
+}
+
+std::string svgNumber(int tenths) {
+  std::string text = tenths < 0 ? "-" : "";
+  const int magnitude = std::abs(tenths);
+  if (magnitude >= 10) text += std::to_string(magnitude / 10);
+  if (magnitude % 10 != 0) {
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 10);
+  } else if (magnitude < 10) {
+    text = "0";
+  }
+  return text;
+}
+
+std::string svgPathData(const PlanRun& run) {
+  std::string d;
+  for (const std::vector<PlanPoint>& subpath : run.subpaths) {
+    d += 'M';
+    bool first = true;
+    for (const PlanPoint& p : subpath) {
+      for (int value : {p.x, p.y}) {
+        const std::string number = svgNumber(value);
+        // A minus sign separates numbers by itself.
+        if (!first && number[0] != '-') d += ' ';
+        d += number;
+        first = false;
+      }
+    }
+    if (run.filled) d += 'Z';
+  }
+  return d;
+}
+
+bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error) {
+  Writer writer(stream);
+  writer.document(plan);
+  if (!writer.ok() || std::ferror(stream) != 0) {
+    error = "the SVG could not be written";
+    return false;
+  }
+  return true;
+}

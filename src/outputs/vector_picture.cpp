@@ -1,0 +1,124 @@
+#include "outputs/vector_picture.h"
+
+#include <GL/gl.h>
+#include <gl2ps.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/console.h"
+#include "app/frame.h"
+#include "outputs/drawing_plan.h"
+#include "outputs/pdf_compression.h"
+#include "outputs/svg_drawing.h"
+#include "scene/frame_scene.h"
+
+namespace {
+
+// Floats of feedback to start with, far more than the default view needs; an
+// overflow draws the frame again with twice the room.
+constexpr GLint kFirstBufferSize = 1 << 20;
+constexpr GLint kLargestBufferSize = 1 << 28;
+
+GLint gl2psFormatOf(VectorFormat format) {
+  switch (format) {
+    case VectorFormat::kPdf:
+      return GL2PS_PDF;
+    case VectorFormat::kEps:
+      return GL2PS_EPS;
+    default:
+      return GL2PS_SVG;
+  }
+}
+
+ssize_t discardWrite(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
+
+// Where the repeated frame's console report goes.
+std::FILE* nowhere() {
+  static std::FILE* stream = fopencookie(nullptr, "w", {nullptr, discardWrite, nullptr, nullptr});
+  return stream;
+}
+
+// The frame drawn once with gl2ps capturing; GL2PS_OVERFLOW asks for a
+// larger buffer.
+GLint capture(GLint format, GLint bufferSize, const std::string& producer, std::FILE* stream) {
+  // The title is fixed text: gl2ps writes it into the file as it is.
+  const GLint begun =
+      gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
+                     GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT |
+                         GL2PS_OCCLUSION_CULL | GL2PS_NO_BLENDING | GL2PS_SILENT,
+                     GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
+  if (begun != GL2PS_SUCCESS) return begun;
+  // gl2ps learns line widths from the calls that set them; this is the one
+  // the frame starts with.
+  GLfloat width = 1.0f;
+  glGetFloatv(GL_LINE_WIDTH, &width);
+  gl2psLineWidth(width);
+
+  std::FILE* const console = consoleStream();
+  setConsoleStream(nowhere());
+  drawFrame();
+  setConsoleStream(console == stdout ? nullptr : console);
+  return gl2psEndPage();
+}
+
+bool writeGl2psPicture(VectorFormat format, const std::string& producer, std::FILE* stream,
+                       std::string& error) {
+  if (nowhere() == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  GLint result = GL2PS_OVERFLOW;
+  for (GLint size = kFirstBufferSize; result == GL2PS_OVERFLOW && size <= kLargestBufferSize;
+       size *= 2) {
+    result = capture(gl2psFormatOf(format), size, producer, stream);
+  }
+  if (result == GL2PS_OVERFLOW) {
+    error = "the frame is too large to capture";
+    return false;
+  }
+  // An empty frame (nothing shown) is still a page with its background.
+  if (result != GL2PS_SUCCESS && result != GL2PS_NO_FEEDBACK) {
+    error = "gl2ps could not capture the frame";
+    return false;
+  }
+  return true;
+}
+
+// gl2ps's drawing, kept in memory to be compressed.
+bool capturePdf(const std::string& producer, std::string& pdf, std::string& error) {
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&bytes, &size);
+  if (memory == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const bool captured = writeGl2psPicture(VectorFormat::kPdf, producer, memory, error);
+  const bool closed = std::fclose(memory) == 0;
+  if (bytes != nullptr) pdf.assign(bytes, size);
+  std::free(bytes);
+  if (captured && !closed) error = "the PDF could not be kept in memory";
+  return captured && closed;
+}
+
+}  // namespace
+
+bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
+                        const std::string& producer, std::FILE* stream, std::string& error) {
+  if (format == VectorFormat::kSvg) {
+    const DrawingPlan plan = planDrawing(buildFrameScene(currentSceneInputs()), view);
+    if (!writeSvgDrawing(plan, stream, error)) return false;
+  } else if (format == VectorFormat::kPdf) {
+    std::string pdf;
+    if (!capturePdf(producer, pdf, error) || !writeCompressedPdf(pdf, stream, error)) return false;
+  } else if (!writeGl2psPicture(format, producer, stream, error)) {
+    return false;
+  }
+  if (std::ferror(stream) != 0) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,138 @@
+#include "posix/exit_cleanup.h"
+
+#include <limits.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Sent by other programs, or by the kernel for the process's limits and
+// pipes: a report piped into a reader that stops early (head) ends the
+// renderer by SIGPIPE. The real-time signals join them.
+constexpr int kSentSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR,    SIGSTKFLT};
+
+// Raised by what a thread did (a fault, abort()), in that thread: they
+// cannot wait for another one.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+
+volatile pid_t serverToEnd = -1;
+char filesToRemove[kMaxFilesToRemove][PATH_MAX];
+volatile sig_atomic_t haveFileToRemove[kMaxFilesToRemove] = {};
+bool installed = false;
+pthread_t mainThread;
+
+void cleanUp() {
+  const pid_t pid = serverToEnd;
+  if (pid > 0) kill(pid, SIGTERM);
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0) unlink(filesToRemove[slot]);
+  }
+}
+
+bool isFault(int signalNumber) {
+  for (const int fault : kFaultSignals) {
+    if (fault == signalNumber) return true;
+  }
+  return false;
+}
+
+// Sent by kill, sigqueue or tgkill from another process, not raised by what
+// a thread of this one did (abort() raises SIGABRT with tgkill).
+bool sentByAnotherProgram(const siginfo_t* info) {
+  return info->si_code <= 0 && info->si_pid != getpid();
+}
+
+void endBy(int signalNumber) {
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(signalNumber, &fallback, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signalNumber);
+}
+
+void onFatalSignal(int signalNumber, siginfo_t* info, void*) {
+  const bool fault = isFault(signalNumber) && !sentByAnotherProgram(info);
+  // Where the files are registered, the main thread holds signals back:
+  // handled there, the handler never meets a half-registered file.
+  if (!fault && !pthread_equal(pthread_self(), mainThread)) {
+    pthread_kill(mainThread, signalNumber);
+    return;
+  }
+  cleanUp();
+  endBy(signalNumber);
+}
+
+// Every caught signal but the faults and abort(), which cannot wait.
+sigset_t heldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signalNumber : kSentSignals) sigaddset(&set, signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    sigaddset(&set, signalNumber);
+  }
+  return set;
+}
+
+bool defaultAtStart(int signalNumber) {
+  struct sigaction current;
+  return sigaction(signalNumber, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
+         current.sa_handler == SIG_DFL;
+}
+
+void catchSignal(int signalNumber) {
+  if (!defaultAtStart(signalNumber)) return;
+  struct sigaction action {};
+  action.sa_sigaction = onFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
+  // No second signal runs the cleanup while the first one does.
+  action.sa_mask = heldSignals();
+  sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void installExitCleanup() {
+  if (installed) return;
+  installed = true;
+  mainThread = pthread_self();
+  std::atexit(cleanUp);
+  for (const int signalNumber : kSentSignals) catchSignal(signalNumber);
+  for (const int signalNumber : kFaultSignals) catchSignal(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) {
+    catchSignal(signalNumber);
+  }
+}
+
+void endServerOnExit(pid_t pid) { serverToEnd = pid; }
+
+int removeOnExit(const char* path) {
+  if (std::strlen(path) >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0) continue;
+    std::strcpy(filesToRemove[slot], path);
+    haveFileToRemove[slot] = 1;
+    return slot;
+  }
+  return -1;
+}
+
+void keepOnExit(int slot) {
+  if (slot >= 0 && slot < kMaxFilesToRemove) haveFileToRemove[slot] = 0;
+}
+
+CleanupSignalsHeld::CleanupSignalsHeld() {
+  const sigset_t set = heldSignals();
+  pthread_sigmask(SIG_BLOCK, &set, &before_);
+}
+
+CleanupSignalsHeld::~CleanupSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }

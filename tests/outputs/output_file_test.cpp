@@ -1,0 +1,169 @@
+#include "outputs/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "directory_entries.h"
+#include "x_session.h"
+
+namespace {
+
+class OutputFileTest : public testing::Test {
+ protected:
+  TempDir dir{"quadrivue-output"};
+  std::string error;
+
+  std::string at(const std::string& name) const { return dir.path() + "/" + name; }
+
+  mode_t modeOf(const std::string& path) const {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+  }
+
+  bool writeWhole(const std::string& path, const std::string& text) {
+    OutputFile file;
+    if (!file.open(path, error)) return false;
+    std::fputs(text.c_str(), file.stream());
+    return file.commit(error);
+  }
+};
+
+// A private or read-only file stays so when a new picture replaces it: the
+// mode is the old file's, never the umask's.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsMode) {
+  for (const mode_t mode : {0600, 0640, 0444, 0604, 0755}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(dir.write("a.png", "old"));
+    ASSERT_EQ(chmod(at("a.png").c_str(), mode), 0);
+    const mode_t mask = umask(022);
+    const bool ok = writeWhole(at("a.png"), "new");
+    umask(mask);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(modeOf(at("a.png")), mode);
+    EXPECT_EQ(readFile(at("a.png")), "new");
+    ASSERT_EQ(unlink(at("a.png").c_str()), 0);
+  }
+}
+
+// Names are quoted in the one-line reasons where they hold a control
+// character, the collection's name in a refusal too (kept from the outputs
+// in a child, as the list of kept files lasts the whole process).
+TEST_F(OutputFileTest, ANameWithANewlineIsQuotedInItsReason) {
+  ASSERT_TRUE(dir.write("c\nd.txt", "2 0 0 1 0"));
+  const std::string quoted = "$'" + dir.path() + "/c\\nd.txt'";
+  EXPECT_EXIT(
+      {
+        keepFromOutputs(at("c\nd.txt"), "the collection file");
+        std::string reason;
+        const bool refused = !checkOutputFile(at("c\nd.txt"), reason);
+        std::fputs(reason.c_str(), stderr);
+        _exit(refused &&
+                      reason == "cannot write " + quoted + ": it is the collection file " + quoted
+                  ? 0
+                  : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_FALSE(checkOutputFile(at("no\nne/a.png"), error));
+  EXPECT_EQ(error,
+            "cannot write in directory $'" + dir.path() + "/no\\nne': No such file or directory");
+}
+
+// A new file gets the usual mode, 0666 less the umask, which is read and
+// left as it was.
+TEST_F(OutputFileTest, ANewFileTakesTheUmaskMode) {
+  for (const mode_t mask : {022, 077, 002, 027, 0}) {
+    SCOPED_TRACE(mask);
+    const mode_t before = umask(mask);
+    const bool ok = writeWhole(at("new.png"), "new");
+    const mode_t after = umask(before);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(after, mask);
+    EXPECT_EQ(modeOf(at("new.png")), 0666 & ~mask);
+    ASSERT_EQ(unlink(at("new.png").c_str()), 0);
+  }
+}
+
+// The temporary file is there, hidden beside the target and as private as
+// the target will be, from open on: what cannot be made is known before
+// anything is drawn.
+TEST_F(OutputFileTest, TheTemporaryFileIsMadeAtOpenAndRenamedAtCommit) {
+  ASSERT_TRUE(dir.write("a.png", "old"));
+  ASSERT_EQ(chmod(at("a.png").c_str(), 0600), 0);
+  OutputFile file;
+  ASSERT_TRUE(file.open(at("a.png"), error)) << error;
+  const std::vector<std::string> during = directoryEntries(dir.path());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0].substr(0, 7), ".a.png.");
+  EXPECT_EQ(dir.path() + "/" + during[0], file.temporaryPath());
+  EXPECT_EQ(modeOf(file.temporaryPath()), 0600u);
+  std::fputs("new", file.stream());
+  ASSERT_TRUE(file.commit(error)) << error;
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"a.png"});
+  EXPECT_EQ(readFile(at("a.png")), "new");
+}
+
+TEST_F(OutputFileTest, ADiscardedFileLeavesTheOldOneAsItWas) {
+  ASSERT_TRUE(dir.write("a.png", "old"));
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.open(at("a.png"), error)) << error;
+    std::fputs("half", file.stream());
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"a.png"});
+  EXPECT_EQ(readFile(at("a.png")), "old");
+}
+
+// Outputs written side by side (frames and a video, say) each have their
+// own temporary file.
+TEST_F(OutputFileTest, SeveralOpenAtOnce) {
+  OutputFile first;
+  OutputFile second;
+  ASSERT_TRUE(first.open(at("a.png"), error)) << error;
+  ASSERT_TRUE(second.open(at("b.svg"), error)) << error;
+  EXPECT_NE(first.temporaryPath(), second.temporaryPath());
+  std::fputs("b", second.stream());
+  ASSERT_TRUE(second.commit(error)) << error;
+  std::fputs("a", first.stream());
+  ASSERT_TRUE(first.commit(error)) << error;
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.png", "b.svg"}));
+}
+
+// A name as long as the file system allows: the temporary file's name is
+// shortened to fit beside it.
+TEST_F(OutputFileTest, TakesANameOfTheLongestLegalLength) {
+  const long limit = pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 8);
+  for (const std::size_t length : {std::size_t{250}, static_cast<std::size_t>(limit)}) {
+    SCOPED_TRACE(length);
+    const std::string name(length, 'n');
+    ASSERT_TRUE(writeWhole(at(name), "new")) << error;
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{name});
+    ASSERT_EQ(unlink(at(name).c_str()), 0);
+  }
+  const std::string tooLong(static_cast<std::size_t>(limit) + 1, 'n');
+  EXPECT_FALSE(checkOutputFile(at(tooLong), error));
+  EXPECT_EQ(error, "cannot write " + at(tooLong) + ": File name too long");
+  EXPECT_TRUE(directoryEntries(dir.path()).empty());
+}
+
+// Replacing one name of a file with several would part it from the others;
+// it is refused and every name keeps the old contents.
+TEST_F(OutputFileTest, RefusesAFileWithSeveralNames) {
+  ASSERT_TRUE(dir.write("a.png", "old"));
+  ASSERT_EQ(link(at("a.png").c_str(), at("b.png").c_str()), 0);
+  ASSERT_EQ(symlink("a.png", at("c.png").c_str()), 0);
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(checkOutputFile(at(name), error));
+    EXPECT_EQ(error, "cannot write " + at(name) +
+                         ": it has 2 names (hard links), which a new file would part");
+  }
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
+  EXPECT_EQ(readFile(at("b.png")), "old");
+}
+
+}  // namespace

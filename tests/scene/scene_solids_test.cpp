@@ -1,0 +1,87 @@
+// The cones and the ball: closed, turned outward, with the toolkit's
+// tessellation in the place the frame draws them.
+#include "scene/scene_solids.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+struct SolidCase {
+  const char* name;
+  SceneSolid solid;
+  std::size_t vertices;
+  std::size_t triangles;
+  Point3 tipOrPole;  // the cone's tip, the ball's north pole
+  double volume;     // of the tessellated solid
+};
+
+// Each directed edge once, and its reverse once: closed, every triangle
+// turned the same way as its neighbours.
+void expectClosed(const SceneSolid& solid) {
+  std::map<std::pair<int, int>, int> directed;
+  for (const auto& t : solid.triangles) {
+    for (int i = 0; i < 3; ++i) ++directed[{t[i], t[(i + 1) % 3]}];
+  }
+  for (const auto& [edge, count] : directed) {
+    EXPECT_EQ(count, 1) << edge.first << "-" << edge.second;
+    EXPECT_EQ(directed.count({edge.second, edge.first}), 1u) << edge.first << "-" << edge.second;
+  }
+}
+
+// Positive when the triangles turn counter-clockwise seen from outside.
+double signedVolume(const SceneSolid& solid) {
+  double six = 0.0;
+  for (const auto& t : solid.triangles) {
+    const Point3& a = solid.vertices[t[0]];
+    const Point3& b = solid.vertices[t[1]];
+    const Point3& c = solid.vertices[t[2]];
+    six += static_cast<double>(a.x) *
+               (static_cast<double>(b.y) * c.z - static_cast<double>(b.z) * c.y) -
+           static_cast<double>(a.y) *
+               (static_cast<double>(b.x) * c.z - static_cast<double>(b.z) * c.x) +
+           static_cast<double>(a.z) *
+               (static_cast<double>(b.x) * c.y - static_cast<double>(b.y) * c.x);
+  }
+  return six / 6.0;
+}
+
+Point3 p(float x, float y, float z) {
+  Point3 q;
+  q.set(x, y, z);
+  return q;
+}
+
+class Solids : public testing::TestWithParam<SolidCase> {};
+
+TEST_P(Solids, AreClosedAndTurnedOutward) {
+  const SolidCase& c = GetParam();
+  EXPECT_EQ(c.solid.vertices.size(), c.vertices);
+  EXPECT_EQ(c.solid.triangles.size(), c.triangles);
+  expectClosed(c.solid);
+  EXPECT_NEAR(signedVolume(c.solid), c.volume, 1e-7);
+  bool found = false;
+  for (const Point3& v : c.solid.vertices) {
+    found =
+        found || (std::abs(v.x - c.tipOrPole.x) < 1e-6f && std::abs(v.y - c.tipOrPole.y) < 1e-6f &&
+                  std::abs(v.z - c.tipOrPole.z) < 1e-6f);
+  }
+  EXPECT_TRUE(found);
+}
+
+// A cone over a regular 12-gon of radius 0.1 (area 3 r^2) has the volume
+// r^2 h; the ball, a polyhedron of 10 slices and 10 stacks inside the sphere
+// of 4/3 pi r^3 = 0.0041888, has 0.0038227 (its tetrahedra from the centre,
+// summed once in double).
+INSTANTIATE_TEST_SUITE_P(
+    Frame, Solids,
+    testing::Values(SolidCase{"x", axisCone(ConeAxis::kX, 2.0f), 14, 24, p(2.5f, 0, 0), 0.01 * 0.5},
+                    SolidCase{"y", axisCone(ConeAxis::kY, 2.0f), 14, 24, p(0, 2.6f, 0), 0.01 * 0.6},
+                    SolidCase{"z", axisCone(ConeAxis::kZ, 2.0f), 14, 24, p(0, 0, 2.5f), 0.01 * 0.5},
+                    SolidCase{"ball", overlayBall(p(-6, 0, 0)), 92, 180, p(-6, 0, 0.1f),
+                              0.0038227}),
+    [](const testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
