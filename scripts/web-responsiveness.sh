@@ -14,6 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
+# shellcheck source=lib/npm_packages.sh
+source scripts/lib/npm_packages.sh
 keys=${1:-200}
 pause_ms=${2:-50}
 
@@ -23,9 +25,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
   -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_key_latency >/dev/null
 scripts/web.sh --build >/dev/null
-if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]]; then
-  (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
-fi
+install_npm_packages .
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,9 +7,9 @@
 #   scripts/web-screens.sh [LOADS] [KEYS] [PAUSE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/npm_packages.sh
+source scripts/lib/npm_packages.sh
 scripts/install-deps.sh
 scripts/web.sh --build >/dev/null
-if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]]; then
-  (cd tests/web && npm ci --no-audit --no-fund >/dev/null)
-fi
+install_npm_packages .
 node tests/web/bench/screens.js "${1:-20}" "${2:-200}" "${3:-50}"

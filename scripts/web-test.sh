@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The browser tests: builds the page into build-web/ (scripts/web.sh --build),
-# installs the tests' npm packages from their lock file when they are missing
-# or out of date, and runs tests/web with Node's test runner: the unit tests
+# installs the page's npm packages (package.json, one workspace with the
+# site's build) from their lock file when they are missing or out of date, and runs tests/web with Node's test runner: the unit tests
 # of the page's modules (tests/web/unit), then the page in headless
 # Chromium. The browser tests compare the page with build/'s
 # quadrivue-render, so the desktop build must be there first (scripts/test.sh
 # runs this after it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=lib/npm_packages.sh
+source scripts/lib/npm_packages.sh
 
 scripts/install-deps.sh
 if [[ ! -x build/src/headless/quadrivue-render ]]; then
@@ -16,11 +18,7 @@ if [[ ! -x build/src/headless/quadrivue-render ]]; then
 fi
 scripts/web.sh --build
 
-# npm writes node_modules/.package-lock.json at every install, so a lock file
-# newer than it means the packages must be installed again.
-if [[ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]]; then
-  (cd tests/web && npm ci --no-audit --no-fund)
-fi
+install_npm_packages .
 
 # Lint and types, then the page's pure modules in Node, as the site serves
 # them: seconds, and no browser.

@@ -24,6 +24,8 @@ source "$root/scripts/lib/web_server.sh"
 source "$root/scripts/lib/build_lock.sh"
 # shellcheck source=lib/werror.sh
 source "$root/scripts/lib/werror.sh"
+# shellcheck source=lib/npm_packages.sh
+source "$root/scripts/lib/npm_packages.sh"
 site="$root/build-web"
 tree="$root/build-emscripten"
 
@@ -83,9 +85,7 @@ fi
 # The editor's picture needs the DevTools protocol: the browser tests' own
 # packages drive it.
 if [[ $mode == editor ]]; then
-  if [[ ! $root/tests/web/node_modules/.package-lock.json -nt $root/tests/web/package-lock.json ]]; then
-    (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
-  fi
+  install_npm_packages "$root"
   mkdir -p "$(dirname "$shot")"
   node "$root/tests/web/docs/editor_shot.js" "$site" "$shot"
   echo "$shot"

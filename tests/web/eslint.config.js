@@ -1,6 +1,6 @@
 // ESLint over the page's modules (src/web/page) and their tests, run from the
 // repository's root by scripts/lint-web.sh:
-//   tests/web/node_modules/.bin/eslint --config tests/web/eslint.config.js
+//   node_modules/.bin/eslint --config tests/web/eslint.config.js
 // The recommended rules, and a few more that catch real faults here.
 import js from '@eslint/js';
 import globals from 'globals';

@@ -1,7 +1,8 @@
 // Makes the page's site from its sources and the Emscripten program:
 //   node site.mjs --tools DIR --page DIR --program DIR --single FILE
 //                 --pictures DIR --examples DIR --out SITE -- EXAMPLE...
-// --tools holds the node_modules of this folder's package.json;
+// --tools holds the node_modules of this folder's package.json (the npm
+// workspace's install of it);
 // --page holds index.html (the chooser filled in), the modules, page.css and
 // the manifest; --program quadrivue.js beside quadrivue.wasm; --single the
 // program with its wasm inside; --pictures the icons (SIZExSIZE/quadrivue.png)
