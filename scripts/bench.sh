@@ -12,8 +12,7 @@ source scripts/lib/build_lock.sh
 
 scripts/install-deps.sh
 lock_build_tree bench build-bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
-  -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_bench >/dev/null
 
 # On standard error, so that a JSON or CSV report on standard output stays whole.

@@ -7,8 +7,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
-# shellcheck source=lib/werror.sh
-source scripts/lib/werror.sh
 
 seconds=${1:-60}
 build_dir=build-fuzz
@@ -16,9 +14,7 @@ build_dir=build-fuzz
 scripts/install-deps.sh
 # Held to the end: the run works in the tree too.
 lock_build_tree fuzz "$build_dir"
-CC=clang CXX=clang++ cmake -S . -B "$build_dir" \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DQUADRIVUE_FUZZ=ON -DQUADRIVUE_TESTS=OFF -DQUADRIVUE_BENCH=OFF "$(werror_option)"
+cmake --preset fuzz
 cmake --build "$build_dir" --target affine_reader_fuzz -j "$(nproc)"
 
 run_dir=$build_dir/fuzz-run

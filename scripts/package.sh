@@ -11,7 +11,7 @@ source scripts/lib/build_lock.sh
 
 scripts/install-deps.sh
 lock_build_tree package build
-cmake -S . -B build >/dev/null
+cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 # The package holds the web build's page in one file.
 scripts/web.sh --build >/dev/null

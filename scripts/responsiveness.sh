@@ -20,8 +20,7 @@ pause_ms=${2:-50}
 
 scripts/install-deps.sh
 lock_build_tree responsiveness build-bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
-  -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue quadrivue_key_latency >/dev/null
 viewer=$root/build-bench/src/desktop/quadrivue
 tool=$root/build-bench/bench/quadrivue_key_latency

@@ -20,7 +20,7 @@ fi
 "$root/scripts/install-deps.sh"
 # The same build directory and options as scripts/test.sh, so the two share it.
 lock_build_tree run "$root/build"
-cmake -S "$root" -B "$root/build" >/dev/null
+cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build" -j "$(nproc)" --target quadrivue >/dev/null
 unlock_build_tree
 viewer="$root/build/src/desktop/quadrivue"

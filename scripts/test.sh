@@ -8,14 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# shellcheck source=lib/werror.sh
-source scripts/lib/werror.sh
-
+# The trees and their options are CMakePresets.json's.
+preset=release
 build_dir=build
-cmake_args=("$(werror_option)")
 if [[ "${1:-}" == "--sanitize" ]]; then
+  preset=sanitize
   build_dir=build-asan
-  cmake_args+=(-DQUADRIVUE_SANITIZE=ON -DQUADRIVUE_BENCH=OFF)
 fi
 
 # shellcheck source=lib/build_lock.sh
@@ -24,7 +22,7 @@ source scripts/lib/build_lock.sh
 scripts/install-deps.sh
 # Held to the end: the tests run the binaries the build makes.
 lock_build_tree test "$build_dir"
-cmake -S . -B "$build_dir" "${cmake_args[@]}"
+cmake --preset "$preset"
 cmake --build "$build_dir" -j "$(nproc)"
 # The page too, before the tests: the install and the package hold its
 # one-file form, and the web build draws its icons with the renderer above.
