@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016  # the backticks in quotes are Markdown's
+# The documents name only what the tree holds: every path of the source tree
+# they name (in `code` or a command), every link and its heading, every
+# function or type named in `code`, every preset and every test label.
+# Files move; the documents must move with them.
+#   docs_paths_test.sh SOURCE_DIR
+set -euo pipefail
+cd "$1"
+
+documents=(README.md ARCHITECTURE.md CONTRIBUTING.md docs/*.md)
+# From here words are split, never expanded: a glob in a document is
+# checked as one.
+set -f
+failures=0
+complain() {
+  echo "$1: $2" >&2
+  failures=$((failures + 1))
+}
+
+# Only these are paths of the tree; build trees and installed paths are not.
+tree_path='^(src|tests|scripts|docs|packaging|bench|fuzz|examples|\.ci)/|^(CMakeLists\.txt|CMakePresets\.json|\.clang-format|\.clang-tidy|README\.md|ARCHITECTURE\.md|CONTRIBUTING\.md|package\.json|package-lock\.json)$'
+# A word in capitals stands for the user's own name (examples/EXAMPLE).
+placeholder='(^|/)[A-Z_]+(/|$)'
+
+# The document without its fenced blocks, as one line, so that a code span
+# broken over two lines stays one span.
+prose() { sed '/^```/,/^```/d' "$1" | tr '\n' ' '; }
+# What is in `code`, one span a line.
+code_spans() { prose "$1" | grep -o '`[^`]*`' | sed 's/^`//; s/`$//' || true; }
+# Indented command lines.
+command_lines() { sed '/^```/,/^```/d' "$1" | sed -n 's/^    \([a-z.].*\)/\1/p'; }
+
+check_path() {
+  local doc=$1 word=$2
+  word=${word#[\"\'(]}
+  word=${word%%[\"\'),;:]}
+  word=${word%.}
+  [[ $word =~ $tree_path ]] || return 0
+  [[ $word =~ $placeholder ]] && return 0
+  compgen -G "$word" >/dev/null || complain "$doc" "no $word in the tree"
+}
+
+# GitHub's anchor of a heading: lower case, punctuation dropped, blanks as -.
+anchors_of() {
+  sed -n 's/^#\{1,6\} \(.*\)/\1/p' "$1" | tr '[:upper:]' '[:lower:]' |
+    sed "s/[^a-z0-9 _-]//g; s/ /-/g"
+}
+
+check_link() {
+  local doc=$1 target=$2 file anchor
+  case $target in http://* | https://* | mailto:*) return 0 ;; esac
+  file=${target%%#*}
+  anchor=
+  [[ $target == *#* ]] && anchor=${target#*#}
+  if [[ -z $file ]]; then
+    file=$doc
+  else
+    file=$(dirname "$doc")/$file
+  fi
+  if [[ ! -e $file ]]; then
+    complain "$doc" "link to $target: no $file"
+  elif [[ -n $anchor && $file == *.md ]] && ! anchors_of "$file" | grep -qxF "$anchor"; then
+    complain "$doc" "link to $target: no such heading in $file"
+  fi
+}
+
+# A name in code with a hump (onKey, FrameScene, RenderOutputs::prepare)
+# is a function, type or constant of the code, the scripts or the page.
+check_name() {
+  local doc=$1 span=$2 part
+  [[ $span =~ ^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*(\(\))?$ ]] || return 0
+  span=${span%'()'}
+  [[ $span == *::* || $span =~ ^[a-z][a-z0-9]*[A-Z] || $span =~ ^[A-Z][a-z0-9]+[A-Z] ]] || return 0
+  for part in ${span//::/ }; do
+    git grep -qwF -e "$part" -- ':!*.md' || complain "$doc" "no $part in the code"
+  done
+}
+
+# Every label the CMake files give, whatever a tree leaves out: LABEL x of
+# quadrivue_add_test (unit when none), LABELS x of a test's properties.
+labels=$(git ls-files '*CMakeLists.txt' '*.cmake' | xargs grep -ohE '(\<LABELS?|ARG_LABEL) +[a-z0-9]+' |
+  sed 's/.* //' | sort -u)
+presets=$(grep -o '"name": *"[^"]*"' CMakePresets.json | sed 's/.*"\([^"]*\)"$/\1/')
+
+for doc in "${documents[@]}"; do
+  while IFS= read -r span; do
+    for word in $span; do check_path "$doc" "$word"; done
+    check_name "$doc" "$span"
+  done < <(code_spans "$doc")
+  while IFS= read -r line; do
+    for word in $line; do check_path "$doc" "$word"; done
+  done < <(command_lines "$doc")
+  while IFS= read -r target; do
+    check_link "$doc" "$target"
+  done < <(prose "$doc" | grep -o '](\([^) ]*\))\|src="[^"]*"' |
+    sed 's/^](\(.*\))$/\1/; s/^src="\(.*\)"$/\1/' || true)
+  while IFS= read -r preset; do
+    grep -qxF "$preset" <<<"$presets" || complain "$doc" "no preset $preset in CMakePresets.json"
+  done < <(prose "$doc" | grep -o -- '--preset [a-z-]*' | sed 's/--preset //' || true)
+  while IFS= read -r label; do
+    grep -qxF "$label" <<<"$labels" || complain "$doc" "no test carries the label $label"
+  done < <(prose "$doc" | grep -o -- ' -L [a-z0-9]*' | sed 's/ -L //' || true)
+done
+
+if ((failures > 0)); then
+  echo "docs_paths_test: the tree does not hold $failures of what the documents name" >&2
+  exit 1
+fi
