@@ -8,6 +8,7 @@
 #include "app/console.h"
 #include "app/frame.h"
 #include "app/input.h"
+#include "app/view_start.h"
 #include "app/viewer_globals.h"
 
 namespace {
@@ -49,10 +50,7 @@ void registerInput() {
 void initScene() { initScene(kCollectionFileName); }
 
 void initScene(const char* collectionFileName) {
-  viewState.projectionVector.set(kDefaultProjectionVector[0], kDefaultProjectionVector[1],
-                                 kDefaultProjectionVector[2], kDefaultProjectionVector[3]);
-  viewState.globalStep = 0.0f;
-  camera.initialize();
+  resetViewState();
   setPerspective();
   readAffineCollection(collectionFileName, affineCollection, viewState.projectionVector,
                        consoleStream(), stderr);
