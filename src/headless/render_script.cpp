@@ -4,13 +4,10 @@
 #include <string>
 
 #include "app/input.h"
+#include "app/scripted_drag.h"
 #include "app/viewer_globals.h"
 
 namespace {
-
-// GLUT's button states; the viewer records releases just like presses.
-constexpr int kButtonDown = 0;
-constexpr int kButtonUp = 1;
 
 int buttonOf(RenderEventKind kind) {
   switch (kind) {
@@ -36,12 +33,6 @@ std::string refusedZoom(const RenderEvent& event) {
 
 }  // namespace
 
-DragPath dragPath(const RenderEvent& event) {
-  const int centreX = static_cast<int>(viewState.windowWidth) / 2;
-  const int centreY = static_cast<int>(viewState.windowHeight) / 2;
-  return {buttonOf(event.kind), centreX, centreY, centreX + event.dx, centreY + event.dy};
-}
-
 bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame,
                       std::vector<std::string>* notes) {
   int frame = 0;
@@ -53,11 +44,8 @@ bool playRenderScript(const RenderOptions& options, const AfterFrame& afterFrame
       }
       continue;
     }
-    const DragPath path = dragPath(event);
     const Point3 eye = camera.eye;
-    onMouseButton(path.button, kButtonDown, path.fromX, path.fromY);
-    onMouseMotion(path.toX, path.toY);
-    onMouseButton(path.button, kButtonUp, path.toX, path.toY);
+    playDrag(buttonOf(event.kind), event.dx, event.dy);
     const bool unmoved = camera.eye.x == eye.x && camera.eye.y == eye.y && camera.eye.z == eye.z;
     if (notes != nullptr && event.kind == RenderEventKind::kZoom && event.dy != 0 && unmoved) {
       notes->push_back(refusedZoom(event));

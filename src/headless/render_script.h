@@ -2,9 +2,7 @@
 // every key and every drag changes the state, draws and reports exactly as
 // the same event does in the viewer's window.
 //
-// A drag is one button press at the window's centre, one motion event to the
-// centre plus (dx, dy) and the release there: one frame, like a single
-// pointer move with the button held in the viewer.
+// A drag is played as app/scripted_drag.h plays it: one frame.
 #pragma once
 
 #include <functional>
@@ -12,16 +10,6 @@
 #include <vector>
 
 #include "headless/render_options.h"
-
-struct DragPath {
-  int button;  // the toolkit's: 0 left, 1 middle, 2 right
-  int fromX;
-  int fromY;
-  int toX;
-  int toY;
-};
-
-DragPath dragPath(const RenderEvent& event);
 
 // Called after each frame that an event draws, with the frame's number (1
 // for the first); false stops the script.
