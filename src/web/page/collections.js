@@ -54,8 +54,9 @@ export function exampleFailure(name, failure) {
  * The chooser, the file button and a file dropped on the page.
  * @param {object} parts
  * @param {import("./instance.js").Instance} parts.instance
- * @param {(bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string) => void} parts.showCollection
- *   the editor's
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events  where a
+ *   collection from outside the editor is told of ("collection"), for the
+ *   editor to show
  * @param {(source: { example: string } | { bytes: Uint8Array<ArrayBuffer> }) => void} parts.resetLink
  * @param {() => void} parts.choosing  the user chooses another collection (an
  *   example, a file), which the address keeps as a step of its history
@@ -65,7 +66,7 @@ export function exampleFailure(name, failure) {
  */
 export function installCollections({
   instance,
-  showCollection,
+  events,
   resetLink,
   choosing,
   message,
@@ -92,34 +93,35 @@ export function installCollections({
   }
 
   // Starts the viewer afresh on `bytes` as its collection file, and plays
-  // `events` (as the event log keeps them) after its first frame. `link` is
+  // `script` (as the event log keeps them) after its first frame. `link` is
   // what ?collection= would name it by (null for a file of the user's own,
   // or a text edited in the page); `label` is what the page calls it.
   /** @type {Collections["restart"]} */
-  function restart(bytes, link, events, label = link ?? "the edited collection") {
+  function restart(bytes, link, script, label = link ?? "the edited collection") {
     ++asked;
-    instance.start(bytes, link === null ? "" : link, events, label);
+    instance.start(bytes, link === null ? "" : link, script, label);
     const example = link !== null && examples.includes(link);
     resetLink(example ? { example: link } : { bytes });
     shownExample = example ? link : "";
     chooser.value = shownExample;
   }
 
-  // restart, on a collection from outside the editor, which then shows it:
-  // `fileName` is the name of a file of the user's own (link null), and the
-  // collection is saved under it, or under the last part of the link.
+  // restart, on a collection from outside the editor, which the editor then
+  // shows: `fileName` is the name of a file of the user's own (link null),
+  // and the collection is saved under it, or under the last part of the link.
   /** @type {Collections["start"]} */
-  function start(bytes, link, events, fileName = "") {
-    restart(bytes, link, events, link ?? (fileName || kFileName));
+  function start(bytes, link, script, fileName = "") {
+    restart(bytes, link, script, link ?? (fileName || kFileName));
     ownFile.textContent = link === null && fileName !== "" ? `Your file: ${fileName}` : "";
-    showCollection(bytes, link, link === null ? fileName || kFileName : lastPart(link));
+    const saveName = link === null ? fileName || kFileName : lastPart(link);
+    events.emit("collection", { bytes, link, saveName });
   }
 
-  // Starts the shipped example `name`, then `events`. Resolves to null once
+  // Starts the shipped example `name`, then `script`. Resolves to null once
   // started (or left for a later start), or to why it could not be had; the
   // chooser then goes on showing what runs.
   /** @type {Collections["startExample"]} */
-  async function startExample(name, events) {
+  async function startExample(name, script) {
     const wanted = askForStart();
     let bytes;
     try {
@@ -129,7 +131,7 @@ export function installCollections({
       chooser.value = shownExample;
       return error.message;
     }
-    if (wanted()) start(bytes, name, events);
+    if (wanted()) start(bytes, name, script);
     return null;
   }
 

@@ -51,7 +51,8 @@ export function installEventLog({ events, unplayed }) {
   const changed = () => events.emit("logchange", {});
 
   const unsubscribe = [
-    events.on("start", () => {
+    // The replay's events of the new start are scheduled by then.
+    events.on("scheduled", () => {
       logged = [];
       frames = 0;
       changed();

@@ -1,56 +1,20 @@
 // The viewer's instance: a fresh instance of the WebAssembly module
 // (quadrivue.js) for every start, on a fresh canvas, with the program's
 // standard output and standard error shown byte for byte. What happens to
-// it is told through the viewer's events (viewer_events.js).
-import { fitCanvas, wantedSize } from "./layout.js";
-import { ByteStream, FrameCounter } from "./program_output.js";
+// it is told through the viewer's events (viewer_events.js). Its parts: the
+// canvas (view_canvas.js), the output and its frames (frame_output.js), and
+// the sentence for a program that did not start (start_failure.js).
+import { FrameOutput } from "./frame_output.js";
+import { wantedSize } from "./layout.js";
 import { afterPaint, megabytes } from "./progress_note.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { openStandardStreams } from "./standard_streams.js";
+import { kReloadAdvice, whyNotStarted } from "./start_failure.js";
+import { ViewCanvas } from "./view_canvas.js";
 
 // A collection this large takes the reader a noticeable time, said before
 // it starts.
 const kLargeCollection = 1e6;
-
-const kReloadAdvice = "Reload the page to try again; if it stays, the site is missing a file.";
-
-/**
- * Why a file of the site cannot be had ("HTTP 404"), or null when it can.
- * @param {string} url
- * @returns {Promise<string | null>}
- */
-async function fileProblem(url) {
-  try {
-    const response = await fetch(url, { method: "HEAD", cache: "no-store" });
-    return response.ok ? null : `HTTP ${response.status}`;
-  } catch {
-    return "the network did not answer";
-  }
-}
-
-/**
- * The sentence for a module that failed to start with `error`, in plain
- * words: the toolchain's own message asks for a rebuild, which no user of
- * the page can do.
- * @param {unknown} error
- * @returns {Promise<string>}
- */
-async function whyNotStarted(error) {
-  if (typeof WebAssembly !== "object") {
-    return (
-      "This browser runs no WebAssembly, so the viewer cannot start here. Open the page " +
-      "in a current browser."
-    );
-  }
-  const problem = await fileProblem("quadrivue.wasm");
-  if (problem !== null) {
-    return `The viewer's program could not be loaded (quadrivue.wasm: ${problem}). ${kReloadAdvice}`;
-  }
-  const what = String(error instanceof Error ? error.message : error)
-    .replace(/\s*Build with -s ASSERTIONS=1.*$/s, "")
-    .replace(/^Aborted\((.*)\)\.?$/s, "$1");
-  return `The viewer's program stopped as it started (${what}). ${kReloadAdvice}`;
-}
 
 /**
  * What tests and scripts wait on, as window.quadrivue: starts so far, frames
@@ -82,7 +46,7 @@ async function whyNotStarted(error) {
  * @property {(button: number, state: number, x: number, y: number) => void} mouseButton
  * @property {(x: number, y: number) => void} mouseMotion
  * @property {() => HTMLCanvasElement} currentCanvas
- * @property {() => any} collectionReport
+ * @property {() => import("./collection_report.js").CollectionReport | null} collectionReport
  * @property {() => void} dispose
  */
 
@@ -100,93 +64,17 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   /** @type {Status} */
   const status = { starts: 0, frames: 0, collection: "", firstFrameTime: null };
   let generation = 0;
-  // Aborted when the next start replaces this one.
-  let startAbort = new AbortController();
   /** @type {QuadrivueModule | null} */
   let viewer = null;
-  let frameCounter = new FrameCounter();
-  // Frames written but not yet shown in the pane.
-  let framesWritten = 0;
-  // Frames drawn whose picture has not been told of yet.
-  let framesUntold = 0;
-  const stdoutStream = new ByteStream(panes.consolePane, panes.keepBytes, {
-    onBytes: (bytes) => {
-      const frames = frameCounter.count(bytes);
-      framesWritten += frames;
-      if (frames === 0) return;
-      // Told once the viewer's call is over: at once by the input that drew
-      // it, else (the first frame, one after a resize) when the runtime's
-      // callback has ended.
-      if (framesUntold === 0) queueMicrotask(tellFramesDrawn);
-      framesUntold += frames;
-    },
-    onShown: () => showFrames(),
+  const view = new ViewCanvas(events, root);
+  const currentCanvas = () => view.current();
+  const output = new FrameOutput({
+    events,
+    panes,
+    status,
+    canvas: currentCanvas,
+    firstShown: () => showProgress(""),
   });
-  const stderrStream = new ByteStream(panes.diagnosticsPane, panes.keepBytes);
-
-  function tellFramesDrawn() {
-    const frames = framesUntold;
-    framesUntold = 0;
-    for (let n = 0; n < frames; ++n) events.emit("framedrawn", { canvas: currentCanvas() });
-  }
-
-  // The frame count moves with what the pane shows.
-  function showFrames() {
-    const frames = framesWritten;
-    framesWritten = 0;
-    if (frames === 0) return;
-    const first = status.frames === 0;
-    if (first && status.firstFrameTime === null) status.firstFrameTime = performance.now();
-    status.frames += frames;
-    events.emit("frames", { frames });
-    if (first) {
-      showProgress("");
-      events.emit("firstframe", { signal: startAbort.signal });
-    }
-  }
-
-  // The view as it is now.
-  function currentCanvas() {
-    return /** @type {HTMLCanvasElement} */ (root.getElementById("view"));
-  }
-
-  // The current canvas's context, the page's own.
-  /** @type {WebGLRenderingContext | null} */
-  let context = null;
-
-  // The browser keeps a few contexts alive, and says so as it drops the
-  // oldest: a replaced instance's is let go of at once.
-  function loseContext() {
-    context?.getExtension("WEBGL_lose_context")?.loseContext();
-    context = null;
-  }
-
-  // A fresh canvas for every start: a new instance must not inherit the old
-  // one's GL context or listeners. Null where the browser gives no WebGL.
-  function freshCanvas() {
-    loseContext();
-    const old = currentCanvas();
-    const canvas = /** @type {HTMLCanvasElement} */ (old.cloneNode(false));
-    old.replaceWith(canvas);
-    events.emit("freshcanvas", { canvas });
-    // The canvas stays readable after a frame (tests read it back, the
-    // picture is saved from it): the context is made here with
-    // preserveDrawingBuffer before emscripten asks for one, and getContext
-    // then returns this one. The other attributes are those emscripten's GLUT
-    // asks for with the viewer's display mode.
-    context = canvas.getContext("webgl", {
-      alpha: false,
-      depth: true,
-      stencil: false,
-      antialias: false,
-      preserveDrawingBuffer: true,
-    });
-    if (context === null) return null;
-    fitCanvas(canvas, (width, height) => {
-      if (viewer !== null) viewer._quadrivueReshape(width, height);
-    });
-    return canvas;
-  }
 
   // Starts the viewer afresh on `bytes` as its collection file; `events` (as
   // the event log keeps them) are played after its first frame. `name` is
@@ -194,21 +82,14 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   /** @type {Instance["start"]} */
   async function start(bytes, name, script, label = name) {
     ++generation;
-    startAbort.abort();
-    startAbort = new AbortController();
-    stdoutStream.reset(generation);
-    stderrStream.reset(generation);
-    frameCounter = new FrameCounter();
-    framesWritten = 0;
-    framesUntold = 0;
-    status.frames = 0;
+    output.restart(generation);
     status.starts += 1;
     status.collection = name;
     viewer = null;
     events.emit("start", { bytes, name, events: script });
 
     const started = generation;
-    const canvas = freshCanvas();
+    const canvas = view.fresh((width, height) => viewer?._quadrivueReshape(width, height));
     currentCanvas().focus({ preventScroll: true });
     if (canvas === null) {
       fail(
@@ -247,8 +128,8 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
           module.FS.writeFile(kCollectionFileName, bytes);
           openStandardStreams(
             module.FS,
-            (written) => stdoutStream.put(started, written),
-            (written) => stderrStream.put(started, written),
+            (written) => output.stdout.put(started, written),
+            (written) => output.stderr.put(started, written),
           );
         },
       ],
@@ -264,13 +145,6 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
         if (started === generation) fail(why);
       },
     );
-  }
-
-  // The frame an input drew is in the panes before anything else the input
-  // starts (the event log, the link) has run.
-  function showOutput() {
-    stdoutStream.showNow();
-    stderrStream.showNow();
   }
 
   // The start ends here, said in `sentence`.
@@ -296,8 +170,8 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     pressKey(code) {
       if (!running()) return;
       viewer._quadrivueKey(code);
-      showOutput();
-      tellFramesDrawn();
+      output.showNow();
+      output.tellFramesDrawn();
       events.emit("key", { code });
     },
     // A button pressed or released at window pixel (x, y). Every button
@@ -306,15 +180,15 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     mouseButton(button, state, x, y) {
       if (!running()) return;
       viewer._quadrivueMouseButton(button, state, x, y);
-      showOutput();
+      output.showNow();
       events.emit("button", { button, state, x, y });
     },
     // The pointer moved to window pixel (x, y) with a button held.
     mouseMotion(x, y) {
       if (!running()) return;
       viewer._quadrivueMouseMotion(x, y);
-      showOutput();
-      tellFramesDrawn();
+      output.showNow();
+      output.tellFramesDrawn();
       events.emit("motion", { x, y });
     },
     // The collection file of the current start as the viewer's reader
@@ -328,8 +202,8 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     // taken any more.
     dispose() {
       ++generation;
-      startAbort.abort();
-      loseContext();
+      output.end();
+      view.loseContext();
     },
   };
 }

@@ -149,9 +149,9 @@ async function startFromUrl() {
 }
 
 // The modules, each installed on the page with what it needs of the
-// others; the viewer's events carry the rest. Listeners of an event hear it
-// in the order they were installed: the replay schedules a start's events
-// before the event log, and with it the link, counts them.
+// others, which are installed first; the viewer's events carry the rest, and
+// no module depends on the order in which the listeners of an event were
+// installed.
 const events = new ViewerEvents();
 const message = installMessage();
 const { showMessage, addMessage } = message;
@@ -175,21 +175,21 @@ const link = installLinkState({
     embed.show(fragment);
   },
 });
-const editor = installEditor({
-  events,
-  instance,
-  log,
-  restart: (...args) => collections.restart(...args),
-  startLarge: (bytes) => collections.startOwn(bytes, ""),
-});
 const collections = installCollections({
   instance,
-  showCollection: editor.showCollection,
+  events,
   resetLink: link.resetLink,
   choosing: address.choosing,
   message,
 });
 const { examples, askForStart, start, startExample } = collections;
+installEditor({
+  events,
+  instance,
+  log,
+  restart: collections.restart,
+  startLarge: (bytes) => collections.startOwn(bytes, ""),
+});
 installConsoleControls({ consolePane: panes.consolePane, focusView });
 installKeyPad({ instance });
 installPlay({ events, instance });

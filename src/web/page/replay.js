@@ -59,7 +59,9 @@ export function playEvent(input, event) {
 }
 
 /**
- * Schedules each start's events and plays them after its first frame.
+ * Schedules each start's events and plays them after its first frame; says
+ * "scheduled" once they are, so that whoever counts them (the event log)
+ * counts the new start's, whatever order the modules were installed in.
  * @param {object} parts
  * @param {import("./viewer_events.js").ViewerEvents} parts.events
  * @param {ViewerInput} parts.input
@@ -118,7 +120,10 @@ export function installReplay({ events, input, showProgress }) {
   }
 
   const unsubscribe = [
-    events.on("start", ({ events: scheduled }) => schedule(scheduled)),
+    events.on("start", ({ events: scheduled }) => {
+      schedule(scheduled);
+      events.emit("scheduled", { events: scheduled });
+    }),
     events.on("firstframe", ({ signal }) => {
       playScheduled(signal);
     }),

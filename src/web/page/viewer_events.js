@@ -3,6 +3,11 @@
 // The events, and what each one's detail holds:
 //   "freshcanvas"  { canvas }                a start's new canvas, before it draws
 //   "start"        { bytes, name, events }   a start begins
+//   "scheduled"    { events }                the start's events are to be played
+//                                            after its first frame (the replay's)
+//   "collection"   { bytes, link, saveName } a collection from outside the editor
+//                                            (an example, a file, a drop, a link)
+//                                            has started, for the editor to show
 //   "ready"        {}                        its instance is there (no frame yet)
 //   "failed"       {}                        it cannot draw (said under the view)
 //   "firstframe"   { signal }                its first frame is shown; signal is
@@ -25,6 +30,8 @@
  * @typedef {object} ViewerEventDetails
  * @property {{ canvas: HTMLCanvasElement }} freshcanvas
  * @property {{ bytes: Uint8Array<ArrayBuffer>, name: string, events: ViewerEvent[] }} start
+ * @property {{ events: ViewerEvent[] }} scheduled
+ * @property {{ bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string }} collection
  * @property {{}} ready
  * @property {{}} failed
  * @property {{ signal: AbortSignal }} firstframe

@@ -3,44 +3,11 @@
 // records, and places on the editor's text are those of its "\n" lines.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { reportOf } from '../lib/reports.js';
 import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/collection_edits.js')} */
 const edits = await pageModule('collection_edits.js');
-
-const PARAMETERS = { 1: 5, 2: 5, 3: 7, 4: 5, 5: 5, 6: 7 };
-
-// The report the viewer's reader gives of a well-formed `text`: each number
-// with its place (offset and length in bytes, line from 1).
-/**
- * @param {string} text
- * @returns {import('../../../src/web/page/collection_report.js').CollectionReport}
- */
-function reportOf(text) {
-  const values = [...text.matchAll(/\S+/g)].map((m) => ({
-    text: m[0],
-    offset: m.index,
-    length: m[0].length,
-    line: text.slice(0, m.index).split('\n').length,
-  }));
-  const records = [];
-  let at = 5;
-  while (at < values.length) {
-    const code = values[at];
-    const n = PARAMETERS[code.text];
-    const parameters = values.slice(at + 1, at + 1 + n).map((v) => ({ ...v, meaning: '' }));
-    records.push({ code, type: null, stepped: false, stored: true, parameters });
-    at += 1 + n;
-  }
-  return {
-    opened: true,
-    projectionVector: values.slice(0, 4),
-    count: values[4],
-    records,
-    recordsLeftOut: 0,
-    diagnostics: [],
-  };
-}
 
 const TEXT = '2 0 0 1\n2\n3 30 1 0 0 0 0 0\n1 1 1 1 1 1\n';
 

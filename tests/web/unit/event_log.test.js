@@ -167,3 +167,30 @@ describe('the replay', () => {
     }
   });
 });
+
+describe('the log and the replay, installed in either order', () => {
+  test('the log counts a start\'s script as it changes, whichever listens first', () => {
+    for (const replayFirst of [true, false]) {
+      const events = new ViewerEvents();
+      const input = { pressKey() {}, mouseButton() {}, mouseMotion() {} };
+      /** @type {import('../../../src/web/page/replay.js').Unplayed | null} */
+      let replay = null;
+      /** @type {import('../../../src/web/page/replay.js').Unplayed} */
+      const unplayed = {
+        unplayedEvents: () => replay?.unplayedEvents() ?? [],
+        unplayedFrames: () => replay?.unplayedFrames() ?? 0,
+      };
+      const install = () => {
+        replay = installReplay({ events, input, showProgress() {} });
+      };
+      if (replayFirst) install();
+      const log = installEventLog({ events, unplayed });
+      if (!replayFirst) install();
+      /** @type {[import('../../../src/web/page/viewer_events.js').ViewerEvent[], number][]} */
+      const seen = [];
+      events.on('logchange', () => seen.push([log.loggedEvents(), log.loggedFrames()]));
+      events.emit('start', { bytes: new Uint8Array(), name: '', events: [{ keys: 'ab' }, { zoom: 3 }] });
+      assert.deepEqual(seen, [[[{ keys: 'ab' }, { zoom: 3 }], 3]], `replay first: ${replayFirst}`);
+    }
+  });
+});
