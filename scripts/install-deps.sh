@@ -31,6 +31,11 @@ packages=(
   f3d
   # The page (scripts/web.sh): its toolchain and the browser of its screenshot.
   emscripten chromium
+  # The Python module: pybind11 builds it for Debian's python3, numpy holds
+  # its scenes' vertices, pytest tests it and nbclient runs the example
+  # notebook (with its kernel).
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-nbclient python3-nbformat
+  python3-ipykernel
 )
 
 missing=()
