@@ -35,8 +35,8 @@
 #include "geom/console_format.h"
 #include "gl_recorder.h"
 #include "per_vertex_meridian.h"
-#include "render/meridian_geometry.h"
 #include "sample_collections.h"
+#include "scene/meridian_geometry.h"
 
 namespace {
 

@@ -2,63 +2,34 @@
 
 #include <GL/glut.h>
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 
-#include "affine/composite_cache.h"
 #include "app/console.h"
-#include "app/shared_facts.h"
-#include "app/viewer_globals.h"
-#include "geom/console_format.h"
-#include "render/meridian.h"
-#include "render/projection_overlay.h"
+#include "app/current_scene.h"
+#include "app/frame_report.h"
+#include "render/frame_emitter.h"
 
 namespace {
 
 std::function<void()> beforeSwap;
 
-void applyViewingTransform(const OrbitCamera& view) {
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  gluLookAt(view.eye.x, view.eye.y, view.eye.z, view.target.x, view.target.y, view.target.z,
-            view.up.x, view.up.y, view.up.z);
-}
-
-void drawScene(std::FILE* out) {
-  camera.drawGrid();
-  camera.drawAxes();
-  if (camera.showAxes == 1) {
-    drawProjectionOverlay(kOverlayLength, viewState.projectionVector, viewState.showRays,
-                          viewState.globalStep, camera.eye, out);
-  }
-  if (viewState.showMeridians == 1) {
-    // Composed once, and again only when the step or the collection changed.
-    static CompositeCache compositeCache;
-    drawMeridian(viewState.meridianIndex, viewState.angleStep,
-                 compositeCache.composite(affineCollection, viewState.globalStep),
-                 viewState.projectionVector);
-  }
-}
-
-void writeFrameEnd(std::FILE* out) {
-  writeText(out, "Gipermeridian #");
-  writeInt(out, viewState.meridianIndex);
-  writeText(out, " of ");
-  writeInt(out, viewState.angleStep);
-  endLine(out);
-  writeLine(out, "-----------End Draw-----------");
-  writeLine(out, kFrameRuleLine);
-}
-
 }  // namespace
 
+// The report's lines fall among the calls where the frame draws them: the
+// start before any call, the status lines after the overlay, the rest after
+// the meridian.
 void drawFrame() {
   std::FILE* out = consoleStream();
-  writeLine(out, "           Start Draw           ");
-  applyViewingTransform(camera);
-  drawScene(out);
-  writeFrameEnd(out);
+  writeFrameStart(out);
+  const FrameScene& scene = currentFrameScene();
+  emitViewingTransform(scene.camera);
+  const std::size_t mark = scene.statusLinesStep();
+  emitSceneSteps(scene, 0, mark);
+  if (scene.hasStatus) writeStatusLines(out, scene.status);
+  emitSceneSteps(scene, mark, scene.steps.size());
+  writeFrameEnd(out, scene);
   noteConsoleWritten();
   glFlush();
   if (beforeSwap) beforeSwap();

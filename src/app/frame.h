@@ -4,9 +4,6 @@
 
 #include <functional>
 
-// The q axis of the overlay runs from the origin to (0, 0, 0, 3).
-inline constexpr float kOverlayLength = 3.0f;
-
 // The toolkit's display callback; the input callbacks also call it directly,
 // once per motion event and key press.
 void drawFrame();

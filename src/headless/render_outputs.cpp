@@ -1,13 +1,14 @@
 #include "headless/render_outputs.h"
 
+#include "app/current_scene.h"
 #include "headless/current_view.h"
 #include "headless/render_version.h"
+#include "outputs/drawn_scene.h"
 #include "outputs/frame_names.h"
 #include "outputs/mesh_file.h"
 #include "outputs/mesh_scene.h"
 #include "outputs/png_file.h"
 #include "outputs/vector_picture.h"
-#include "scene/frame_scene.h"
 
 RenderOutputs::RenderOutputs(const RenderOptions& options)
     : options_(options), scriptFrames_(options.scriptFrameCount()) {}
@@ -87,7 +88,7 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
 
 bool RenderOutputs::finishMesh(std::string& error) {
   if (!options_.mesh) return true;
-  const FrameScene scene = buildFrameScene(currentSceneInputs());
+  const DrawnScene scene = drawnScene(currentFrameScene());
   const MeshScene mesh =
       buildMeshScene(scene, options_.tubeRadius.value_or(defaultTubeRadius(scene)));
   const bool obj = options_.mesh->format == MeshFormat::kObj;

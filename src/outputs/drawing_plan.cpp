@@ -19,7 +19,7 @@ constexpr SceneLayer kBottomToTop[] = {SceneLayer::kAxes, SceneLayer::kOverlay, 
 struct Segment {
   Point3 p;
   Point3 q;
-  const SceneLine* line;
+  const DrawnLine* line;
   std::size_t order;  // the line's place in the frame's drawing
 };
 
@@ -37,10 +37,10 @@ Point3 along(Point3 p, Point3 q, double t) {
   return r;
 }
 
-std::vector<Segment> segmentsOf(const FrameScene& scene) {
+std::vector<Segment> segmentsOf(const DrawnScene& scene) {
   std::vector<Segment> segments;
   for (std::size_t i = 0; i < scene.lines.size(); ++i) {
-    const SceneLine& line = scene.lines[i];
+    const DrawnLine& line = scene.lines[i];
     for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
       if (samePoint(line.points[k], line.points[k + 1])) continue;
       segments.push_back({line.points[k], line.points[k + 1], &line, i});
@@ -59,7 +59,7 @@ SegmentKey keyOf(const Segment& s) {
   return std::min(forward, backward);
 }
 
-bool sameStyle(const SceneLine& a, const SceneLine& b) {
+bool sameStyle(const DrawnLine& a, const DrawnLine& b) {
   return a.layer == b.layer && a.colour == b.colour && a.width == b.width;
 }
 
@@ -67,25 +67,25 @@ bool sameStyle(const SceneLine& a, const SceneLine& b) {
 struct Piece {
   PlanPoint from;
   PlanPoint to;
-  const SceneLine* line;
+  const DrawnLine* line;
   ClipPoint a;  // its ends in clip coordinates, for their depths
   ClipPoint b;
 };
 
 // Spans of `s` that the solids or an earlier, at least as wide line hide.
 std::vector<Span> hiddenSpans(const Segment& s, const std::vector<const Segment*>& guides,
-                              const FrameScene& scene) {
+                              const DrawnScene& scene) {
   std::vector<Span> hidden;
   for (const Segment* earlier : guides) {
     if (earlier->order >= s.order || earlier->line->width < s.line->width) continue;
     Span span;
     if (liesOn(s.p, s.q, earlier->p, earlier->q, span)) hidden.push_back(span);
   }
-  for (const SceneSolid& solid : scene.solids) addHiddenBySolid(s.p, s.q, scene.eye, solid, hidden);
+  for (const SolidMesh& solid : scene.solids) addHiddenBySolid(s.p, s.q, scene.eye, solid, hidden);
   return hidden;
 }
 
-std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& view) {
+std::vector<Piece> visiblePieces(const DrawnScene& scene, const ViewProjection& view) {
   const std::vector<Segment> segments = segmentsOf(scene);
   // The meridian's own repeats are found by their key; lines of the guides
   // are few, and any line may lie on one of them.
@@ -93,7 +93,7 @@ std::vector<Piece> visiblePieces(const FrameScene& scene, const ViewProjection& 
   for (const Segment& s : segments) {
     if (s.line->layer != SceneLayer::kMeridian) guides.push_back(&s);
   }
-  std::set<std::pair<SegmentKey, const SceneLine*>> seen;
+  std::set<std::pair<SegmentKey, const DrawnLine*>> seen;
   std::vector<Piece> pieces;
   for (const Segment& s : segments) {
     if (s.line->layer == SceneLayer::kMeridian) {
@@ -199,7 +199,7 @@ std::vector<PlanPoint> convexHull(std::vector<PlanPoint> points) {
 
 // A solid cut by the near plane is left out: its outline would not be the
 // projection of its corners.
-bool outline(const SceneSolid& solid, const ViewProjection& view, std::vector<PlanPoint>& out,
+bool outline(const SolidMesh& solid, const ViewProjection& view, std::vector<PlanPoint>& out,
              double& depth) {
   std::vector<PlanPoint> points;
   depth = 0.0;
@@ -217,16 +217,16 @@ bool outline(const SceneSolid& solid, const ViewProjection& view, std::vector<Pl
 // A solid as the drawing shows it: its outline, the box around it in tenths
 // and its mean depth (clip w).
 struct Outline {
-  const SceneSolid* solid;
+  const SolidMesh* solid;
   std::vector<PlanPoint> points;
   PlanPoint low;
   PlanPoint high;
   double depth;
 };
 
-std::vector<Outline> outlinesOf(const FrameScene& scene, const ViewProjection& view) {
+std::vector<Outline> outlinesOf(const DrawnScene& scene, const ViewProjection& view) {
   std::vector<Outline> outlines;
-  for (const SceneSolid& solid : scene.solids) {
+  for (const SolidMesh& solid : scene.solids) {
     Outline o{&solid, {}, {}, {}, 0.0};
     if (!outline(solid, view, o.points, o.depth)) continue;
     o.low = o.high = o.points.front();
@@ -339,7 +339,7 @@ void addLines(const std::vector<Piece>& pieces, SceneLayer layer, PlanLayer& pla
 
 }  // namespace
 
-DrawingPlan planDrawing(const FrameScene& scene, const ViewProjection& view) {
+DrawingPlan planDrawing(const DrawnScene& scene, const ViewProjection& view) {
   DrawingPlan plan;
   plan.width = view.width;
   plan.height = view.height;

@@ -16,8 +16,8 @@
 
 #include <vector>
 
+#include "outputs/drawn_scene.h"
 #include "outputs/view_projection.h"
-#include "scene/frame_scene.h"
 
 struct PlanPoint {
   int x = 0;  // tenths of a pixel
@@ -48,7 +48,7 @@ struct DrawingPlan {
   std::vector<PlanLayer> layers;  // bottom to top, each present even when empty
 };
 
-DrawingPlan planDrawing(const FrameScene& scene, const ViewProjection& view);
+DrawingPlan planDrawing(const DrawnScene& scene, const ViewProjection& view);
 
 // The layers' names, as the drawing's groups are called: "grid", "axes",
 // "overlay", "meridian".

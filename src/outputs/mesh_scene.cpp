@@ -148,7 +148,7 @@ void addJoint(MeshPart& part, Vec centre, double radius) {
 }
 
 // Flat faces: each triangle with corners of its own, so each has its normal.
-void addSolid(MeshPart& part, const SceneSolid& solid) {
+void addSolid(MeshPart& part, const SolidMesh& solid) {
   for (const auto& t : solid.triangles) {
     const Vec a = vec(solid.vertices[t[0]]);
     const Vec b = vec(solid.vertices[t[1]]);
@@ -161,7 +161,7 @@ void addSolid(MeshPart& part, const SceneSolid& solid) {
 struct Segment {
   Point3 p;
   Point3 q;
-  const SceneLine* line;
+  const DrawnLine* line;
   std::size_t order;
 };
 
@@ -171,11 +171,11 @@ bool keeps(const Segment& other, const Segment& s) {
   return other.order < s.order;
 }
 
-std::vector<Segment> segmentsOf(const FrameScene& scene) {
+std::vector<Segment> segmentsOf(const DrawnScene& scene) {
   std::vector<Segment> segments;
   std::set<std::array<float, 6>> seen;
   for (std::size_t i = 0; i < scene.lines.size(); ++i) {
-    const SceneLine& line = scene.lines[i];
+    const DrawnLine& line = scene.lines[i];
     for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
       const Point3& p = line.points[k];
       const Point3& q = line.points[k + 1];
@@ -302,7 +302,7 @@ std::size_t MeshScene::triangleCount() const {
   return count;
 }
 
-float defaultTubeRadius(const FrameScene& scene) {
+float defaultTubeRadius(const DrawnScene& scene) {
   bool any = false;
   Vec low{0, 0, 0};
   Vec high{0, 0, 0};
@@ -313,17 +313,17 @@ float defaultTubeRadius(const FrameScene& scene) {
     low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
     high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
   };
-  for (const SceneLine& line : scene.lines) {
+  for (const DrawnLine& line : scene.lines) {
     for (const Point3& p : line.points) take(p);
   }
-  for (const SceneSolid& solid : scene.solids) {
+  for (const SolidMesh& solid : scene.solids) {
     for (const Point3& p : solid.vertices) take(p);
   }
   const double side = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
   return any && side > 0.0 ? static_cast<float>(side / 200.0) : 0.01f;
 }
 
-MeshScene buildMeshScene(const FrameScene& scene, float tubeRadius) {
+MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius) {
   Builder builder;
   const double radius = tubeRadius;
   Joints joints(kWeld * radius);
@@ -345,6 +345,6 @@ MeshScene buildMeshScene(const FrameScene& scene, float tubeRadius) {
       addTube(part, a + d, b - d, radius);
     }
   }
-  for (const SceneSolid& solid : scene.solids) addSolid(builder.part(solid.colour), solid);
+  for (const SolidMesh& solid : scene.solids) addSolid(builder.part(solid.colour), solid);
   return builder.take();
 }

@@ -16,7 +16,7 @@
 #include <array>
 #include <vector>
 
-#include "scene/frame_scene.h"
+#include "outputs/drawn_scene.h"
 
 struct MeshPart {
   SceneColour colour;
@@ -34,6 +34,6 @@ struct MeshScene {
 // A two-hundredth of the largest side of the box around what the frame
 // draws: tubes a millimetre thick on a print 10 cm across. 0.01 for a frame
 // that draws nothing.
-float defaultTubeRadius(const FrameScene& scene);
+float defaultTubeRadius(const DrawnScene& scene);
 
-MeshScene buildMeshScene(const FrameScene& scene, float tubeRadius);
+MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius);

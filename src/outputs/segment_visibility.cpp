@@ -35,7 +35,7 @@ bool keep(double f0, double f1, double& t0, double& t1) {
 
 }  // namespace
 
-void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SceneSolid& solid,
+void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
                       std::vector<Span>& hidden) {
   const Vec from = vec(p);
   const Vec to = vec(q);

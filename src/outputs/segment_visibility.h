@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "scene/frame_scene.h"
+#include "outputs/drawn_scene.h"
 
 struct Span {
   double from = 0.0;
@@ -15,7 +15,7 @@ struct Span {
 
 // Adds the spans of p..q behind the solid's faces that turn toward the eye:
 // for a convex solid, exactly what the solid hides.
-void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SceneSolid& solid,
+void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
                       std::vector<Span>& hidden);
 
 // The span of p..q that lies on the segment e0..e1 (both on one straight

@@ -8,11 +8,12 @@
 #include <cstring>
 
 #include "app/console.h"
+#include "app/current_scene.h"
 #include "app/frame.h"
 #include "outputs/drawing_plan.h"
+#include "outputs/drawn_scene.h"
 #include "outputs/pdf_compression.h"
 #include "outputs/svg_drawing.h"
-#include "scene/frame_scene.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ bool capturePdf(const std::string& producer, std::string& pdf, std::string& erro
 bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
                         const std::string& producer, std::FILE* stream, std::string& error) {
   if (format == VectorFormat::kSvg) {
-    const DrawingPlan plan = planDrawing(buildFrameScene(currentSceneInputs()), view);
+    const DrawingPlan plan = planDrawing(drawnScene(currentFrameScene()), view);
     if (!writeSvgDrawing(plan, stream, error)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;

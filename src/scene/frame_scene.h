@@ -1,24 +1,45 @@
-// FrameScene: what one frame draws, as plain data in the scene's 3-D
-// coordinates, before the camera: every line strip with its colour and
-// width, and the solids (the axes' cones, the overlay's ball) as closed
-// triangle meshes tessellated as the toolkit draws them. The drawings and
-// the meshes are made from it, so they hold exactly what the frame drew.
+// FrameScene: one frame of the viewer as plain data, in the order it is
+// drawn. One builder makes it (scene_builder.h) and everything that shows
+// the frame walks it: the viewer's GL emitter, the vector drawings, the
+// meshes. Nothing else describes the frame.
 //
-// Conventions: lines and solids are kept in the frame's drawing order, each
-// marked with the part of the frame that drew it; colours are the floats
-// given to glColor3f; widths are glLineWidth's pixels. A solid's triangles
-// turn counter-clockwise seen from outside.
+// Conventions:
+// - World units, before the camera. Vertices are the doubles GL receives:
+//   whole numbers for the guides, floats widened for the overlay and the
+//   meridian. Colours are the floats given to glColor3f, widths
+//   glLineWidth's pixels, rotation angles degrees.
+// - `steps` is the draw order. A step sets the colour or the line width,
+//   draws a line block or a solid, or marks where the overlay's status
+//   lines are written. Colour and width are GL state: a step that sets
+//   them holds until the next one, into the next frame too, and each block
+//   and solid also records the colour and width it is drawn with.
+// - A line block is one glBegin ... glEnd of GL_LINES (pairs) or
+//   GL_LINE_STRIP. A block that changes colour inside its glBegin ... glEnd
+//   (the overlay's rays) is kept as blocks of one colour each, the later
+//   ones marked as continuing the one before.
+// - A solid is glutSolidCone (tip along +z, base on z = 0) or
+//   glutSolidSphere (centred), drawn between glPushMatrix and glPopMatrix
+//   after glTranslated and, for cones that need it, one glRotated.
+// - Draw order: grid, axes (per axis its line, then its cone), overlay
+//   (ball, q-axis line, rays) and its status lines, meridian (one strip per
+//   first angle, split where a vertex cannot be drawn).
+//
+// The storage is kept between frames: clear() empties it without freeing,
+// so building a frame touches no heap once the first has been built.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <vector>
 
-#include "geom/matrix5.h"
 #include "geom/point3.h"
 #include "geom/point4.h"
 
-// In the order the frame draws them.
+// The parts of the frame, in the order it draws them.
 enum class SceneLayer { kGrid, kAxes, kOverlay, kMeridian };
+
+enum class LinePrimitive { kLines, kLineStrip };
+
+enum class SolidShape { kCone, kSphere };
 
 struct SceneColour {
   float r = 0.0f;
@@ -30,42 +51,121 @@ inline bool operator==(const SceneColour& a, const SceneColour& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
-// A strip of points.size() - 1 segments (a GL_LINES pair is a strip of two).
-struct SceneLine {
+struct SceneVertex {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+struct LineBlock {
   SceneLayer layer = SceneLayer::kMeridian;
+  LinePrimitive primitive = LinePrimitive::kLineStrip;
   SceneColour colour;
   float width = 1.0f;
-  std::vector<Point3> points;
+  // The colour is set inside the glBegin, before the first vertex, rather
+  // than by a step before the block.
+  bool setsColour = false;
+  // Drawn inside the previous block's glBegin ... glEnd.
+  bool continuesPrevious = false;
+  // Into FrameScene::vertices.
+  int firstVertex = 0;
+  int vertexCount = 0;
+};
+
+// glRotated's angle in degrees about the axis (x, y, z).
+struct SceneRotation {
+  double angle = 0.0;
+  double x = 0.0;
+  double y = 0.0;
+  double z = 1.0;
 };
 
 struct SceneSolid {
   SceneLayer layer = SceneLayer::kAxes;
+  SolidShape shape = SolidShape::kCone;
   SceneColour colour;
-  std::vector<Point3> vertices;
-  std::vector<std::array<int, 3>> triangles;
+  SceneVertex translation;
+  bool rotated = false;
+  SceneRotation rotation;
+  // The cone's base radius or the sphere's radius.
+  double radius = 0.0;
+  double height = 0.0;  // cones only
+  int slices = 0;
+  int stacks = 0;
 };
 
-struct FrameScene {
+enum class SceneStepKind { kColour, kLineWidth, kLines, kSolid, kStatusLines };
+
+struct SceneStep {
+  SceneStepKind kind = SceneStepKind::kColour;
+  SceneLayer layer = SceneLayer::kGrid;
+  SceneColour colour;  // kColour
+  float width = 1.0f;  // kLineWidth
+  int index = 0;       // kLines: into blocks; kSolid: into solids
+};
+
+// gluLookAt's arguments.
+struct SceneCamera {
   Point3 eye;
-  std::vector<SceneLine> lines;
-  std::vector<SceneSolid> solids;
+  Point3 target;
+  Point3 up;
 };
 
-// Everything a frame's drawing depends on.
-struct SceneInputs {
-  int showGrid = 0;
-  int showAxes = 1;
-  int showMeridians = 1;
-  int showRays = 0;
-  int meridianIndex = 1;
-  int angleStep = 15;
+// What the overlay's four console lines show.
+struct SceneStatus {
   Point4 projectionVector;
-  Matrix5 composite;
+  // The image of the overlay's q axis end; not finite when the projection
+  // cannot place it.
+  Point3 qImage;
   Point3 eye;
+  float globalStep = 0.0f;
 };
 
-FrameScene buildFrameScene(const SceneInputs& inputs);
+class FrameScene {
+ public:
+  FrameScene();
 
-// The inputs of the viewer's current state (its view state, camera and
-// collection), as the next frame would draw them.
-SceneInputs currentSceneInputs();
+  // Empty, keeping the storage.
+  void clear();
+
+  SceneCamera camera;
+  // The status lines are written only when the overlay is shown.
+  bool hasStatus = false;
+  SceneStatus status;
+  // The frame's closing line: "Gipermeridian #" index " of " step.
+  int meridianIndex = 0;
+  int angleStep = 0;
+
+  std::vector<SceneStep> steps;
+  std::vector<LineBlock> blocks;
+  std::vector<SceneSolid> solids;
+  std::vector<SceneVertex> vertices;
+
+  // Building: each call appends a step.
+  void setColour(SceneLayer layer, SceneColour colour);
+  void setLineWidth(SceneLayer layer, float width);
+  // Begins a block with the current colour and width; vertices follow.
+  void beginBlock(SceneLayer layer, LinePrimitive primitive);
+  // glColor3f inside the open block: before its first vertex it is the
+  // block's own colour, later a new block that continues it.
+  void setColourInBlock(SceneColour colour);
+  void addVertex(double x, double y, double z);
+  void addSolid(SceneSolid solid);
+  void markStatusLines();
+
+  // The state the steps so far leave, as a block begun now would get it.
+  SceneColour currentColour() const { return colour_; }
+  float currentWidth() const { return width_; }
+
+  // The index of the step that marks the status lines; steps.size() when
+  // there are none.
+  std::size_t statusLinesStep() const;
+
+  const SceneVertex* blockVertices(const LineBlock& block) const {
+    return vertices.data() + block.firstVertex;
+  }
+
+ private:
+  SceneColour colour_;
+  float width_ = 1.0f;
+};

@@ -4,8 +4,7 @@
 //
 // Conventions: world units; yaw and pitch in radians, a negative pitch puts
 // the eye above the target; eye - target = r (cos pitch cos yaw, -sin pitch,
-// -cos pitch sin yaw). The math is plain float/double arithmetic with no GL;
-// only drawGrid and drawAxes draw (they are defined with the scene guides).
+// -cos pitch sin yaw). The math is plain float/double arithmetic with no GL.
 #pragma once
 
 #include "geom/point3.h"
@@ -37,9 +36,6 @@ class OrbitCamera {
   // stays strictly between kNearestDistance and kFarthestDistance (1 and
   // 550); otherwise nothing changes.
   void zoom(int percent);
-
-  void drawGrid() const;
-  void drawAxes() const;
 
   float yaw() const { return yaw_; }
   float pitch() const { return pitch_; }

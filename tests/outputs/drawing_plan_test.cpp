@@ -8,7 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "scene/scene_solids.h"
+#include "outputs/solid_mesh.h"
+#include "scene/projection_overlay.h"
+#include "scene/scene_guides.h"
 
 namespace {
 
@@ -28,8 +30,8 @@ ViewProjection view() {
                            800, 600);
 }
 
-FrameScene sceneOf(std::vector<SceneLine> lines, std::vector<SceneSolid> solids = {}) {
-  FrameScene scene;
+DrawnScene sceneOf(std::vector<DrawnLine> lines, std::vector<SolidMesh> solids = {}) {
+  DrawnScene scene;
   scene.eye = p(0, 0, 10);
   scene.lines = std::move(lines);
   scene.solids = std::move(solids);
@@ -128,7 +130,7 @@ TEST(DrawingPlan, LeavesOutWhatAnEarlierLineAsWideCovers) {
 // around the cone's outline; one in front of it is whole. The cone's
 // outline comes first in its layer, filled.
 TEST(DrawingPlan, CutsWhatASolidHides) {
-  SceneSolid cone = axisCone(ConeAxis::kZ, 2.0f);
+  SolidMesh cone = solidMesh(axisCone(ConeAxis::kZ, 2));
   cone.layer = SceneLayer::kAxes;
   cone.colour = {0, 0, 1};
   const DrawingPlan plan = planDrawing(
@@ -151,11 +153,11 @@ TEST(DrawingPlan, CutsWhatASolidHides) {
 // of the axis in front of the ball are cut out of it; a ball in front of
 // the cone has nothing cut out.
 TEST(DrawingPlan, CutsOutOfASolidWhatALowerLayerHasInFrontOfIt) {
-  SceneSolid cone = axisCone(ConeAxis::kZ, 2.0f);
+  SolidMesh cone = solidMesh(axisCone(ConeAxis::kZ, 2));
   cone.layer = SceneLayer::kAxes;
   cone.colour = {0, 0, 1};
   for (float z : {-1.0f, 5.0f}) {
-    SceneSolid ball = overlayBall(p(0, 0, z));
+    SolidMesh ball = solidMesh(overlayBall(p(0, 0, z)));
     ball.layer = SceneLayer::kOverlay;
     ball.colour = kMagenta;
     const DrawingPlan plan = planDrawing(

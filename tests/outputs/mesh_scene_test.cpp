@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "affine/apply_collection.h"
+#include "outputs/drawn_scene.h"
+#include "scene/scene_builder.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ struct MeshCase {
 class Meshes : public testing::TestWithParam<MeshCase> {};
 
 TEST_P(Meshes, AreClosedInTheFramesColours) {
-  const FrameScene scene = buildFrameScene(GetParam().in);
+  FrameScene frame;
+  buildFrameScene(GetParam().in, frame);
+  const DrawnScene scene = drawnScene(frame);
   const MeshScene mesh = buildMeshScene(scene, defaultTubeRadius(scene));
   EXPECT_EQ(mesh.parts.size(), GetParam().parts);
   expectClosed(mesh);
@@ -82,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, Meshes,
 // balls of its ends (80 each); the x axis, which the wider of two lines in
 // one place keeps, and the thinner one's parts beyond it.
 TEST(MeshScene, MakesEachSegmentATubeWithBallsAtItsEnds) {
-  FrameScene scene;
+  DrawnScene scene;
   Point3 a;
   Point3 b;
   b.set(2.0f, 0.0f, 0.0f);
@@ -96,7 +100,7 @@ TEST(MeshScene, MakesEachSegmentATubeWithBallsAtItsEnds) {
   left.set(-3.0f, 0.0f, 0.0f);
   Point3 right;
   right.set(3.0f, 0.0f, 0.0f);
-  FrameScene guides;
+  DrawnScene guides;
   guides.lines.push_back({SceneLayer::kGrid, {0.1f, 0.1f, 0.1f}, 1.0f, {left, right}});
   guides.lines.push_back({SceneLayer::kAxes, {1, 0, 0}, 3.0f, {a, b}});
   mesh = buildMeshScene(guides, 0.1f);
@@ -109,7 +113,7 @@ TEST(MeshScene, MakesEachSegmentATubeWithBallsAtItsEnds) {
 }
 
 TEST(MeshScene, TakesATwoHundredthOfTheSceneAsItsTubesRadius) {
-  FrameScene scene;
+  DrawnScene scene;
   EXPECT_EQ(defaultTubeRadius(scene), 0.01f);
   Point3 a;
   Point3 b;

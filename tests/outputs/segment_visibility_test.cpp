@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/scene_solids.h"
+#include "outputs/solid_mesh.h"
+#include "scene/projection_overlay.h"
+#include "scene/scene_guides.h"
 
 namespace {
 
@@ -84,7 +86,7 @@ class HiddenBySolid : public testing::TestWithParam<HiddenCase> {};
 TEST_P(HiddenBySolid, IsWhatTheConeCovers) {
   const HiddenCase& c = GetParam();
   std::vector<Span> hidden;
-  addHiddenBySolid(c.p, c.q, c.eye, axisCone(ConeAxis::kX, 2.0f), hidden);
+  addHiddenBySolid(c.p, c.q, c.eye, solidMesh(axisCone(ConeAxis::kX, 2)), hidden);
   const std::vector<Span> visible = visibleSpans(hidden);
   const std::vector<Span> expected = visibleSpans(c.hidden);
   ASSERT_EQ(visible.size(), expected.size());

@@ -17,9 +17,10 @@
 #include "app/viewer_globals.h"
 #include "gl_recorder.h"
 #include "per_vertex_meridian.h"
-#include "render/meridian.h"
-#include "render/meridian_geometry.h"
+#include "render/frame_emitter.h"
 #include "sample_collections.h"
+#include "scene/meridian_geometry.h"
+#include "scene/meridian_scene.h"
 
 namespace {
 
@@ -205,8 +206,10 @@ TEST_P(MeridianBitIdentity, GeometryMatchesPerVertexPath) {
 TEST_P(MeridianBitIdentity, DrawnVerticesMatchPerVertexPath) {
   const Case& c = GetParam();
   gl_recorder::clear();
-  drawMeridian(c.meridianIndex, kAngleStep, composeCollection(collection_, c.globalStep),
-               projection_);
+  FrameScene scene;
+  addMeridian(scene, c.meridianIndex, kAngleStep, composeCollection(collection_, c.globalStep),
+              projection_);
+  emitSceneSteps(scene, 0, scene.steps.size());
   ASSERT_EQ(gl_recorder::size(), 2u + kStrips * (kStripVertices + 2u) + 1u);
   EXPECT_EQ(gl_recorder::call(0).function, GlFunction::LineWidth);
   EXPECT_EQ(gl_recorder::call(1).function, GlFunction::Color3f);

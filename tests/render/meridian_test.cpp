@@ -1,4 +1,6 @@
-#include "render/meridian.h"
+// The hyper-meridian as the viewer draws it: added to a frame's scene and
+// sent to the recording GL by the emitter.
+#include "scene/meridian_scene.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include "geom/angle.h"
 #include "gl_recorder.h"
+#include "render/frame_emitter.h"
 #include "test_values.h"
 
 namespace {
@@ -57,6 +60,23 @@ void expectSamePoint(const Point3& expected, const Point3& actual) {
   EXPECT_EQ(expected.x, actual.x);
   EXPECT_EQ(expected.y, actual.y);
   EXPECT_EQ(expected.z, actual.z);
+}
+
+void emitAll(const FrameScene& scene) { emitSceneSteps(scene, 0, scene.steps.size()); }
+
+void drawMeridian(int meridianIndex, int angleStep, const Matrix5& composite,
+                  Point4 projectionVector) {
+  static FrameScene scene;
+  scene.clear();
+  addMeridian(scene, meridianIndex, angleStep, composite, projectionVector);
+  emitAll(scene);
+}
+
+void emitMeridianStrip(const MeridianStrip& strip) {
+  static FrameScene scene;
+  scene.clear();
+  addMeridianStrip(scene, strip);
+  emitAll(scene);
 }
 
 class MeridianDrawTest : public ::testing::Test {

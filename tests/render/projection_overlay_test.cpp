@@ -1,4 +1,7 @@
-#include "render/projection_overlay.h"
+// The projection overlay as the viewer draws it: added to a frame's scene,
+// sent to the recording GL by the emitter, its status lines written by the
+// frame's report.
+#include "scene/projection_overlay.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -7,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_report.h"
 #include "expect_recorded.h"
 #include "gl_recorder.h"
+#include "render/frame_emitter.h"
 #include "test_values.h"
 
 namespace {
@@ -49,7 +54,10 @@ class ProjectionOverlayTest : public ::testing::Test {
 
   void draw(Point4 direction, int showRays = 0, float globalStep = 0.0f,
             Point3 eye = point3(-1.6f, 5, 2)) {
-    drawProjectionOverlay(3.0f, direction, showRays, globalStep, eye, console);
+    FrameScene scene;
+    addProjectionOverlay(scene, 3.0f, direction, showRays, globalStep, eye);
+    emitSceneSteps(scene, 0, scene.steps.size());
+    writeStatusLines(console, scene.status);
   }
 
   // Everything written so far.

@@ -1,4 +1,4 @@
-#include "render/meridian_geometry.h"
+#include "scene/meridian_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// The frame scene against the frame itself: the real drawFrame on the
+// The writers' scene against the frame itself: the real drawFrame on the
 // recording GL, its lines and solids read back from the calls, must be the
-// scene's, vertex for vertex, in the same order, colours and widths.
-#include "scene/frame_scene.h"
+// drawn scene's, vertex for vertex, in the same order, colours and widths.
+#include "outputs/drawn_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/console.h"
+#include "app/current_scene.h"
 #include "app/frame.h"
 #include "app/input.h"
 #include "app/viewer_globals.h"
@@ -99,9 +100,9 @@ Drawn readFrame() {
   return drawn;
 }
 
-Drawn readScene(const FrameScene& scene) {
+Drawn readScene(const DrawnScene& scene) {
   Drawn drawn;
-  for (const SceneLine& line : scene.lines) {
+  for (const DrawnLine& line : scene.lines) {
     for (std::size_t k = 0; k + 1 < line.points.size(); ++k) {
       const Point3& a = line.points[k];
       const Point3& b = line.points[k + 1];
@@ -110,7 +111,7 @@ Drawn readScene(const FrameScene& scene) {
                                 line.width});
     }
   }
-  for (const SceneSolid& solid : scene.solids) {
+  for (const SolidMesh& solid : scene.solids) {
     // A cone's tip is the vertex after its ring; a ball's centre is midway
     // between its poles.
     if (solid.vertices.size() == 14) {
@@ -129,7 +130,7 @@ Drawn readScene(const FrameScene& scene) {
 
 ssize_t discard(void*, const char*, size_t size) { return static_cast<ssize_t>(size); }
 
-class FrameSceneTest : public testing::TestWithParam<const char*> {
+class DrawnSceneTest : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     console_ = fopencookie(nullptr, "w", {nullptr, discard, nullptr, nullptr});
@@ -146,14 +147,14 @@ class FrameSceneTest : public testing::TestWithParam<const char*> {
   std::FILE* console_ = nullptr;
 };
 
-TEST_P(FrameSceneTest, HoldsWhatTheFrameDraws) {
+TEST_P(DrawnSceneTest, HoldsWhatTheFrameDraws) {
   for (const char* key = GetParam(); *key != '\0'; ++key)
     onKey(static_cast<unsigned char>(*key), 0, 0);
   gl_recorder::clear();
   drawFrame();
   ASSERT_EQ(gl_recorder::dropped(), 0u);
   const Drawn frame = readFrame();
-  const Drawn scene = readScene(buildFrameScene(currentSceneInputs()));
+  const Drawn scene = readScene(drawnScene(currentFrameScene()));
   ASSERT_EQ(scene.segments.size(), frame.segments.size());
   for (std::size_t i = 0; i < frame.segments.size(); ++i) {
     EXPECT_EQ(scene.segments[i].ends, frame.segments[i].ends) << "segment " << i;
@@ -171,7 +172,7 @@ TEST_P(FrameSceneTest, HoldsWhatTheFrameDraws) {
 // The start; the grid; the grid and the rays after a move of the vector;
 // no axes; no meridian; a meridian with spurs of no length; q driven to
 // zero, where nothing of the overlay and the meridian is finite.
-INSTANTIATE_TEST_SUITE_P(States, FrameSceneTest,
+INSTANTIATE_TEST_SUITE_P(States, DrawnSceneTest,
                          testing::Values("", "x", "xbqqe", "c", "v", "l", "ffffffffff",
                                          "ffffffffffxb"));
 

@@ -1,6 +1,8 @@
 // The cones and the ball: closed, turned outward, with the toolkit's
 // tessellation in the place the frame draws them.
-#include "scene/scene_solids.h"
+#include "outputs/solid_mesh.h"
+#include "scene/projection_overlay.h"
+#include "scene/scene_guides.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@ namespace {
 
 struct SolidCase {
   const char* name;
-  SceneSolid solid;
+  SolidMesh solid;
   std::size_t vertices;
   std::size_t triangles;
   Point3 tipOrPole;  // the cone's tip, the ball's north pole
@@ -20,7 +22,7 @@ struct SolidCase {
 
 // Each directed edge once, and its reverse once: closed, every triangle
 // turned the same way as its neighbours.
-void expectClosed(const SceneSolid& solid) {
+void expectClosed(const SolidMesh& solid) {
   std::map<std::pair<int, int>, int> directed;
   for (const auto& t : solid.triangles) {
     for (int i = 0; i < 3; ++i) ++directed[{t[i], t[(i + 1) % 3]}];
@@ -32,7 +34,7 @@ void expectClosed(const SceneSolid& solid) {
 }
 
 // Positive when the triangles turn counter-clockwise seen from outside.
-double signedVolume(const SceneSolid& solid) {
+double signedVolume(const SolidMesh& solid) {
   double six = 0.0;
   for (const auto& t : solid.triangles) {
     const Point3& a = solid.vertices[t[0]];
@@ -77,11 +79,11 @@ TEST_P(Solids, AreClosedAndTurnedOutward) {
 // summed once in double).
 INSTANTIATE_TEST_SUITE_P(
     Frame, Solids,
-    testing::Values(SolidCase{"x", axisCone(ConeAxis::kX, 2.0f), 14, 24, p(2.5f, 0, 0), 0.01 * 0.5},
-                    SolidCase{"y", axisCone(ConeAxis::kY, 2.0f), 14, 24, p(0, 2.6f, 0), 0.01 * 0.6},
-                    SolidCase{"z", axisCone(ConeAxis::kZ, 2.0f), 14, 24, p(0, 0, 2.5f), 0.01 * 0.5},
-                    SolidCase{"ball", overlayBall(p(-6, 0, 0)), 92, 180, p(-6, 0, 0.1f),
-                              0.0038227}),
+    testing::Values(
+        SolidCase{"x", solidMesh(axisCone(ConeAxis::kX, 2)), 14, 24, p(2.5f, 0, 0), 0.01 * 0.5},
+        SolidCase{"y", solidMesh(axisCone(ConeAxis::kY, 2)), 14, 24, p(0, 2.6f, 0), 0.01 * 0.6},
+        SolidCase{"z", solidMesh(axisCone(ConeAxis::kZ, 2)), 14, 24, p(0, 0, 2.5f), 0.01 * 0.5},
+        SolidCase{"ball", solidMesh(overlayBall(p(-6, 0, 0))), 92, 180, p(-6, 0, 0.1f), 0.0038227}),
     [](const testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

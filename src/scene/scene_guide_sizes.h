@@ -1,7 +1,5 @@
-// The scene guides' fixed sizes and colours, in world units. The guides'
-// drawing uses them, and so does anything that rebuilds the frame as data
-// (the renderer's drawings and meshes), so the two cannot drift apart.
-// Nothing here needs GL.
+// The scene guides' fixed sizes and colours, in world units, as the frame's
+// scene gives them to GL and to everything else that reads the scene.
 #pragma once
 
 // The grids run from -extent to extent in whole units.

@@ -1,4 +1,6 @@
-#include "view/scene_guides.h"
+// The scene guides as the viewer draws them: added to a frame's scene and
+// sent to the recording GL by the emitter.
+#include "scene/scene_guides.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 
 #include "expect_recorded.h"
 #include "gl_recorder.h"
+#include "render/frame_emitter.h"
+#include "scene/scene_builder.h"
 #include "view/orbit_camera.h"
 
 namespace {
@@ -67,6 +71,35 @@ double lengthOf(const Line& line) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
+void drawGridPlanes(int xyPlane, int yzPlane, int xzPlane, int extent) {
+  FrameScene scene;
+  addGridPlanes(scene, xyPlane, yzPlane, xzPlane, extent);
+  emitSceneSteps(scene, 0, scene.steps.size());
+}
+
+void drawAxisArrows(int xAxis, int yAxis, int zAxis, int length) {
+  FrameScene scene;
+  addAxisArrows(scene, xAxis, yAxis, zAxis, length);
+  emitSceneSteps(scene, 0, scene.steps.size());
+}
+
+// One part of a frame under the camera's two switches, with no meridian.
+void drawPart(const OrbitCamera& camera, SceneLayer layer) {
+  SceneInputs inputs;
+  inputs.showGrid = camera.showGrid;
+  inputs.showAxes = camera.showAxes;
+  inputs.showMeridians = 0;
+  inputs.projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
+  FrameScene scene;
+  buildFrameScene(inputs, scene);
+  for (std::size_t i = 0; i < scene.steps.size(); ++i) {
+    if (scene.steps[i].layer == layer) emitSceneSteps(scene, i, i + 1);
+  }
+}
+
+void drawGrid(const OrbitCamera& camera) { drawPart(camera, SceneLayer::kGrid); }
+void drawAxes(const OrbitCamera& camera) { drawPart(camera, SceneLayer::kAxes); }
+
 class SceneGuidesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +115,7 @@ constexpr double kGrey = 0.1f;
 
 TEST_F(SceneGuidesTest, GridIsFortyTwoLinesOfLengthSixInOneGreyBlock) {
   camera.showGrid = 1;
-  camera.drawGrid();
+  drawGrid(camera);
 
   ASSERT_EQ(gl_recorder::dropped(), 0u);
   ASSERT_EQ(gl_recorder::size(), 1u + 1u + 84u + 1u);
@@ -163,11 +196,11 @@ TEST_F(SceneGuidesTest, GridPlaneSelectorsAndExtent) {
 
 TEST_F(SceneGuidesTest, GridFlagOfTheCamera) {
   EXPECT_EQ(camera.showGrid, 0);
-  camera.drawGrid();
+  drawGrid(camera);
   EXPECT_EQ(gl_recorder::size(), 0u) << "hidden at start";
 
   camera.showGrid = 1;
-  camera.drawGrid();
+  drawGrid(camera);
   EXPECT_EQ(gl_recorder::size(), 87u);
 }
 
@@ -178,7 +211,7 @@ constexpr double kBlue[] = {0, 0, 1};
 Call colour(const double (&c)[3]) { return {GlFunction::Color3f, {c[0], c[1], c[2]}}; }
 
 TEST_F(SceneGuidesTest, AxesDrawTheThreeArrowsInOrder) {
-  camera.drawAxes();
+  drawAxes(camera);
 
   const double lines = GL_LINES;
   const Call begin{GlFunction::Begin, {lines}};
@@ -235,7 +268,7 @@ Vertex rotated(const Vertex& v, double degrees, const Vertex& a) {
 }
 
 TEST_F(SceneGuidesTest, ConesSitOnTheAxisEndsAndPointOutward) {
-  camera.drawAxes();
+  drawAxes(camera);
 
   // Replays each push .. pop: the cone's base centre is the origin of its
   // frame and its apex lies at height h along the frame's +z.
@@ -305,11 +338,11 @@ TEST_F(SceneGuidesTest, AxisSelectorsDrawOnlyTheirArrowsAndTheWidthEndsAtOne) {
 TEST_F(SceneGuidesTest, AxesFlagOfTheCamera) {
   EXPECT_EQ(camera.showAxes, 1);
   camera.showAxes = 0;
-  camera.drawAxes();
+  drawAxes(camera);
   EXPECT_EQ(gl_recorder::size(), 0u);
 
   camera.showAxes = 1;
-  camera.drawAxes();
+  drawAxes(camera);
   EXPECT_EQ(countOf(GlFunction::SolidCone), 3u);
 }
 
