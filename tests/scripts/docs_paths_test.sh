@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$1"
 
-documents=(README.md ARCHITECTURE.md CONTRIBUTING.md docs/*.md)
+# The documents the tree holds, not a draft beside them.
+mapfile -t documents < <(git ls-files README.md ARCHITECTURE.md CONTRIBUTING.md 'docs/*.md')
 # From here words are split, never expanded: a glob in a document is
 # checked as one.
 set -f
