@@ -24,6 +24,8 @@ packages=(
   # The C++ lint (scripts/lint.sh).
   clang-format clang-tidy
   xvfb xdotool x11-apps imagemagick
+  # What knocks at the renderer's private X server in its tests: xdpyinfo.
+  x11-utils
   libx11-dev libxtst-dev
   # Manual pages, icons, the desktop entry and the Debian package.
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip

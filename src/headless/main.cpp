@@ -141,6 +141,7 @@ bool playFrames(Renderer& renderer) {
 
 int render(Renderer& renderer) {
   setenv("DISPLAY", renderer.display.name().c_str(), 1);
+  renderer.display.cookie().sendOnOwnConnections();
   // Mesa's llvmpipe gives the same pixels on every run.
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
 

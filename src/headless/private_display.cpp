@@ -20,7 +20,7 @@ namespace {
 // Only one server runs at a time: the exit cleanup ends one.
 pid_t runningServer = -1;
 
-[[noreturn]] void execServer(int displayFd, pid_t parent) {
+[[noreturn]] void execServer(int displayFd, const char* authorityFile, pid_t parent) {
   // Ends with the renderer, however the renderer ends.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
@@ -37,11 +37,14 @@ pid_t runningServer = -1;
   char screenOption[] = "-screen";
   char screen[] = "0";
   char geometry[] = "1280x1024x24";
+  char auth[] = "-auth";
   char nolisten[] = "-nolisten";
   char tcp[] = "tcp";
   char noreset[] = "-noreset";
-  char* argv[] = {program,  displayFdOption, fdText, screenOption, screen,
-                  geometry, nolisten,        tcp,    noreset,      nullptr};
+  // clang-format off
+  char* argv[] = {program, displayFdOption, fdText, screenOption, screen, geometry,
+                  auth, const_cast<char*>(authorityFile), nolisten, tcp, noreset, nullptr};
+  // clang-format on
   execvp(program, argv);
   _exit(127);
 }
@@ -79,9 +82,11 @@ void PrivateDisplay::launch() {
     return;
   }
   installExitCleanup();
+  if (!cookie_.create(launchFailure_)) return;
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     launchFailure_ = std::strerror(errno);
+    cookie_.remove();
     return;
   }
   const pid_t parent = getpid();
@@ -90,13 +95,14 @@ void PrivateDisplay::launch() {
     launchFailure_ = std::strerror(errno);
     close(fds[0]);
     close(fds[1]);
+    cookie_.remove();
     return;
   }
   if (child == 0) {
     close(fds[0]);
     // The write end must survive the exec: Xvfb writes the display number to it.
     fcntl(fds[1], F_SETFD, 0);
-    execServer(fds[1], parent);
+    execServer(fds[1], cookie_.path().c_str(), parent);
   }
   close(fds[1]);
   pid_ = child;
@@ -147,6 +153,7 @@ bool PrivateDisplay::waitUntilReady(std::string& error, double timeoutSeconds) {
       pid_ = -1;
       runningServer = -1;
       endServerOnExit(-1);
+      cookie_.remove();
     } else {
       stop();
     }
@@ -164,7 +171,10 @@ void PrivateDisplay::stop() {
     close(readyPipe_);
     readyPipe_ = -1;
   }
-  if (pid_ <= 0) return;
+  if (pid_ <= 0) {
+    cookie_.remove();
+    return;
+  }
   const pid_t pid = pid_;
   pid_ = -1;
   kill(pid, SIGTERM);
@@ -180,4 +190,5 @@ void PrivateDisplay::stop() {
   }
   runningServer = -1;
   endServerOnExit(-1);
+  cookie_.remove();
 }

@@ -24,6 +24,7 @@ constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSY
 volatile pid_t serverToEnd = -1;
 char filesToRemove[kMaxFilesToRemove][PATH_MAX];
 volatile sig_atomic_t haveFileToRemove[kMaxFilesToRemove] = {};
+volatile sig_atomic_t isDirectory[kMaxFilesToRemove] = {};
 bool installed = false;
 pthread_t mainThread;
 
@@ -31,8 +32,23 @@ void cleanUp() {
   const pid_t pid = serverToEnd;
   if (pid > 0) kill(pid, SIGTERM);
   for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
-    if (haveFileToRemove[slot] != 0) unlink(filesToRemove[slot]);
+    if (haveFileToRemove[slot] != 0 && isDirectory[slot] == 0) unlink(filesToRemove[slot]);
   }
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0 && isDirectory[slot] != 0) rmdir(filesToRemove[slot]);
+  }
+}
+
+int registerToRemove(const char* path, bool directory) {
+  if (std::strlen(path) >= PATH_MAX) return -1;
+  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
+    if (haveFileToRemove[slot] != 0) continue;
+    std::strcpy(filesToRemove[slot], path);
+    isDirectory[slot] = directory ? 1 : 0;
+    haveFileToRemove[slot] = 1;
+    return slot;
+  }
+  return -1;
 }
 
 bool isFault(int signalNumber) {
@@ -115,16 +131,9 @@ void installExitCleanup() {
 
 void endServerOnExit(pid_t pid) { serverToEnd = pid; }
 
-int removeOnExit(const char* path) {
-  if (std::strlen(path) >= PATH_MAX) return -1;
-  for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
-    if (haveFileToRemove[slot] != 0) continue;
-    std::strcpy(filesToRemove[slot], path);
-    haveFileToRemove[slot] = 1;
-    return slot;
-  }
-  return -1;
-}
+int removeOnExit(const char* path) { return registerToRemove(path, false); }
+
+int removeDirectoryOnExit(const char* path) { return registerToRemove(path, true); }
 
 void keepOnExit(int slot) {
   if (slot >= 0 && slot < kMaxFilesToRemove) haveFileToRemove[slot] = 0;

@@ -1,9 +1,9 @@
 // What the renderer leaves nothing of, however it ends short of SIGKILL: the
-// private X server it started and the temporary files its outputs are being
-// written to. Both are kept ready as plain data, so the signal handler makes
-// only async-signal-safe calls (kill, unlink, sigaction, raise) and then ends
-// the process by the same signal, as if it had not been caught. exit()
-// (freeglut exits on fatal errors) does the same.
+// private X server it started, the private directory of that server's
+// cookie, and the temporary files its outputs are being written to. Both are kept ready as plain
+// data, so the signal handler makes only async-signal-safe calls (kill, unlink, sigaction, raise)
+// and then ends the process by the same signal, as if it had not been caught. exit() (freeglut
+// exits on fatal errors) does the same.
 //
 // Caught: every signal whose default action ends the process: those another
 // program sends (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
@@ -36,7 +36,7 @@ void installExitCleanup();
 void endServerOnExit(pid_t pid);
 
 // How many files can be registered at once.
-constexpr int kMaxFilesToRemove = 8;
+constexpr int kMaxFilesToRemove = 16;
 
 // Registers a file to remove and returns its slot, or -1 when it cannot be
 // kept (every slot taken, or a path longer than PATH_MAX, which mkstemp
@@ -45,7 +45,12 @@ constexpr int kMaxFilesToRemove = 8;
 // file that exists but is not registered yet, or a half-copied name.
 int removeOnExit(const char* path);
 
-// Forgets the file in `slot` (from removeOnExit; -1 does nothing).
+// removeOnExit for a directory, which is removed after every file, so that
+// the files registered in it go first; one left holding others stays.
+int removeDirectoryOnExit(const char* path);
+
+// Forgets the file or directory in `slot` (from removeOnExit or
+// removeDirectoryOnExit; -1 does nothing).
 void keepOnExit(int slot);
 
 // Holds back, in the main thread, every signal the cleanup catches while it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,6 +77,24 @@ TEST_P(ExitCleanup, WaitsWhenAnotherThreadTakesTheSignal) {
       },
       testing::KilledBySignal(GetParam()), "");
   EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+// A private directory registered before the file made in it (an X server's
+// cookie): the file goes first, so the directory can go too.
+TEST_P(ExitCleanup, RemovesADirectoryAfterTheFileInIt) {
+  const std::string inner = dir.path() + "/private";
+  ASSERT_EQ(mkdir(inner.c_str(), 0700), 0);
+  ASSERT_TRUE(dir.write("private/cookie", "sixteen bytes..."));
+  EXPECT_EXIT(
+      {
+        installExitCleanup();
+        removeDirectoryOnExit(inner.c_str());
+        removeOnExit((inner + "/cookie").c_str());
+        raise(GetParam());
+        _exit(0);
+      },
+      testing::KilledBySignal(GetParam()), "");
+  EXPECT_NE(access(inner.c_str(), F_OK), 0);
 }
 
 TEST_P(ExitCleanup, LeavesAFileNoLongerRegistered) {
