@@ -5,6 +5,7 @@
 // drag it stands for (a press at the window's centre, one movement and a
 // release, as quadrivue-render plays --orbit, --pan and --zoom), so the
 // event log and the link keep it as that drag.
+import { allElements, dataOf } from "./page_elements.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
@@ -77,8 +78,8 @@ export function installCameraControls({ events, play, root = document }) {
   });
   // A button keeps the focus, so that it can be pressed again from the
   // keyboard; the view's own keys are the arrows.
-  for (const button of root.querySelectorAll("button[data-camera]")) {
-    const move = kCameraMoves[/** @type {HTMLElement} */ (button).dataset.camera];
+  for (const button of allElements(root, "button[data-camera]", HTMLElement)) {
+    const move = kCameraMoves[dataOf(button, "camera")];
     button.addEventListener("click", () => play(move), { signal: controller.signal });
   }
   return {

@@ -3,6 +3,8 @@
 // on this site.
 
 import { decodeCollection } from "./collection_encoding.js";
+import { errorMessage } from "./error_message.js";
+import { elementById } from "./page_elements.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { exampleBytes } from "./shipped_examples.js";
 
@@ -72,9 +74,9 @@ export function installCollections({
   message,
   root = document,
 }) {
-  const chooser = /** @type {HTMLSelectElement} */ (root.getElementById("collection"));
-  const fileInput = /** @type {HTMLInputElement} */ (root.getElementById("file"));
-  const ownFile = root.getElementById("own-file");
+  const chooser = elementById(root, "collection", HTMLSelectElement);
+  const fileInput = elementById(root, "file", HTMLInputElement);
+  const ownFile = elementById(root, "own-file", HTMLElement);
   const examples = Array.from(chooser.options, (o) => o.value).filter((v) => v !== "");
 
   // What the chooser shows: the example running, or "" (a file of the
@@ -129,7 +131,7 @@ export function installCollections({
     } catch (error) {
       if (!wanted()) return null;
       chooser.value = shownExample;
-      return error.message;
+      return errorMessage(error);
     }
     if (wanted()) start(bytes, name, script);
     return null;
@@ -143,7 +145,7 @@ export function installCollections({
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
       if (wanted()) message.showMessage(
-          `The file ${file.name} could not be read (${error.message}). Choose it again, or another file.`,
+          `The file ${file.name} could not be read (${errorMessage(error)}). Choose it again, or another file.`,
         );
       return;
     }
@@ -178,7 +180,8 @@ export function installCollections({
   fileInput.addEventListener(
     "change",
     () => {
-      if (fileInput.files.length > 0) startFile(fileInput.files[0]);
+      const files = fileInput.files;
+      if (files !== null && files.length > 0) startFile(files[0]);
       fileInput.value = "";
     },
     { signal },
@@ -186,16 +189,17 @@ export function installCollections({
   root.addEventListener(
     "dragover",
     (event) => {
-      if (event.dataTransfer.types.includes("Files")) event.preventDefault();
+      if (event.dataTransfer?.types.includes("Files")) event.preventDefault();
     },
     { signal },
   );
   root.addEventListener(
     "drop",
     (event) => {
-      if (event.dataTransfer.files.length === 0) return;
+      const files = event.dataTransfer?.files;
+      if (files === undefined || files.length === 0) return;
       event.preventDefault();
-      startFile(event.dataTransfer.files[0]);
+      startFile(files[0]);
     },
     { signal },
   );

@@ -1,6 +1,7 @@
 // The console's Copy and Download buttons, and the copying that Copy link
 // shares.
 import { download } from "./download.js";
+import { elementById } from "./page_elements.js";
 
 // How long the Copy button says that it copied.
 const kCopiedMs = 1500;
@@ -36,8 +37,8 @@ const copyButtons = new Map();
  * @param {() => void} focusView
  */
 export async function copyAndSay(button, text, focusView) {
-  if (!copyButtons.has(button)) copyButtons.set(button, { label: button.textContent, timer: undefined });
-  const shown = copyButtons.get(button);
+  const shown = copyButtons.get(button) ?? { label: button.textContent ?? "", timer: undefined };
+  copyButtons.set(button, shown);
   let copied = true;
   try {
     await navigator.clipboard.writeText(text);
@@ -61,13 +62,13 @@ export async function copyAndSay(button, text, focusView) {
 export function installConsoleControls({ consolePane, focusView, root = document }) {
   const controller = new AbortController();
   const { signal } = controller;
-  const copyButton = /** @type {HTMLElement} */ (root.getElementById("copy"));
+  const copyButton = elementById(root, "copy", HTMLElement);
   copyButton.addEventListener(
     "click",
     () => copyAndSay(copyButton, consolePane.text(), focusView),
     { signal },
   );
-  root.getElementById("download").addEventListener(
+  elementById(root, "download", HTMLElement).addEventListener(
     "click",
     () => download(new Blob([consolePane.text()], { type: "text/plain" }), "quadrivue-console.txt"),
     { signal },

@@ -18,6 +18,8 @@
 // apart from the reader's by where it went: its event comes later, when
 // more text may have come (keys pressed in slices), and is no sign that the
 // reader has scrolled up.
+import { elementById } from "./page_elements.js";
+
 export class LinePane {
   // `onDropped(dropped)` is told whenever the pane starts or stops holding
   // less than everything since it was cleared.
@@ -52,6 +54,14 @@ export class LinePane {
     );
     /** @type {boolean | null} */
     this.dropped = null;
+    /** @type {{ node: Text, newlines: number }[]} the text nodes, oldest first */
+    this.chunks = [];
+    this.newlines = 0;
+    this.chars = 0;
+    this.openLine = false;
+    this.firstLineCut = false;
+    // Lines in the newest block.
+    this.blockLines = 0;
     this.clear();
   }
 
@@ -69,13 +79,11 @@ export class LinePane {
 
   empty() {
     this.element.replaceChildren();
-    /** @type {{ node: Text, newlines: number }[]} */
     this.chunks = [];
     this.newlines = 0;
     this.chars = 0;
     this.openLine = false;
     this.firstLineCut = false;
-    // Lines in the newest block.
     this.blockLines = 0;
   }
 
@@ -244,7 +252,8 @@ export class LinePane {
     if (count <= 0) return;
     let left = count;
     while (left > 0 && left >= this.chunks[0].node.length) {
-      const first = this.chunks.shift();
+      const first = this.chunks[0];
+      this.chunks.shift();
       removeWithEmptyBlock(first.node);
       left -= first.node.length;
       this.newlines -= first.newlines;
@@ -336,14 +345,14 @@ export const kMaxConsoleChars = 500000;
  *   dispose: () => void }}
  */
 export function installConsolePanes(root = document) {
-  const cut = root.getElementById("console-cut");
+  const cut = elementById(root, "console-cut", HTMLElement);
   const count = (/** @type {number} */ n) => n.toLocaleString("en-US");
   cut.textContent =
     `The console keeps the newest ${count(kMaxConsoleLines)} lines and ` +
     `${count(kMaxConsoleChars)} characters of the report and has dropped the older part; ` +
     "Copy and Download give what it keeps.";
   const consolePane = new LinePane(
-    root.getElementById("console"),
+    elementById(root, "console", HTMLElement),
     kMaxConsoleLines,
     kMaxConsoleChars,
     (/** @type {boolean} */ dropped) => {
@@ -351,7 +360,7 @@ export function installConsolePanes(root = document) {
     },
   );
   const diagnosticsPane = new LinePane(
-    root.getElementById("diagnostics"),
+    elementById(root, "diagnostics", HTMLElement),
     kMaxConsoleLines,
     kMaxConsoleChars,
   );

@@ -2,6 +2,7 @@
 // disclosure. Not a <details> element: while one is closed anywhere in the
 // page, Chromium takes seconds a megabyte to paste over a selection in a
 // text area (a megabyte pasted over the collection's text took 37 s).
+import { elementById } from "./page_elements.js";
 
 /**
  * @param {object} parts
@@ -11,7 +12,7 @@
 export function installDisclosures({ root = document } = {}) {
   const controller = new AbortController();
   for (const button of root.querySelectorAll("button.disclosure[aria-controls]")) {
-    const part = root.getElementById(button.getAttribute("aria-controls"));
+    const part = elementById(root, button.getAttribute("aria-controls") ?? "", HTMLElement);
     button.addEventListener(
       "click",
       () => {

@@ -77,7 +77,8 @@ export class EditHistory {
     let chars = 0;
     for (const step of [...this.done, ...this.undone]) chars += step.before.length + step.after.length;
     while (this.done.length > 0 && (this.done.length > this.maxSteps || chars > this.maxChars)) {
-      const oldest = this.done.shift();
+      const oldest = this.done[0];
+      this.done.shift();
       chars -= oldest.before.length + oldest.after.length;
     }
   }

@@ -6,6 +6,7 @@
 // An embedding page may sandbox the frame with allow-scripts alone: the
 // page then has no origin of its own, no storage and no service worker, and
 // needs none of them.
+import { elementById } from "./page_elements.js";
 
 /** @param {string} text */
 function attribute(text) {
@@ -32,8 +33,8 @@ export function embedCode(page, fragment) {
  * @returns {{ show: (fragment: string | null) => void, dispose: () => void }}
  */
 export function installEmbed({ root = document } = {}) {
-  const code = /** @type {HTMLTextAreaElement} */ (root.getElementById("embed-code"));
-  const open = /** @type {HTMLAnchorElement} */ (root.getElementById("embed-open"));
+  const code = elementById(root, "embed-code", HTMLTextAreaElement);
+  const open = elementById(root, "embed-open", HTMLAnchorElement);
   // The page's own address: a page on disk has none that another page
   // could embed.
   const served = location.protocol === "http:" || location.protocol === "https:";

@@ -1,4 +1,5 @@
 // Fullscreen for the view with its controls, keys and console.
+import { elementById } from "./page_elements.js";
 
 /**
  * @param {object} parts
@@ -7,8 +8,8 @@
  * @returns {{ dispose: () => void }}
  */
 export function installFullscreen({ instance, root = document }) {
-  const button = root.getElementById("fullscreen");
-  const player = root.getElementById("player");
+  const button = elementById(root, "fullscreen", HTMLElement);
+  const player = elementById(root, "player", HTMLElement);
   const controller = new AbortController();
   const dispose = () => controller.abort();
   if (!root.fullscreenEnabled) {

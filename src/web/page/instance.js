@@ -155,10 +155,14 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     events.emit("failed", {});
   }
 
-  // Input counts from the start's first frame on, as in the desktop window,
-  // which takes none before it is shown.
+  // The instance while input counts: from the start's first frame on, as in
+  // the desktop window, which takes none before it is shown; else null.
+  function inputViewer() {
+    return status.frames > 0 ? viewer : null;
+  }
+
   function running() {
-    return viewer !== null && status.frames > 0;
+    return inputViewer() !== null;
   }
 
   return {
@@ -168,8 +172,9 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     currentCanvas,
     // One key press, one frame.
     pressKey(code) {
-      if (!running()) return;
-      viewer._quadrivueKey(code);
+      const target = inputViewer();
+      if (target === null) return;
+      target._quadrivueKey(code);
       output.showNow();
       output.tellFramesDrawn();
       events.emit("key", { code });
@@ -178,15 +183,17 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     // event and motion of the view, whatever gesture it comes from, passes
     // here and through mouseMotion, where the event log hears of it.
     mouseButton(button, state, x, y) {
-      if (!running()) return;
-      viewer._quadrivueMouseButton(button, state, x, y);
+      const target = inputViewer();
+      if (target === null) return;
+      target._quadrivueMouseButton(button, state, x, y);
       output.showNow();
       events.emit("button", { button, state, x, y });
     },
     // The pointer moved to window pixel (x, y) with a button held.
     mouseMotion(x, y) {
-      if (!running()) return;
-      viewer._quadrivueMouseMotion(x, y);
+      const target = inputViewer();
+      if (target === null) return;
+      target._quadrivueMouseMotion(x, y);
       output.showNow();
       output.tellFramesDrawn();
       events.emit("motion", { x, y });

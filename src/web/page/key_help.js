@@ -2,6 +2,7 @@
 // typed in) and the ? button show it in a dialog; Close, Escape or a click
 // on the backdrop close it, and the focus goes back where it was. The table
 // itself stays one: it moves into the dialog while the dialog is open.
+import { elementById } from "./page_elements.js";
 
 /** @param {EventTarget | null} target */
 function typingIn(target) {
@@ -16,9 +17,10 @@ function typingIn(target) {
  * @returns {{ dispose: () => void }}
  */
 export function installKeyHelp({ root = document } = {}) {
-  const dialog = /** @type {HTMLDialogElement} */ (root.getElementById("key-help"));
-  const table = root.getElementById("key-table");
+  const dialog = elementById(root, "key-help", HTMLDialogElement);
+  const table = elementById(root, "key-table", HTMLElement);
   const home = table.parentElement;
+  if (home === null) throw new Error("key_help.js: the key table stands in no element");
   const homeNext = table.nextSibling;
   /** @type {HTMLElement | null} */
   let opener = null;
@@ -30,7 +32,7 @@ export function installKeyHelp({ root = document } = {}) {
     opener = root.activeElement instanceof HTMLElement ? root.activeElement : null;
     dialog.append(table);
     dialog.showModal();
-    root.getElementById("close-key-help").focus({ preventScroll: true });
+    elementById(root, "close-key-help", HTMLElement).focus({ preventScroll: true });
   }
 
   dialog.addEventListener(
@@ -50,8 +52,8 @@ export function installKeyHelp({ root = document } = {}) {
     },
     { signal },
   );
-  root.getElementById("close-key-help").addEventListener("click", () => dialog.close(), { signal });
-  root.getElementById("show-keys").addEventListener("click", open, { signal });
+  elementById(root, "close-key-help", HTMLElement).addEventListener("click", () => dialog.close(), { signal });
+  elementById(root, "show-keys", HTMLElement).addEventListener("click", open, { signal });
   // Before the view's own listener: ? is the page's, not a key for the viewer.
   window.addEventListener(
     "keydown",

@@ -1,5 +1,6 @@
 // The on-screen keys: each button presses its one key, as the keyboard
 // does, and the view keeps the keyboard focus.
+import { allElements, dataOf } from "./page_elements.js";
 
 /**
  * @param {object} parts
@@ -9,8 +10,8 @@
  */
 export function installKeyPad({ instance, root = document }) {
   const controller = new AbortController();
-  for (const button of root.querySelectorAll("#keys button[data-key]")) {
-    const code = /** @type {HTMLElement} */ (button).dataset.key.charCodeAt(0);
+  for (const button of allElements(root, "#keys button[data-key]", HTMLElement)) {
+    const code = dataOf(button, "key").charCodeAt(0);
     button.addEventListener(
       "click",
       () => {

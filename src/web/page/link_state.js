@@ -1,6 +1,8 @@
 // The link to the current view (the collection, and every key and drag
 // since the start, in the fragment), its Copy button, and the URL parameters
 // of today's links: ?collection= and ?keys=.
+import { errorMessage } from "./error_message.js";
+import { elementById } from "./page_elements.js";
 import { kMaxViewEvents, viewFragment } from "./view_link.js";
 
 // Longer addresses are cut or refused by some browsers and the sites that
@@ -37,8 +39,8 @@ function bytesOf(source) {
  *   dispose: () => void }}
  */
 export function installLinkState({ events, log, status, copy, onView = () => {}, root = document }) {
-  const linkElement = /** @type {HTMLAnchorElement} */ (root.getElementById("link"));
-  const copyButton = /** @type {HTMLButtonElement} */ (root.getElementById("copy-link"));
+  const linkElement = elementById(root, "link", HTMLAnchorElement);
+  const copyButton = elementById(root, "copy-link", HTMLButtonElement);
 
   // The collection of the current start: { example } or { bytes }.
   /** @type {{ example: string } | { bytes: Uint8Array<ArrayBuffer> }} */
@@ -80,7 +82,7 @@ export function installLinkState({ events, log, status, copy, onView = () => {},
       } catch (error) {
         // A browser without CompressionStream: no link, and the page goes on.
         linkElement.removeAttribute("href");
-        linkElement.textContent = `No link: this browser cannot pack one (${error.message})`;
+        linkElement.textContent = `No link: this browser cannot pack one (${errorMessage(error)})`;
         copyButton.disabled = true;
         onView(null, linkSource);
         break;
@@ -173,7 +175,7 @@ export const kMaxLinkKeys = 20000;
 /** @param {string} keys */
 export function badKey(keys) {
   for (const key of keys) {
-    const code = key.codePointAt(0);
+    const code = key.codePointAt(0) ?? 0;
     if (code === 0 || code > 127) return key;
   }
   return null;

@@ -9,6 +9,7 @@ import { installConsolePanes } from "./console_pane.js";
 import { installDisclosures } from "./disclosure.js";
 import { installEditor } from "./editor.js";
 import { installEmbed } from "./embed.js";
+import { errorMessage } from "./error_message.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
 import { installInput } from "./input.js";
@@ -54,7 +55,7 @@ async function startFromFragment(hash) {
     view = await readViewFragment(hash);
   } catch (error) {
     if (wanted()) {
-      addMessage(await fallBack(`The link's view could not be read: ${error.message}`, []));
+      addMessage(await fallBack(`The link's view could not be read: ${errorMessage(error)}`, []));
     }
     return;
   }
@@ -88,7 +89,7 @@ async function startFromUrl() {
     return;
   }
   const query = new URLSearchParams(location.search);
-  let keys = query.has("keys") ? query.get("keys") : "";
+  let keys = query.get("keys") ?? "";
   const messages = [];
   const bad = badKey(keys);
   if (bad === "\0") {
@@ -97,7 +98,7 @@ async function startFromUrl() {
     );
     keys = "";
   } else if (bad !== null) {
-    const code = bad.codePointAt(0).toString(16).toUpperCase().padStart(4, "0");
+    const code = (bad.codePointAt(0) ?? 0).toString(16).toUpperCase().padStart(4, "0");
     messages.push(
       `The keys parameter may hold only ASCII characters, and "${bad}" (U+${code}) is not one, so no keys were pressed.`,
     );
@@ -109,24 +110,25 @@ async function startFromUrl() {
     );
     keys = "";
   }
+  /** @type {import("./viewer_events.js").ViewerEvent[]} */
   const keyEvents = keys === "" ? [] : [{ keys }];
   const startNamed = async (/** @type {string} */ name) => {
     const failure = await startExample(name, keyEvents);
     if (failure !== null) messages.push(exampleFailure(name, failure));
   };
-  if (!query.has("collection")) {
+  const collection = query.get("collection");
+  if (collection === null) {
     await startNamed(kDefaultExample);
   } else {
-    const name = query.get("collection");
-    if (examples.includes(name)) {
-      await startNamed(name);
-    } else if (name === "") {
+    if (examples.includes(collection)) {
+      await startNamed(collection);
+    } else if (collection === "") {
       messages.push(await fallBack("The collection parameter is empty", keyEvents));
     } else {
-      const url = relativeUrl(name);
+      const url = relativeUrl(collection);
       if (url === null) {
         const reason =
-          `The collection "${name}" is neither a shipped example nor a relative ` +
+          `The collection "${collection}" is neither a shipped example nor a relative ` +
           "address on this site";
         messages.push(await fallBack(reason, keyEvents));
       } else {
@@ -136,11 +138,11 @@ async function startFromUrl() {
           bytes = await fetchBytes(url);
         } catch (error) {
           if (wanted()) {
-            const reason = `The collection "${name}" could not be loaded (${error.message})`;
+            const reason = `The collection "${collection}" could not be loaded (${errorMessage(error)})`;
             messages.push(await fallBack(reason, keyEvents));
           }
         }
-        if (bytes !== null && wanted()) start(bytes, name, keyEvents);
+        if (bytes !== null && wanted()) start(bytes, collection, keyEvents);
       }
     }
   }

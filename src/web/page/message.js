@@ -1,4 +1,5 @@
 // The sentences under the view that say what went wrong, if anything.
+import { elementById } from "./page_elements.js";
 
 /**
  * @typedef {object} Message
@@ -12,7 +13,7 @@
  * @returns {Message}
  */
 export function installMessage(root = document) {
-  const messageElement = root.getElementById("message");
+  const messageElement = elementById(root, "message", HTMLElement);
   return {
     showMessage(text) {
       messageElement.textContent = text;

@@ -33,3 +33,25 @@ export function elementById(root, id, kind) {
 export function firstElement(root, selector, kind) {
   return ofKind(root.querySelector(selector), selector, kind);
 }
+
+/**
+ * Every element that `selector` finds in `root`, each a `kind`.
+ * @template {Element} E
+ * @param {ParentNode} root @param {string} selector @param {{ new (): E, prototype: E }} kind
+ * @returns {E[]}
+ */
+export function allElements(root, selector, kind) {
+  return Array.from(root.querySelectorAll(selector), (found) => ofKind(found, selector, kind));
+}
+
+/**
+ * The value of `element`'s data attribute `name` (data-NAME), which the page
+ * gives it.
+ * @param {HTMLElement} element @param {string} name
+ * @returns {string}
+ */
+export function dataOf(element, name) {
+  const value = element.dataset[name];
+  if (value === undefined) throw new Error(`page_elements.js: #${element.id} has no data-${name}`);
+  return value;
+}

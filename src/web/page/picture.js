@@ -1,6 +1,8 @@
 // The view out of the page: its picture as a PNG, and a recording of it
 // with one video frame for each frame the viewer draws (video_recording.js).
 import { download } from "./download.js";
+import { errorMessage } from "./error_message.js";
+import { elementById } from "./page_elements.js";
 import { canRecord, startRecording } from "./video_recording.js";
 
 /**
@@ -13,9 +15,9 @@ import { canRecord, startRecording } from "./video_recording.js";
  * @returns {{ dispose: () => void }}
  */
 export function installPicture({ events, instance, addMessage, showProgress, root = document }) {
-  const saveButton = root.getElementById("save-picture");
-  const recordButton = /** @type {HTMLButtonElement} */ (root.getElementById("record"));
-  const speedChooser = /** @type {HTMLSelectElement} */ (root.getElementById("play-speed"));
+  const saveButton = elementById(root, "save-picture", HTMLElement);
+  const recordButton = elementById(root, "record", HTMLButtonElement);
+  const speedChooser = elementById(root, "play-speed", HTMLSelectElement);
   const controller = new AbortController();
   const { signal } = controller;
   /** @type {import("./video_recording.js").Recording | null} */
@@ -37,7 +39,7 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
     try {
       recording = startRecording(instance.currentCanvas(), fps);
     } catch (error) {
-      addMessage(`The view could not be recorded: ${error.message}.`);
+      addMessage(`The view could not be recorded: ${errorMessage(error)}.`);
       return;
     }
     recordButton.textContent = "Stop recording";
@@ -59,7 +61,7 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
       },
       (error) => {
         showProgress("");
-        addMessage(`The recording could not be made: ${error.message}.`);
+        addMessage(`The recording could not be made: ${errorMessage(error)}.`);
       },
     );
   }

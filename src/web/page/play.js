@@ -1,4 +1,5 @@
 // Play: presses > at a steady rate until pressed again; a restart stops it.
+import { elementById } from "./page_elements.js";
 
 const kStepKey = ">".charCodeAt(0);
 
@@ -10,8 +11,8 @@ const kStepKey = ">".charCodeAt(0);
  * @returns {{ dispose: () => void }}
  */
 export function installPlay({ events, instance, root = document }) {
-  const playButton = root.getElementById("play");
-  const speedChooser = /** @type {HTMLSelectElement} */ (root.getElementById("play-speed"));
+  const playButton = elementById(root, "play", HTMLElement);
+  const speedChooser = elementById(root, "play-speed", HTMLSelectElement);
   /** @type {ReturnType<typeof setInterval> | null} */
   let timer = null;
 

@@ -24,6 +24,9 @@ export class ByteStream {
     // whether they start a line.
     /** @type {Uint8Array | null} */
     this.ring = null;
+    this.written = 0; // since the last flush; the ring fills from 0 after it
+    this.decoder = new TextDecoder("utf-8");
+    this.generation = 0;
     this.reset(0);
   }
 
@@ -31,7 +34,7 @@ export class ByteStream {
   /** @param {number} generation */
   reset(generation) {
     this.pane.clear();
-    this.written = 0; // since the last flush; the ring fills from 0 after it
+    this.written = 0;
     this.decoder = new TextDecoder("utf-8");
     this.generation = generation;
   }
@@ -62,19 +65,20 @@ export class ByteStream {
 
   flush() {
     const written = this.written;
-    // Shown already by showNow.
-    if (written === 0) return;
+    const ring = this.ring;
+    // Shown already by showNow (and the ring is made by the first write).
+    if (written === 0 || ring === null) return;
     this.written = 0;
-    const size = this.ring.length;
+    const size = ring.length;
     if (written < size) {
-      this.pane.append(this.decoder.decode(this.ring.subarray(0, written), { stream: true }));
+      this.pane.append(this.decoder.decode(ring.subarray(0, written), { stream: true }));
     } else {
       // More was written than is kept: the ring holds the newest `size`
       // bytes, the oldest of them where the next would have gone.
       const at = written % size;
       const newest = new Uint8Array(size);
-      newest.set(this.ring.subarray(at));
-      newest.set(this.ring.subarray(0, at), size - at);
+      newest.set(ring.subarray(at));
+      newest.set(ring.subarray(0, at), size - at);
       const startsLine = newest[0] === 0x0a;
       // What is left of a character cut in two is no text of its own.
       const kept = newest.subarray(1 + leadingContinuationBytes(newest.subarray(1)));

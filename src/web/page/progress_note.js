@@ -1,5 +1,6 @@
 // The line under the view that says what the page is busy with (a large
 // file being read, the keys of a link being pressed), empty when idle.
+import { elementById } from "./page_elements.js";
 
 /**
  * The note's text replaced by `showProgress(text)`.
@@ -7,7 +8,7 @@
  * @returns {(text: string) => void}
  */
 export function installProgressNote(root = document) {
-  const noteElement = root.getElementById("progress");
+  const noteElement = elementById(root, "progress", HTMLElement);
   return (text) => {
     noteElement.textContent = text;
   };

@@ -3,6 +3,7 @@
 // the step drives it, its parameters by meaning, each an input; a rotation's
 // angle also a slider) and the reader's diagnostics by line. Built with
 // textContent only: the file's text is never markup.
+import { allElements, dataOf } from "./page_elements.js";
 
 const kAngleRange = 360; // the slider's degrees either way
 
@@ -166,10 +167,10 @@ export function recordsShape(report, editable, structural) {
 // The inputs show `report`'s values, but for the one the user is at.
 /** @param {RecordParts} parts @param {CollectionReport} report */
 export function refreshRecords(parts, report) {
-  for (const node of parts.head.parentElement.querySelectorAll("input[data-path]")) {
-    const input = /** @type {HTMLInputElement} */ (node);
+  const table = parts.head.parentElement ?? parts.head;
+  for (const input of allElements(table, "input[data-path]", HTMLInputElement)) {
     if (input === document.activeElement) continue;
-    const value = valueAt(report, input.dataset.path);
+    const value = valueAt(report, dataOf(input, "path"));
     if ("slider" in input.dataset) {
       const degrees = Number(value.text);
       if (Number.isFinite(degrees)) input.value = String(degrees);

@@ -1,6 +1,7 @@
 // Reset view: the camera back at its start and the rest kept, by a fresh
 // start on the collection that runs with the key presses since the start
 // played again and the drags (the camera's moves) dropped.
+import { elementById } from "./page_elements.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
@@ -19,7 +20,7 @@ export function installResetView({ events, log, restart, root = document }) {
   const unsubscribe = events.on("start", ({ bytes, name }) => {
     running = { bytes: /** @type {Uint8Array<ArrayBuffer>} */ (bytes), name };
   });
-  root.getElementById("reset-view").addEventListener(
+  elementById(root, "reset-view", HTMLElement).addEventListener(
     "click",
     () => {
       if (running === null) return;

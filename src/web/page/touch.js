@@ -19,6 +19,19 @@ const kSettle = 6;
 // a slow drag of many small moves still pans.
 const kPanPart = 10;
 
+/** @typedef {{ x: number, y: number }} Point */
+/** @typedef {{ button: number, last: Point }} Drag */
+/**
+ * A drag of one finger, and where the finger is now.
+ * @typedef {{ two: false, drag: Drag, finger: () => Point }} OneFinger
+ */
+/**
+ * Two fingers: where they began, their drag once they have moved enough to
+ * tell a pinch from a pan, and a pinch's zoom.
+ * @typedef {{ two: true, start: { mid: Point, distance: number }, drag: Drag | null,
+ *   pinch: boolean, zoom: import("./pinch_zoom.js").PinchZoom | null }} TwoFingers
+ */
+
 /**
  * Touch on `canvas` until `signal` is aborted.
  * @param {HTMLCanvasElement} canvas
@@ -28,7 +41,7 @@ const kPanPart = 10;
 export function attachTouch(canvas, input, signal) {
   /** @type {Map<number, { x: number, y: number }>} pointerId -> window point (floats) */
   const fingers = new Map();
-  /** @type {any} */
+  /** @type {OneFinger | TwoFingers | null} */
   let gesture = null;
   // Once a gesture is over, the fingers left on the view do nothing until all
   // have lifted.
@@ -42,8 +55,6 @@ export function attachTouch(canvas, input, signal) {
     };
   }
 
-  /** @typedef {{ x: number, y: number }} Point */
-  /** @typedef {{ button: number, last: Point }} Drag */
 
   // A drag of the toolkit's `button` from window pixel `from`.
   /** @param {number} button @param {Point} from @returns {Drag} */
@@ -69,24 +80,25 @@ export function attachTouch(canvas, input, signal) {
     return from + kPanPart * Math.trunc((to - from) / kPanPart);
   }
 
-  function moveTwoFingers() {
+  /** @param {TwoFingers} two */
+  function moveTwoFingers(two) {
     const now = twoFingers();
-    const start = gesture.start;
+    const start = two.start;
     const grown = now.distance - start.distance;
     const travelled = Math.hypot(now.mid.x - start.mid.x, now.mid.y - start.mid.y);
-    if (gesture.drag === null) {
+    if (two.drag === null) {
       if (Math.max(Math.abs(grown), travelled) < kSettle) return;
-      gesture.pinch = Math.abs(grown) > travelled;
-      gesture.drag = beginDrag(gesture.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
+      two.pinch = Math.abs(grown) > travelled;
+      two.drag = beginDrag(two.pinch ? kRightButton : kMiddleButton, pixelOf(start.mid));
     }
-    if (gesture.pinch) {
-      gesture.zoom ??= new PinchZoom(start.distance);
-      const last = gesture.drag.last;
-      moveDrag(gesture.drag, { x: last.x, y: last.y - gesture.zoom.next(now.distance) });
+    const drag = two.drag;
+    const last = drag.last;
+    if (two.pinch) {
+      two.zoom ??= new PinchZoom(start.distance);
+      moveDrag(drag, { x: last.x, y: last.y - two.zoom.next(now.distance) });
     } else {
       const to = pixelOf(now.mid);
-      const last = gesture.drag.last;
-      moveDrag(gesture.drag, { x: wholeParts(last.x, to.x), y: wholeParts(last.y, to.y) });
+      moveDrag(drag, { x: wholeParts(last.x, to.x), y: wholeParts(last.y, to.y) });
     }
   }
 
@@ -98,7 +110,7 @@ export function attachTouch(canvas, input, signal) {
     moved = false;
     if (gesture === null || !input.running()) return;
     if (!gesture.two) moveDrag(gesture.drag, pixelOf(gesture.finger()));
-    else if (fingers.size === 2) moveTwoFingers();
+    else if (fingers.size === 2) moveTwoFingers(gesture);
   }
 
   function endGesture() {
@@ -116,13 +128,15 @@ export function attachTouch(canvas, input, signal) {
     canvas.setPointerCapture(event.pointerId);
     applyMoves();
     const id = event.pointerId;
-    fingers.set(id, windowPoint(canvas, event.clientX, event.clientY));
+    const down = windowPoint(canvas, event.clientX, event.clientY);
+    fingers.set(id, down);
     if (!input.running() || spent) return;
     if (fingers.size === 1) {
       gesture = {
         two: false,
-        drag: beginDrag(kLeftButton, pixelOf(fingers.get(id))),
-        finger: () => fingers.get(id),
+        drag: beginDrag(kLeftButton, pixelOf(down)),
+        // (Once the finger has lifted, the gesture is over.)
+        finger: () => fingers.get(id) ?? down,
       };
     } else if (fingers.size === 2) {
       endGesture();

@@ -6,6 +6,7 @@
 window.addEventListener("load", function () {
   if (window.quadrivue !== undefined) return;
   var message = document.getElementById("message");
+  if (message === null) return;
   if (location.protocol === "file:") {
     message.textContent =
       "This page must be served over HTTP: opened as a file, the browser runs " +

@@ -111,6 +111,7 @@ class EncodedRecording {
     this.addFrame(canvas);
   }
 
+  // The encoder and the muxer, and what the video is written into.
   async setUp() {
     const chosen = await chooseCodec(this.width, this.height, this.fps);
     if (chosen === null) {
@@ -118,19 +119,18 @@ class EncodedRecording {
     }
     const muxer = await import("mediabunny");
     const { codec, config } = chosen;
-    this.container = codec.container;
-    this.target = new muxer.BufferTarget();
-    this.output = new muxer.Output({
+    const target = new muxer.BufferTarget();
+    const output = new muxer.Output({
       format:
         codec.container === "webm"
           ? new muxer.WebMOutputFormat()
           : new muxer.Mp4OutputFormat({ fastStart: "in-memory" }),
-      target: this.target,
+      target,
     });
     const source = new muxer.EncodedVideoPacketSource(codec.muxed);
-    this.output.addVideoTrack(source, { frameRate: this.fps });
-    await this.output.start();
-    this.encoder = new VideoEncoder({
+    output.addVideoTrack(source, { frameRate: this.fps });
+    await output.start();
+    const encoder = new VideoEncoder({
       output: (chunk, meta) => {
         const packet = muxer.EncodedPacket.fromEncodedChunk(chunk);
         this.written = this.written.then(() => source.add(packet, meta));
@@ -139,10 +139,12 @@ class EncodedRecording {
         this.failure ??= error;
       },
     });
-    this.encoder.configure(config);
+    encoder.configure(config);
+    this.encoder = encoder;
     const waiting = this.waiting;
     this.waiting = [];
-    waiting.forEach((frame) => this.encode(frame));
+    waiting.forEach((frame) => this.encode(encoder, frame));
+    return { encoder, output, target, container: codec.container };
   }
 
   /** @param {HTMLCanvasElement} canvas */
@@ -161,7 +163,7 @@ class EncodedRecording {
       return;
     }
     if (this.encoder === null) this.waiting.push(frame);
-    else this.encode(frame);
+    else this.encode(this.encoder, frame);
   }
 
   /**
@@ -180,9 +182,8 @@ class EncodedRecording {
     return this.scaler;
   }
 
-  /** @param {VideoFrame} frame */
-  encode(frame) {
-    const encoder = /** @type {VideoEncoder} */ (this.encoder);
+  /** @param {VideoEncoder} encoder @param {VideoFrame} frame */
+  encode(encoder, frame) {
     const n = Math.round((frame.timestamp * this.fps) / 1e6);
     try {
       if (this.failure === null) encoder.encode(frame, { keyFrame: n % this.keyFrameEvery === 0 });
@@ -194,12 +195,13 @@ class EncodedRecording {
   }
 
   async finish() {
+    let made;
     try {
-      await this.ready;
+      made = await this.ready;
     } finally {
       for (const frame of this.waiting.splice(0)) frame.close();
     }
-    const encoder = /** @type {VideoEncoder} */ (this.encoder);
+    const { encoder, output, target, container } = made;
     try {
       if (this.failure === null) await encoder.flush();
     } finally {
@@ -207,9 +209,9 @@ class EncodedRecording {
     }
     if (this.failure !== null) throw this.failure;
     await this.written;
-    await this.output.finalize();
-    const container = /** @type {"webm" | "mp4"} */ (this.container);
-    const blob = new Blob([this.target.buffer], { type: kMimeTypes[container] });
+    await output.finalize();
+    if (target.buffer === null) throw new Error("the muxer wrote no video");
+    const blob = new Blob([target.buffer], { type: kMimeTypes[container] });
     return { blob, extension: container };
   }
 }

@@ -10,6 +10,7 @@
 //   { "text": "2 0 0 1\n0\n", "events": [] }
 //   { "bytes": "2 0 0 1\n0\n\u00e9\n", "events": [] }
 import { byteString, bytesOfByteString, utf8Text } from "./collection_encoding.js";
+import { errorMessage } from "./error_message.js";
 import { kFramesPerDrag, kFramesPerKey, kMaxDragPixels } from "./shared_facts.js";
 
 const kPrefix = "#view=";
@@ -77,7 +78,8 @@ async function decompressed(bytes) {
       chunks.push(value);
     }
   } catch (error) {
-    throw new Error(error.message.startsWith("it ") ? error.message : "it does not unpack", {
+    const message = errorMessage(error);
+    throw new Error(message.startsWith("it ") ? message : "it does not unpack", {
       cause: error,
     });
   }
@@ -161,7 +163,8 @@ export async function readViewFragment(hash) {
   try {
     view = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(await decompressed(bytes)));
   } catch (error) {
-    throw new Error(error.message.startsWith("it ") ? error.message : "it holds no view", {
+    const message = errorMessage(error);
+    throw new Error(message.startsWith("it ") ? message : "it holds no view", {
       cause: error,
     });
   }

@@ -2,6 +2,7 @@
 // the global step, the projection vector and the hyper-meridian, read from
 // the frame's report. It is a polite status region, so a screen reader says
 // it after a change; it follows the frames a few times a second at most.
+import { elementById } from "./page_elements.js";
 
 // At most one update in this many milliseconds, the last frame's always.
 const kShowEvery = 250;
@@ -53,7 +54,7 @@ export function statusWords(frame) {
  * @returns {{ dispose: () => void }}
  */
 export function installViewStatus({ events, consoleTail, root = document }) {
-  const line = root.getElementById("view-status");
+  const line = elementById(root, "view-status", HTMLElement);
   /** @type {ReturnType<typeof setTimeout> | null} */
   let timer = null;
   let lastShown = 0;
@@ -75,7 +76,7 @@ export function installViewStatus({ events, consoleTail, root = document }) {
   return {
     dispose() {
       unsubscribe();
-      clearTimeout(timer);
+      if (timer !== null) clearTimeout(timer);
     },
   };
 }
