@@ -6,21 +6,27 @@
 #include <assimp/IOStream.hpp>
 #include <assimp/IOSystem.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 
 namespace {
 
 // A stream Assimp writes through to one of the renderer's files, which it
-// does not close: the output file commits it.
+// does not close: the output file commits it. Assimp's exporters do not all
+// look at what a write returns, so the first failure's errno is kept in
+// `failedWith`.
 class FileStream : public Assimp::IOStream {
  public:
-  explicit FileStream(std::FILE* file) : file_(file) {}
+  FileStream(std::FILE* file, int& failedWith) : file_(file), failedWith_(failedWith) {}
   size_t Read(void*, size_t, size_t) override { return 0; }
   size_t Write(const void* buffer, size_t size, size_t count) override {
-    return std::fwrite(buffer, size, count, file_);
+    const size_t written = std::fwrite(buffer, size, count, file_);
+    if (written != count && failedWith_ == 0) failedWith_ = errno != 0 ? errno : EIO;
+    return written;
   }
   aiReturn Seek(size_t offset, aiOrigin origin) override {
     const int whence = origin == aiOrigin_SET   ? SEEK_SET
@@ -31,10 +37,13 @@ class FileStream : public Assimp::IOStream {
   }
   size_t Tell() const override { return static_cast<size_t>(std::ftell(file_)); }
   size_t FileSize() const override { return Tell(); }
-  void Flush() override { std::fflush(file_); }
+  void Flush() override {
+    if (std::fflush(file_) != 0 && failedWith_ == 0) failedWith_ = errno;
+  }
 
  private:
   std::FILE* file_;
+  int& failedWith_;
 };
 
 // Only the files named here can be opened, for writing; any other name
@@ -47,12 +56,23 @@ class OutputStreams : public Assimp::IOSystem {
   Assimp::IOStream* Open(const char* name, const char* mode) override {
     const auto found = files_.find(name);
     if (found == files_.end() || mode == nullptr || mode[0] != 'w') return nullptr;
-    return new FileStream(found->second);
+    return new FileStream(found->second, failedWith_);
   }
   void Close(Assimp::IOStream* stream) override { delete stream; }
 
+  // The errno of the first write to any of the files that failed, or 0.
+  // Every file is flushed first, so that what stdio still holds is tried.
+  int failure() {
+    for (const auto& [name, file] : files_) {
+      if (std::fflush(file) != 0 && failedWith_ == 0) failedWith_ = errno;
+      if (std::ferror(file) != 0 && failedWith_ == 0) failedWith_ = EIO;
+    }
+    return failedWith_;
+  }
+
  private:
   std::map<std::string, std::FILE*> files_;
+  int failedWith_ = 0;
 };
 
 // glTF's base colour is linear; the viewer's colours are sRGB values.
@@ -153,7 +173,14 @@ bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& 
   streams->add(path, stream);
   if (format == MeshFormat::kObj) streams->add(materialLibraryPath(path), materials);
   exporter.SetIOHandler(streams);
-  if (exporter.Export(scene.get(), exporterOf(format), path) != aiReturn_SUCCESS) {
+  errno = 0;
+  const bool exported = exporter.Export(scene.get(), exporterOf(format), path) == aiReturn_SUCCESS;
+  // A write that failed is the reason, whatever Assimp made of it.
+  if (const int failedWith = streams->failure(); failedWith != 0) {
+    error = std::strerror(failedWith);
+    return false;
+  }
+  if (!exported) {
     error = std::string("Assimp could not write it: ") + exporter.GetErrorString();
     return false;
   }

@@ -157,6 +157,44 @@ bool syncDirectory(const std::string& directory) {
   return ok;
 }
 
+// The stream's writes, through a cookie so that the first failure's errno
+// is kept: stdio keeps only an error flag, and the errno of the write that
+// failed is gone by the time a writer's library has done its own clean-up.
+ssize_t writeToSink(void* cookie, const char* buffer, std::size_t size) {
+  auto* sink = static_cast<OutputFile::Sink*>(cookie);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(sink->fd, buffer + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (sink->failedWith == 0) sink->failedWith = n < 0 ? errno : ENOSPC;
+      errno = sink->failedWith;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int seekInSink(void* cookie, off64_t* offset, int whence) {
+  const off64_t at = lseek64(static_cast<OutputFile::Sink*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int closeSink(void* cookie) {
+  auto* sink = static_cast<OutputFile::Sink*>(cookie);
+  const int result = close(sink->fd);
+  sink->fd = -1;
+  return result;
+}
+
+std::FILE* streamTo(OutputFile::Sink& sink) {
+  const cookie_io_functions_t functions{nullptr, writeToSink, seekInSink, closeSink};
+  return fopencookie(&sink, "wb", functions);
+}
+
 // The old file's permission bits on the new one, with its group where the
 // user may give it; otherwise the group gets no more than everyone had.
 bool takeOverMode(int fd, const struct stat& old) {
@@ -178,7 +216,8 @@ void keepFromOutputs(const std::string& path, const std::string& what) {
 }
 
 std::string OutputFile::failure(const std::string& reason) const {
-  return "cannot write " + quotedName(path_) + ": " + reason;
+  const std::string why = sink_.failedWith != 0 ? std::strerror(sink_.failedWith) : reason;
+  return "cannot write " + quotedName(path_) + ": " + why;
 }
 
 bool OutputFile::open(const std::string& path, std::string& error) {
@@ -217,10 +256,12 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   temporary_ = buffer.data();
   cleanupSlot_ = removeOnExit(temporary_.c_str());
   const bool moded = exists ? takeOverMode(fd, old) : fchmod(fd, umaskMode()) == 0;
-  stream_ = moded ? fdopen(fd, "wb") : nullptr;
+  sink_ = Sink{fd, 0};
+  stream_ = moded ? streamTo(sink_) : nullptr;
   if (stream_ == nullptr) {
     const int reason = errno;
     close(fd);
+    sink_.fd = -1;
     discard();
     return failWith(error, path, std::strerror(reason));
   }
@@ -235,8 +276,8 @@ bool OutputFile::commit(std::string& error) {
   // cut could leave the name on an empty file where the old one was. The
   // inode is synced whichever descriptor wrote it (a video's writer opens
   // the file itself).
-  if (ok && stream_ != nullptr) ok = synced(fileno(stream_));
-  int reason = errno;
+  if (ok && stream_ != nullptr) ok = synced(sink_.fd);
+  int reason = sink_.failedWith != 0 ? sink_.failedWith : errno;
   if (stream_ != nullptr && std::fclose(stream_) != 0 && ok) {
     ok = false;
     reason = errno;

@@ -34,6 +34,13 @@ void keepFromOutputs(const std::string& path, const std::string& what);
 
 class OutputFile {
  public:
+  // What stream() writes to: the temporary file's descriptor, and the errno
+  // of the first write that failed (0 while none has).
+  struct Sink {
+    int fd = -1;
+    int failedWith = 0;
+  };
+
   OutputFile() = default;
   ~OutputFile() { discard(); }
   OutputFile(const OutputFile&) = delete;
@@ -51,6 +58,8 @@ class OutputFile {
   const std::string& temporaryPath() const { return temporary_; }
 
   // "cannot write PATH: REASON", the form of every error about this file.
+  // Once a write to stream() has failed, REASON is that write's (strerror:
+  // "No space left on device"), whatever the writer made of it.
   std::string failure(const std::string& reason) const;
 
   // Closes the stream and renames the temporary file over the target. False
@@ -65,6 +74,7 @@ class OutputFile {
   std::string target_;
   std::string temporary_;
   std::FILE* stream_ = nullptr;
+  Sink sink_;
   int cleanupSlot_ = -1;
 };
 

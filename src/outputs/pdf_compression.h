@@ -9,5 +9,6 @@
 #include <string>
 
 // Reads the PDF in `pdf` and writes the compressed one to `stream`. False
-// with the reason in `error` when qpdf could not read or write it.
+// with the reason in `error`: qpdf's when it could not read or compress it,
+// a write's strerror when the stream failed.
 bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error);

@@ -1,10 +1,14 @@
 #include "outputs/svg_drawing.h"
 
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
 #include <libxml/xmlwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -49,10 +53,44 @@ Attributes shared(const PlanLayer& layer) {
   return common;
 }
 
+// libxml2 says on standard error what failed ("I/O error : No space left
+// on device"), before the renderer's own line says it again; while the
+// document is written its errors go nowhere, and the writer's line says why.
+class LibxmlErrorsSilenced {
+ public:
+  LibxmlErrorsSilenced() : handler_(xmlStructuredError), context_(xmlStructuredErrorContext) {
+    xmlSetStructuredErrorFunc(nullptr, ignore);
+  }
+  ~LibxmlErrorsSilenced() { xmlSetStructuredErrorFunc(context_, handler_); }
+  LibxmlErrorsSilenced(const LibxmlErrorsSilenced&) = delete;
+  LibxmlErrorsSilenced& operator=(const LibxmlErrorsSilenced&) = delete;
+
+ private:
+  static void ignore(void*, xmlErrorPtr) {}
+
+  xmlStructuredErrorFunc handler_;
+  void* context_;
+};
+
+// Where libxml2's output buffer writes: the stream, with the errno of the
+// first write that failed.
+struct Sink {
+  std::FILE* stream;
+  int failedWith = 0;
+};
+
+int writeToSink(void* context, const char* buffer, int length) {
+  auto* sink = static_cast<Sink*>(context);
+  const std::size_t size = static_cast<std::size_t>(length);
+  if (std::fwrite(buffer, 1, size, sink->stream) == size) return length;
+  if (sink->failedWith == 0) sink->failedWith = errno != 0 ? errno : EIO;
+  return -1;
+}
+
 class Writer {
  public:
-  explicit Writer(std::FILE* stream) {
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateFile(stream, nullptr);
+  explicit Writer(Sink& sink) {
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(writeToSink, nullptr, &sink, nullptr);
     if (buffer != nullptr) writer_ = xmlNewTextWriter(buffer);
   }
   ~Writer() {
@@ -215,10 +253,22 @@ std::string svgPathData(const PlanRun& run) {
 }
 
 bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error) {
-  Writer writer(stream);
-  writer.document(plan);
-  if (!writer.ok() || std::ferror(stream) != 0) {
-    error = "the SVG could not be written";
+  const LibxmlErrorsSilenced silenced;
+  Sink sink{stream};
+  bool ok = false;
+  {
+    Writer writer(sink);
+    writer.document(plan);
+    ok = writer.ok();
+  }
+  errno = 0;
+  if (ok && std::fflush(stream) != 0 && sink.failedWith == 0) sink.failedWith = errno;
+  if (sink.failedWith != 0 || std::ferror(stream) != 0) {
+    error = std::strerror(sink.failedWith != 0 ? sink.failedWith : EIO);
+    return false;
+  }
+  if (!ok) {
+    error = "libxml2 could not make the SVG";
     return false;
   }
   return true;

@@ -21,5 +21,7 @@ std::string svgNumber(int tenths);
 // outline of a filled run.
 std::string svgPathData(const PlanRun& run);
 
-// False with the reason in `error` when libxml2 or the stream failed.
+// False with the reason in `error` when libxml2 or the stream failed: a
+// write's strerror ("No space left on device"); libxml2 itself prints
+// nothing.
 bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error);

@@ -335,4 +335,35 @@ TEST_F(RenderCli, AFailedWriteKeepsTheOlderPictureAndLeavesNoPiece) {
   EXPECT_EQ(files(), std::vector<std::string>{"out.png"});
 }
 
+// Every writer on a full disk: its failure is the renderer's one line with
+// the write's reason, and nothing that a library prints itself (libxml2's
+// "I/O error" lines); the old file stays, and nothing else is left. The cap
+// lets Xvfb write its compiled keymap (12,368 bytes here) but not the
+// smallest of these, the SVG with the grid (15.5 KB).
+struct WriterCase {
+  const char* option;
+  const char* name;
+};
+
+class FullDisk : public RenderCli, public testing::WithParamInterface<WriterCase> {};
+
+TEST_P(FullDisk, EachWriterSaysWhyInALineOfItsOwn) {
+  const std::string name = GetParam().name;
+  ASSERT_TRUE(dir.write(name, "the old file"));
+  const RenderRun r = run({"--keys", "x", GetParam().option, name}, 14 * 1024);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write " + name + ": File too large\n");
+  EXPECT_EQ(readFile(dir.path() + "/" + name), "the old file");
+  EXPECT_EQ(files(), std::vector<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, FullDisk,
+    testing::Values(WriterCase{"--svg", "out.svg"}, WriterCase{"--pdf", "out.pdf"},
+                    WriterCase{"--eps", "out.eps"}, WriterCase{"--mesh", "out.stl"},
+                    WriterCase{"--mesh", "out.obj"}, WriterCase{"--mesh", "out.glb"}),
+    [](const testing::TestParamInfo<WriterCase>& info) {
+      return std::string(info.param.name).substr(4);
+    });
+
 }  // namespace

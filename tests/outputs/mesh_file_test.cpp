@@ -120,4 +120,22 @@ TEST_F(MeshFiles, AGlbIsGltfTwoBinary) {
   EXPECT_NE(glb.find("\"name\":\"colour_1a1a1a\""), std::string::npos);
 }
 
+// On a full disk (/dev/full takes no byte) every format says the write's
+// reason, though Assimp's STL writer looks at no write's result.
+TEST(MeshFilesOnAFullDisk, SayWhy) {
+  for (const MeshFormat format : {MeshFormat::kStl, MeshFormat::kObj, MeshFormat::kGlb}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    std::FILE* materials = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(materials, nullptr);
+    std::string error;
+    EXPECT_FALSE(writeMeshFile(twoParts(), format, "m.obj", full,
+                               format == MeshFormat::kObj ? materials : nullptr, error));
+    EXPECT_EQ(error, "No space left on device");
+    std::fclose(full);
+    std::fclose(materials);
+  }
+}
+
 }  // namespace

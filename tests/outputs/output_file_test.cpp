@@ -1,6 +1,8 @@
 #include "outputs/output_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +166,35 @@ TEST_F(OutputFileTest, RefusesAFileWithSeveralNames) {
   }
   EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
   EXPECT_EQ(readFile(at("b.png")), "old");
+}
+
+// A write that fails on a full disk (a file-size limit here) is the reason
+// of the one line, whatever the writer says, also when stdio held the
+// bytes until the commit; the temporary file goes.
+TEST_F(OutputFileTest, AFailedWriteIsTheReason) {
+  for (const bool byTheWriter : {false, true}) {
+    SCOPED_TRACE(byTheWriter ? "the writer's failure" : "the commit's");
+    EXPECT_EXIT(
+        {
+          signal(SIGXFSZ, SIG_IGN);
+          rlimit limit;
+          limit.rlim_cur = limit.rlim_max = 1000;
+          setrlimit(RLIMIT_FSIZE, &limit);
+          OutputFile file;
+          if (!file.open(at("big.png"), error)) _exit(2);
+          const std::string bytes(byTheWriter ? 9000 : 2000, 'x');
+          std::fwrite(bytes.data(), 1, bytes.size(), file.stream());
+          const bool committed = !byTheWriter && file.commit(error);
+          if (byTheWriter) {
+            error = file.failure("the writer gave up");
+            file.discard();
+          }
+          std::fprintf(stderr, "[%s]", error.c_str());
+          _exit(committed ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "^\\[cannot write .*/big.png: File too large\\]$");
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -69,4 +69,13 @@ TEST(PdfCompression, RefusesWhatIsNotAPdf) {
   EXPECT_EQ(error.rfind("the PDF could not be compressed: ", 0), 0u) << error;
 }
 
+TEST(PdfCompression, OnAFullDiskSaysWhy) {
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::string error;
+  EXPECT_FALSE(writeCompressedPdf(plainPdf("0 0 m 1 1 l S"), full, error));
+  std::fclose(full);
+  EXPECT_EQ(error, "No space left on device");
+}
+
 }  // namespace

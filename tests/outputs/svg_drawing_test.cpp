@@ -132,4 +132,26 @@ TEST(SvgDrawing, CutsOutOfASolidWithAMask) {
       << svg;
 }
 
+// On a full disk (/dev/full takes no byte) the reason is the write's, and
+// libxml2 prints nothing of its own.
+TEST(SvgDrawing, OnAFullDiskSaysWhyAndLibxmlSaysNothing) {
+  DrawingPlan plan;
+  PlanLayer meridian;
+  meridian.layer = SceneLayer::kMeridian;
+  PlanRun strips;
+  strips.subpaths = {{{0, 0}, {30, 40}}};
+  meridian.runs = std::vector<PlanRun>(2000, strips);
+  plan.layers = {meridian};
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  ASSERT_NE(full, nullptr);
+  std::string error;
+  testing::internal::CaptureStderr();
+  const bool written = writeSvgDrawing(plan, full, error);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  std::fclose(full);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "No space left on device");
+  EXPECT_EQ(printed, "");
+}
+
 }  // namespace
