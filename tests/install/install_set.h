@@ -1,6 +1,6 @@
 // Every file an install puts under its DESTDIR with the prefix /usr, and so
 // every file of the Debian package: the two programs, the renderer's video
-// plugin, their manual pages, the desktop entry and its icons, the examples,
+// plugin, the Python module, their manual pages, the desktop entry and its icons, the examples,
 // the page in one file and the user documentation.
 // Nothing else may be installed (no test, benchmark or fuzz file).
 #pragma once
@@ -22,6 +22,9 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
   static const std::vector<InstalledFile> files = {
       {"usr/bin/quadrivue", true},
       {"usr/bin/quadrivue-render", true},
+      {"usr/lib/python3/dist-packages/quadrivue/__init__.py", false},
+      {std::string("usr/lib/python3/dist-packages/quadrivue/") + QUADRIVUE_PYTHON_EXTENSION, false},
+      {"usr/lib/python3/dist-packages/quadrivue/_renderer.py", false},
       {"usr/lib/quadrivue/quadrivue-render-video.so", false},
       {"usr/share/applications/quadrivue.desktop", false},
       {"usr/share/doc/quadrivue/README.md", false},
@@ -42,6 +45,7 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
       {"usr/share/man/man1/quadrivue-render.1.gz", false},
       {"usr/share/man/man1/quadrivue.1.gz", false},
       {"usr/share/quadrivue/examples/README.md", false},
+      {"usr/share/quadrivue/examples/parameter_sweep.ipynb", false},
       {"usr/share/quadrivue/examples/rotation_xq.txt", false},
       {"usr/share/quadrivue/examples/rotation_zq.txt", false},
       {"usr/share/quadrivue/examples/stepped_rotation.txt", false},

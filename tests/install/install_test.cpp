@@ -84,6 +84,28 @@ TEST_F(InstallTest, InstalledRendererWritesAVideoWithTheInstalledPlugin) {
   EXPECT_TRUE(video == readFile(scratch_.path() + "/built.gif"));
 }
 
+// The installed module runs the installed renderer, wherever the tree lies,
+// and its pictures are the build tree's.
+TEST_F(InstallTest, InstalledPythonModuleRunsTheInstalledRenderer) {
+  const std::string script =
+      "import quadrivue, quadrivue._renderer as r\n"
+      "print(r.RENDERER)\n"
+      "quadrivue.View().press('>>').orbit(30, -20).png('" +
+      scratch_.path() + "/python.png')\n";
+  const CommandRun run = runCommand(
+      {"/usr/bin/python3", "-c", script}, tree_.path(kExamples),
+      {"PYTHONPATH=" + tree_.path("usr/lib/python3/dist-packages"), "PYTHONDONTWRITEBYTECODE=1"});
+  ASSERT_TRUE(run.ran && run.exitCode == 0) << describe(run);
+  EXPECT_EQ(run.out, tree_.path("usr/bin/quadrivue-render") + "\n");
+  const CommandRun built = runCommand({QUADRIVUE_RENDER_BINARY, "--keys", ">>", "--orbit", "30,-20",
+                                       "--out", scratch_.path() + "/built.png"},
+                                      tree_.path(kExamples));
+  ASSERT_TRUE(built.ran && built.exitCode == 0) << describe(built);
+  const std::string picture = readFile(scratch_.path() + "/python.png");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == readFile(scratch_.path() + "/built.png"));
+}
+
 TEST_F(InstallTest, InstalledRendererPrintsTheProjectVersion) {
   const CommandRun run = runCommand({tree_.path("usr/bin/quadrivue-render"), "--version"});
   ASSERT_TRUE(run.ran) << describe(run);

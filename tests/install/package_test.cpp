@@ -107,12 +107,12 @@ TEST_F(PackageTest, ControlFieldsNameThePackageAndItsRunTimeLibraries) {
   const std::set<std::string> names = dependedNames(depends);
   // Computed from the binaries: the toolkit, GLU, GL, libpng, gl2ps,
   // FFmpeg's libraries, libxml2, qpdf and Assimp (the SVG, the PDF and the
-  // meshes) and the C++ run time; and the renderer's X server, which no
-  // binary links.
+  // meshes) and the C++ run time; the renderer's X server, which no binary
+  // links; and the Python module's interpreter and numpy.
   for (const char* library :
        {"libglut3.12", "libglu1-mesa", "libpng16-16", "libgl2ps1.4", "libavformat59",
         "libavcodec59", "libswscale6", "libavutil57", "libxml2", "libqpdf29", "libassimp5",
-        "libstdc++6", "libc6", "xvfb"}) {
+        "libstdc++6", "libc6", "xvfb", "python3", "python3-numpy"}) {
     EXPECT_EQ(names.count(library), 1u) << library << " in " << depends;
   }
   EXPECT_TRUE(names.count("libgl1") + names.count("libopengl0") + names.count("libglx0") > 0)
