@@ -1,20 +1,13 @@
 #include "app/input.h"
 
 #include "app/frame.h"
+#include "app/shared_facts.h"
 #include "app/viewer_globals.h"
 
 namespace {
 
 // The float nearest to 0.1; each press adds or subtracts it in float.
 constexpr float kProjectionStep = 0.1f;
-
-constexpr int kLeftButton = 0;
-constexpr int kMiddleButton = 1;
-constexpr int kRightButton = 2;
-
-// Only whole multiples of 10 pixels within one event pan; the integer
-// division truncates toward zero.
-constexpr int kPixelsPerPanStep = 10;
 
 int toggled(int flag) { return 1 - flag; }
 

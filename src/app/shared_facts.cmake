@@ -18,6 +18,17 @@ set(QUADRIVUE_MAX_DRAG_PIXELS 1000000)
 # The frames a script draws: this many for each key, and for each drag.
 set(QUADRIVUE_FRAMES_PER_KEY 1)
 set(QUADRIVUE_FRAMES_PER_DRAG 1)
+# The toolkit's mouse buttons as the viewer's mouse callback takes them (the
+# browser numbers them alike): a left drag orbits, a middle one pans, a
+# right one zooms.
+set(QUADRIVUE_LEFT_BUTTON 0)
+set(QUADRIVUE_MIDDLE_BUTTON 1)
+set(QUADRIVUE_RIGHT_BUTTON 2)
+# A pan moves one step for each whole this many pixels of one movement (the
+# integer division truncates toward zero).
+set(QUADRIVUE_PIXELS_PER_PAN_STEP 10)
+# An orbit turns one radian for this many pixels of movement.
+set(QUADRIVUE_PIXELS_PER_RADIAN 200)
 
 # Both languages take these as string literals as they are.
 foreach(fact QUADRIVUE_COLLECTION_FILE_NAME QUADRIVUE_FRAME_RULE_LINE)

@@ -6,13 +6,14 @@
 // release, as quadrivue-render plays --orbit, --pan and --zoom), so the
 // event log and the link keep it as that drag.
 import { allElements, dataOf } from "./page_elements.js";
+import { kPixelsPerPanStep, kPixelsPerRadian } from "./shared_facts.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 
-// 0.1 radian at the viewer's 200 pixels a radian.
-export const kOrbitPixels = 20;
-// The viewer pans 0.1 for each whole 10 pixels of one movement.
-export const kPanPixels = 10;
+// 0.1 radian.
+export const kOrbitPixels = kPixelsPerRadian / 10;
+// One step of the viewer's pan (0.1).
+export const kPanPixels = kPixelsPerPanStep;
 // A right drag of P pixels upward moves the eye P percent of the way.
 export const kZoomPercent = 10;
 

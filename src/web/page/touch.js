@@ -9,15 +9,16 @@
 // motion (one frame drawn), so two fingers moved at once are one movement.
 import { kLeftButton, kMiddleButton, kPressed, kReleased, kRightButton } from "./toolkit_buttons.js";
 import { PinchZoom } from "./pinch_zoom.js";
+import { kPixelsPerPanStep } from "./shared_facts.js";
 import { pixelOf, windowPoint } from "./window_coordinates.js";
 
 // How far (window pixels) the distance or the midpoint of two fingers must
 // change before the gesture is taken for a pinch or a pan.
 const kSettle = 6;
-// The viewer pans by whole tenths of one movement, so a pan's movements are
-// passed on in whole parts of this many pixels, the rest kept for the next:
-// a slow drag of many small moves still pans.
-const kPanPart = 10;
+// The viewer pans by whole steps of one movement, so a pan's movements are
+// passed on in whole steps, the rest kept for the next: a slow drag of many
+// small moves still pans.
+const kPanPart = kPixelsPerPanStep;
 
 /** @typedef {{ x: number, y: number }} Point */
 /** @typedef {{ button: number, last: Point }} Drag */
