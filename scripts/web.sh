@@ -22,8 +22,6 @@ source "$root/scripts/lib/private_xvfb.sh"
 source "$root/scripts/lib/web_server.sh"
 # shellcheck source=lib/build_lock.sh
 source "$root/scripts/lib/build_lock.sh"
-# shellcheck source=lib/werror.sh
-source "$root/scripts/lib/werror.sh"
 # shellcheck source=lib/npm_packages.sh
 source "$root/scripts/lib/npm_packages.sh"
 site="$root/build-web"
@@ -60,21 +58,22 @@ esac
 "$root/scripts/install-deps.sh"
 
 # The icons and the preview picture are drawn by the desktop renderer, from
-# the tree that scripts/test.sh and scripts/run.sh build.
+# the tree that scripts/test.sh and scripts/run.sh build (its preset).
 lock_build_tree web "$root/build"
 mkdir -p "$tree"
 log="$tree/web-build.log"
-{ cmake -S "$root" -B "$root/build" && cmake --build "$root/build" -j "$(nproc)" --target quadrivue-render; } \
+{ cmake -S "$root" --preset release && cmake --build "$root/build" -j "$(nproc)" --target quadrivue-render; } \
   >"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
 renderer="$root/build/src/headless/quadrivue-render"
 [[ -x $renderer ]] || { echo "web: the desktop build made no $renderer" >&2; exit 1; }
 unlock_build_tree
 
-# Built for size: the page's first frame waits for every byte of it.
+# Built for size (the page's first frame waits for every byte of it), with
+# the toolchain and the renderer above: all of it the web preset's
+# (CMakePresets.json).
 lock_build_tree web "$tree"
-emcmake cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=MinSizeRel -DQUADRIVUE_WEB_SITE="$site" \
-  -DQUADRIVUE_RENDERER="$renderer" "$(werror_option)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
-cmake --build "$tree" -j "$(nproc)" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; exit 1; }
+(cd "$root" && cmake --preset web && cmake --build --preset web) >>"$log" 2>&1 ||
+  { tail -n 40 "$log" >&2; exit 1; }
 unlock_build_tree
 
 if [[ $mode == build ]]; then
