@@ -1,6 +1,9 @@
 #include "outputs/plugin_library.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "affine/quoted_name.h"
+#include "outputs/sha256.h"
 
 namespace {
 
@@ -33,14 +37,118 @@ struct Loaded {
   std::string failure;
 };
 
-Loaded load(const std::string& fileName, const std::string& what, const char* symbol) {
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  return "not a regular file";
+}
+
+// A descriptor closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads the plugin at `file` whole into `copy` (a memory file, or -1 for
+// none) and gives its digest; empty with the reason in `error`.
+std::string readAndCopy(int file, int copy, std::string& error) {
+  Sha256 sha;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    const ssize_t got = read(file, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      error = std::strerror(errno);
+      return "";
+    }
+    if (got == 0) break;
+    sha.update(buffer.data(), static_cast<std::size_t>(got));
+    if (copy >= 0 && !writeAll(copy, buffer.data(), static_cast<std::size_t>(got))) {
+      error = std::string("cannot copy it to memory: ") + std::strerror(errno);
+      return "";
+    }
+  }
+  return sha.hexDigest();
+}
+
+// The plugin at `path` checked, and opened for dlopen as the bytes that were
+// checked: the memory file they were copied to, sealed; where the kernel
+// has no memory files (before Linux 3.17), the plugin's own descriptor.
+// -1 with the reason in `error`.
+int checkedCopy(const std::string& path, const std::string& sha256, int& file, std::string& error) {
+  file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (file < 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  struct stat status;
+  if (fstat(file, &status) != 0) {
+    error = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    error = std::string("it is ") + kindOf(status.st_mode);
+    return -1;
+  }
+  int copy = memfd_create("quadrivue-plugin", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  const std::string digest = readAndCopy(file, copy, error);
+  if (digest.empty() || digest != sha256) {
+    if (!digest.empty()) {
+      error = "it is not the plugin this renderer was built with (its SHA-256 differs)";
+    }
+    if (copy >= 0) close(copy);
+    return -1;
+  }
+  if (copy < 0) return file;
+  if (fcntl(copy, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+    error = std::string("cannot seal its copy: ") + std::strerror(errno);
+    close(copy);
+    return -1;
+  }
+  return copy;
+}
+
+Loaded load(const std::string& fileName, const std::string& what, const char* symbol,
+            const std::string& sha256) {
   Loaded loaded;
   const std::string path = pluginPath(fileName, loaded.failure);
   if (path.empty()) return loaded;
-  // dlerror's text names the file.
-  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  int fileFd = -1;
+  std::string reason;
+  const int checkedFd = checkedCopy(path, sha256, fileFd, reason);
+  const Descriptor file(fileFd);
+  const Descriptor checked(checkedFd != fileFd ? checkedFd : -1);
+  if (checkedFd < 0) {
+    loaded.failure = what + " cannot be loaded: " + quotedName(path) + ": " + reason;
+    return loaded;
+  }
+  const std::string checkedName = "/proc/self/fd/" + std::to_string(checkedFd);
+  void* library = dlopen(checkedName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
-    loaded.failure = what + " cannot be loaded: " + dlerror();
+    loaded.failure = what + " cannot be loaded: " + quotedName(path) + ": " + dlerror();
     return loaded;
   }
   using Entry = const void* (*)();
@@ -61,11 +169,11 @@ std::string pluginPath(const std::string& fileName, std::string& error) {
 }
 
 const void* loadPluginEntry(const std::string& fileName, const std::string& what,
-                            const char* symbol, std::string& error) {
+                            const char* symbol, const std::string& sha256, std::string& error) {
   static std::map<std::string, Loaded> plugins;
   auto found = plugins.find(fileName);
   if (found == plugins.end()) {
-    found = plugins.emplace(fileName, load(fileName, what, symbol)).first;
+    found = plugins.emplace(fileName, load(fileName, what, symbol, sha256)).first;
   }
   if (found->second.entry == nullptr) error = found->second.failure;
   return found->second.entry;

@@ -3,6 +3,7 @@
 #include "affine/quoted_name.h"
 #include "outputs/plugin_library.h"
 #include "outputs/video_encoder.h"
+#include "outputs/video_plugin_digest.h"
 #include "posix/exit_cleanup.h"
 
 namespace {
@@ -13,8 +14,8 @@ constexpr const char* kVideoPluginName = "the video plugin";
 // nullptr with `error` when the plugin cannot be loaded, or is of another
 // build.
 const VideoPlugin* loadPlugin(std::string& error) {
-  const auto* plugin = static_cast<const VideoPlugin*>(
-      loadPluginEntry(kVideoPluginFile, kVideoPluginName, kVideoPluginSymbol, error));
+  const auto* plugin = static_cast<const VideoPlugin*>(loadPluginEntry(
+      kVideoPluginFile, kVideoPluginName, kVideoPluginSymbol, kVideoPluginSha256, error));
   if (plugin != nullptr && plugin->interface != kVideoPluginInterface) {
     std::string ignored;
     error = std::string(kVideoPluginName) + " " +

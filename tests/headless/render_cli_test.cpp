@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -128,8 +130,8 @@ TEST_F(RenderCli, AVideoNeedsThePluginBesideTheProgram) {
   EXPECT_EQ(video.out, "");
   EXPECT_EQ(video.err, "quadrivue-render: cannot write v.mp4: the video plugin cannot be loaded: " +
                            dir.path() +
-                           "/bin/../lib/quadrivue/quadrivue-render-video.so: cannot open shared "
-                           "object file: No such file or directory\n");
+                           "/bin/../lib/quadrivue/quadrivue-render-video.so: No such file or "
+                           "directory\n");
   EXPECT_TRUE(directoryEntries(work).empty());
 
   const ProgramRun picture = runToEnd(program, {"--out", "a.png"}, work, 0, 60.0);
@@ -137,6 +139,86 @@ TEST_F(RenderCli, AVideoNeedsThePluginBesideTheProgram) {
   EXPECT_EQ(WEXITSTATUS(picture.status), 0) << picture.err;
   EXPECT_EQ(directoryEntries(work), std::vector<std::string>{"a.png"});
 }
+
+// The plugin is checked before it is loaded: what lies at its place must be
+// a regular file, opened without waiting (a FIFO is refused at once), with
+// the very bytes the renderer was built with. Anything else is refused
+// before anything is drawn and none of its code runs: a shared object that
+// passes for the plugin by name, symbol and interface number would leave a
+// mark from its constructor. A copy of the plugin itself is taken.
+struct PluginCase {
+  const char* name;
+  std::function<bool(const std::string&)> make;  // the file at the plugin's place
+  const char* reason;                            // "" when it is taken
+};
+
+class PluginAtItsPlace : public RenderCli, public testing::WithParamInterface<PluginCase> {};
+
+TEST_P(PluginAtItsPlace, IsCheckedBeforeItIsLoaded) {
+  for (const char* sub : {"/bin", "/lib", "/lib/quadrivue", "/work"}) {
+    ASSERT_EQ(mkdir((dir.path() + sub).c_str(), 0755), 0);
+  }
+  const std::string program = dir.path() + "/bin/quadrivue-render";
+  ASSERT_TRUE(dir.write("bin/quadrivue-render", readFile(QUADRIVUE_RENDER_BINARY)));
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  const std::string plugin = dir.path() + "/lib/quadrivue/quadrivue-render-video.so";
+  ASSERT_TRUE(GetParam().make(plugin));
+  const std::string mark = dir.path() + "/loaded";
+  setenv("QUADRIVUE_FOREIGN_PLUGIN_MARK", mark.c_str(), 1);
+  const ProgramRun video =
+      runToEnd(program, {"--keys", ">", "--video", "v.gif"}, dir.path() + "/work", 0, 60.0);
+  unsetenv("QUADRIVUE_FOREIGN_PLUGIN_MARK");
+  ASSERT_TRUE(video.ended && WIFEXITED(video.status)) << "wait status " << video.status;
+  EXPECT_NE(access(mark.c_str(), F_OK), 0) << "a foreign plugin's code ran";
+  if (std::string(GetParam().reason).empty()) {
+    EXPECT_EQ(WEXITSTATUS(video.status), 0) << video.err;
+    EXPECT_EQ(directoryEntries(dir.path() + "/work"), std::vector<std::string>{"v.gif"});
+    return;
+  }
+  EXPECT_EQ(WEXITSTATUS(video.status), 2);
+  EXPECT_EQ(video.out, "");
+  EXPECT_EQ(
+      video.err,
+      "quadrivue-render: cannot write v.gif: the video plugin cannot be loaded: " + dir.path() +
+          "/bin/../lib/quadrivue/quadrivue-render-video.so: " + GetParam().reason + "\n");
+  EXPECT_TRUE(directoryEntries(dir.path() + "/work").empty());
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+const char kNotOurs[] = "it is not the plugin this renderer was built with (its SHA-256 differs)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PluginAtItsPlace,
+    testing::Values(
+        PluginCase{"ItsOwnBytes",
+                   [](const std::string& path) {
+                     return writeFile(path, readFile(QUADRIVUE_VIDEO_PLUGIN));
+                   },
+                   ""},
+        PluginCase{"Truncated",
+                   [](const std::string& path) {
+                     const std::string bytes = readFile(QUADRIVUE_VIDEO_PLUGIN);
+                     return writeFile(path, bytes.substr(0, bytes.size() / 2));
+                   },
+                   kNotOurs},
+        // Ours by name, symbol and interface number, as another build's is.
+        PluginCase{"AnotherSharedObject",
+                   [](const std::string& path) {
+                     return writeFile(path, readFile(QUADRIVUE_FOREIGN_PLUGIN));
+                   },
+                   kNotOurs},
+        PluginCase{"AFifo", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; },
+                   "it is a FIFO"},
+        PluginCase{"ADirectory",
+                   [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; },
+                   "it is a directory"}),
+    [](const testing::TestParamInfo<PluginCase>& info) { return std::string(info.param.name); });
 
 // FFmpeg's libraries are loaded by a run that writes a video and by no
 // other: the dynamic loader's own account of the files it opened

@@ -1,0 +1,46 @@
+// SHA-256 against FIPS 180-4's examples and sha256sum, across block edges.
+#include "outputs/sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+std::string digestOf(const std::string& text, std::size_t piece) {
+  Sha256 sha;
+  for (std::size_t at = 0; at < text.size(); at += piece) {
+    sha.update(text.data() + at, std::min(piece, text.size() - at));
+  }
+  return sha.hexDigest();
+}
+
+struct DigestCase {
+  std::string text;
+  const char* digest;
+};
+
+TEST(Sha256, GivesTheStandardsDigestsInAnyPieces) {
+  const DigestCase cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      // 55, 56 and 64 bytes: the length fits after the padding, or needs a
+      // block of its own.
+      {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+      {std::string(56, 'a'), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const DigestCase& c : cases) {
+    SCOPED_TRACE(c.text.size());
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{4096}}) {
+      EXPECT_EQ(digestOf(c.text, piece), c.digest);
+    }
+  }
+}
+
+}  // namespace
