@@ -66,13 +66,17 @@ check_link() {
   fi
 }
 
-# A name in code with a hump (onKey, FrameScene, RenderOutputs::prepare)
-# is a function, type or constant of the code, the scripts or the page.
+# A name in code with a hump (onKey, FrameScene, RenderOutputs::prepare),
+# and a benchmark's, is a function, type or constant of the code, the
+# scripts or the page.
 check_name() {
   local doc=$1 span=$2 part
+  # A benchmark with its arguments: BM_MeridianComposed/rot90.
+  [[ $span =~ ^(BM_[A-Za-z0-9_]+)/ ]] && span=${BASH_REMATCH[1]}
   [[ $span =~ ^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*(\(\))?$ ]] || return 0
   span=${span%'()'}
-  [[ $span == *::* || $span =~ ^[a-z][a-z0-9]*[A-Z] || $span =~ ^[A-Z][a-z0-9]+[A-Z] ]] || return 0
+  [[ $span == *::* || $span =~ ^[a-z][a-z0-9]*[A-Z] || $span =~ ^[A-Z][a-z0-9]+[A-Z] ||
+    $span == BM_* ]] || return 0
   for part in ${span//::/ }; do
     git grep -qwF -e "$part" -- ':!*.md' || complain "$doc" "no $part in the code"
   done
