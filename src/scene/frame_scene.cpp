@@ -1,7 +1,5 @@
 #include "scene/frame_scene.h"
 
-#include <utility>
-
 namespace {
 
 // Room for a frame at the viewer's step of 15 degrees with every part shown
@@ -59,12 +57,16 @@ void FrameScene::setLineWidth(SceneLayer layer, float width) {
 }
 
 void FrameScene::beginBlock(SceneLayer layer, LinePrimitive primitive) {
+  beginBlockAt(layer, primitive, static_cast<int>(vertices.size()));
+}
+
+void FrameScene::beginBlockAt(SceneLayer layer, LinePrimitive primitive, int first) {
   LineBlock block;
   block.layer = layer;
   block.primitive = primitive;
   block.colour = colour_;
   block.width = width_;
-  block.firstVertex = static_cast<int>(vertices.size());
+  block.firstVertex = first;
   SceneStep step;
   step.kind = SceneStepKind::kLines;
   step.layer = layer;
@@ -90,13 +92,13 @@ void FrameScene::addVertex(double x, double y, double z) {
   ++blocks.back().vertexCount;
 }
 
-void FrameScene::addSolid(SceneSolid solid) {
-  solid.colour = colour_;
+void FrameScene::addSolid(const SceneSolid& solid) {
   SceneStep step;
   step.kind = SceneStepKind::kSolid;
   step.layer = solid.layer;
   step.index = static_cast<int>(solids.size());
-  solids.push_back(std::move(solid));
+  solids.push_back(solid);
+  solids.back().colour = colour_;
   steps.push_back(step);
 }
 

@@ -29,6 +29,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "geom/point3.h"
@@ -51,10 +54,33 @@ inline bool operator==(const SceneColour& a, const SceneColour& b) {
   return a.r == b.r && a.g == b.g && a.b == b.b;
 }
 
+// Left unset when default-constructed, so that the scene's storage can make
+// room for vertices without filling it first; write SceneVertex{} for zero.
 struct SceneVertex {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
+  double x;
+  double y;
+  double z;
+};
+
+// std::allocator, except that the room a resize makes is left as it is
+// rather than filled, for a builder that makes room and then writes it.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  explicit UnfilledAllocator(const UnfilledAllocator<U>& /*other*/) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 struct LineBlock {
@@ -84,7 +110,7 @@ struct SceneSolid {
   SceneLayer layer = SceneLayer::kAxes;
   SolidShape shape = SolidShape::kCone;
   SceneColour colour;
-  SceneVertex translation;
+  SceneVertex translation{};
   bool rotated = false;
   SceneRotation rotation;
   // The cone's base radius or the sphere's radius.
@@ -139,18 +165,22 @@ class FrameScene {
   std::vector<SceneStep> steps;
   std::vector<LineBlock> blocks;
   std::vector<SceneSolid> solids;
-  std::vector<SceneVertex> vertices;
+  std::vector<SceneVertex, UnfilledAllocator<SceneVertex>> vertices;
 
   // Building: each call appends a step.
   void setColour(SceneLayer layer, SceneColour colour);
   void setLineWidth(SceneLayer layer, float width);
   // Begins a block with the current colour and width; vertices follow.
   void beginBlock(SceneLayer layer, LinePrimitive primitive);
+  // The same, its vertices written by the caller from vertices[first] on,
+  // who sets vertexCount.
+  void beginBlockAt(SceneLayer layer, LinePrimitive primitive, int first);
   // glColor3f inside the open block: before its first vertex it is the
   // block's own colour, later a new block that continues it.
   void setColourInBlock(SceneColour colour);
   void addVertex(double x, double y, double z);
-  void addSolid(SceneSolid solid);
+  // Drawn in the current colour.
+  void addSolid(const SceneSolid& solid);
   void markStatusLines();
 
   // The state the steps so far leave, as a block begun now would get it.

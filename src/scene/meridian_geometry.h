@@ -40,9 +40,13 @@ class MeridianGeometry {
   // alpha_i+1 is the next strip's A circle and is kept.
   void computeStrip(int strip, MeridianStrip& out);
 
- private:
-  // The projected great circle at alpha_index, from the cache when present.
+  // The projected great circle at alpha index 0 .. stripCount(), its
+  // samplesPerStrip() points, from the cache when present; strip i is
+  // circle(i) and circle(i + 1) interleaved A B A. The pointer stays valid
+  // until the circle after next is asked for.
   const Point3* circle(int alphaIndex);
+
+ private:
   void computeCircle(int alphaIndex, Point3* out) const;
 
   int stripCount_ = 0;
