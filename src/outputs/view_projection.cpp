@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "view/look_at.h"
+
 namespace {
 
 using Matrix = std::array<double, 16>;
@@ -17,18 +19,6 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
     }
   }
   return m;
-}
-
-void normalise(double v[3]) {
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (length == 0.0) return;
-  for (int i = 0; i < 3; ++i) v[i] /= length;
-}
-
-void cross(const double a[3], const double b[3], double out[3]) {
-  out[0] = a[1] * b[2] - a[2] * b[1];
-  out[1] = a[2] * b[0] - a[0] * b[2];
-  out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
 // The part of the segment where d(t) = da + t (db - da) >= 0.
@@ -54,39 +44,19 @@ ClipPoint lerp(const ClipPoint& a, const ClipPoint& b, double t) {
 ViewProjection lookAtPerspective(Point3 eye, Point3 target, Point3 up, double fovyDegrees,
                                  double aspect, double nearPlane, double farPlane, int width,
                                  int height) {
-  double forward[3] = {target.x - static_cast<double>(eye.x), target.y - static_cast<double>(eye.y),
-                       target.z - static_cast<double>(eye.z)};
-  double upward[3] = {up.x, up.y, up.z};
-  normalise(forward);
-  double side[3];
-  cross(forward, upward, side);
-  normalise(side);
-  double trueUp[3];
-  cross(side, forward, trueUp);
-  Matrix rotation{};
-  for (int c = 0; c < 3; ++c) {
-    rotation[c * 4 + 0] = side[c];
-    rotation[c * 4 + 1] = trueUp[c];
-    rotation[c * 4 + 2] = -forward[c];
-  }
-  rotation[15] = 1.0;
+  const double from[3] = {eye.x, eye.y, eye.z};
+  const double to[3] = {target.x, target.y, target.z};
+  const double upward[3] = {up.x, up.y, up.z};
+  const Matrix rotation = lookAtRotation<double>(from, to, upward);
   Matrix translation{};
   translation[0] = translation[5] = translation[10] = translation[15] = 1.0;
   translation[12] = -eye.x;
   translation[13] = -eye.y;
   translation[14] = -eye.z;
 
-  const double f = 1.0 / std::tan(fovyDegrees * 3.141592653589793 / 360.0);
-  Matrix projection{};
-  projection[0] = f / aspect;
-  projection[5] = f;
-  projection[10] = (farPlane + nearPlane) / (nearPlane - farPlane);
-  projection[11] = -1.0;
-  projection[14] = 2.0 * farPlane * nearPlane / (nearPlane - farPlane);
-
   ViewProjection view;
   view.modelView = multiply(rotation, translation);
-  view.projection = projection;
+  view.projection = perspectiveMatrix(fovyDegrees, aspect, nearPlane, farPlane);
   view.width = width;
   view.height = height;
   return view;
