@@ -11,6 +11,7 @@
 #include "affine/quoted_name.h"
 #include "outputs/frame_names.h"
 #include "outputs/mesh_format.h"
+#include "outputs/output_file.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
   if (options.mesh) {
     outputs.push_back({"--mesh", options.mesh->path});
     if (options.mesh->format == MeshFormat::kObj) {
-      outputs.push_back({"the .mtl of --mesh", materialLibraryPath(options.mesh->path)});
+      outputs.push_back(
+          {"the .mtl of --mesh", materialLibraryPath(outputTargetOf(options.mesh->path))});
     }
   }
   return outputs;

@@ -1,5 +1,6 @@
 #include "headless/render_outputs.h"
 
+#include "affine/quoted_name.h"
 #include "app/current_scene.h"
 #include "headless/current_view.h"
 #include "headless/render_version.h"
@@ -39,11 +40,21 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
   return prepareMesh(error);
 }
 
+// An .obj's library goes beside the file the .obj's name reaches (through a
+// link), where a reader of that file looks for it.
 bool RenderOutputs::prepareMesh(std::string& error) {
   if (!options_.mesh) return true;
   if (!mesh_.open(options_.mesh->path, error)) return false;
-  return options_.mesh->format != MeshFormat::kObj ||
-         materials_.open(materialLibraryPath(options_.mesh->path), error);
+  if (options_.mesh->format != MeshFormat::kObj) return true;
+  const std::string library = materialLibraryName(mesh_.target());
+  const std::string refusal = mtllibRefusal(library);
+  if (!refusal.empty()) {
+    error = mesh_.failure("its material library " + quotedName(library) +
+                          " cannot be named in its mtllib line: " + refusal);
+    mesh_.discard();
+    return false;
+  }
+  return materials_.open(materialLibraryPath(mesh_.target()), error);
 }
 
 bool RenderOutputs::wantsPixels(int number) const {
@@ -93,12 +104,11 @@ bool RenderOutputs::finishMesh(std::string& error) {
       buildMeshScene(scene, options_.tubeRadius.value_or(defaultTubeRadius(scene)));
   const bool obj = options_.mesh->format == MeshFormat::kObj;
   std::string reason;
-  if (!writeMeshFile(mesh, options_.mesh->format, options_.mesh->path, mesh_.stream(),
+  if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),
                      obj ? materials_.stream() : nullptr, reason)) {
     error = mesh_.failure(reason);
     return false;
   }
-  // The library first: the .obj names it.
-  if (obj && !materials_.commit(error)) return false;
-  return mesh_.commit(error);
+  // The library first, which the .obj names; the two as one.
+  return obj ? OutputFile::commitPair(materials_, mesh_, error) : mesh_.commit(error);
 }

@@ -170,11 +170,17 @@ bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& 
   const std::unique_ptr<aiScene> scene = sceneOf(mesh, format);
   Assimp::Exporter exporter;
   auto* streams = new OutputStreams();
-  streams->add(path, stream);
-  if (format == MeshFormat::kObj) streams->add(materialLibraryPath(path), materials);
+  // Assimp names the .obj's library after the name it is given, from its
+  // last dot and its last slash or backslash: it is given the library's own
+  // name with the .obj's extension, whatever the path's directories hold.
+  const std::string library = materialLibraryName(path);
+  const std::string name =
+      format == MeshFormat::kObj ? library.substr(0, library.size() - 4) + ".obj" : path;
+  streams->add(name, stream);
+  if (format == MeshFormat::kObj) streams->add(library, materials);
   exporter.SetIOHandler(streams);
   errno = 0;
-  const bool exported = exporter.Export(scene.get(), exporterOf(format), path) == aiReturn_SUCCESS;
+  const bool exported = exporter.Export(scene.get(), exporterOf(format), name) == aiReturn_SUCCESS;
   // A write that failed is the reason, whatever Assimp made of it.
   if (const int failedWith = streams->failure(); failedWith != 0) {
     error = std::strerror(failedWith);

@@ -14,7 +14,9 @@
 #include "outputs/mesh_format.h"
 #include "outputs/mesh_scene.h"
 
-// `materials` is the stream for materialLibraryPath(path), for an .obj only.
-// False with the reason in `error` when Assimp failed.
+// `materials` is the stream for materialLibraryPath(path), for an .obj only,
+// whose mtllib line says materialLibraryName(path) (which mtllibRefusal
+// must have let through). False with the reason in `error` when Assimp or a
+// write failed.
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
                    std::FILE* stream, std::FILE* materials, std::string& error);

@@ -29,3 +29,20 @@ std::optional<MeshFormat> meshFormatOf(const std::string& path) {
 std::string materialLibraryPath(const std::string& objPath) {
   return objPath.substr(0, extensionDot(objPath)) + ".mtl";
 }
+
+std::string materialLibraryName(const std::string& objPath) {
+  const std::string path = materialLibraryPath(objPath);
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string mtllibRefusal(const std::string& name) {
+  for (const char c : name) {
+    if (c == '\n' || c == '\r') return "it holds a line break";
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return "it holds a control character";
+    if (c == ' ') return "it holds a space";
+    if (c == '\\') return "it holds a backslash";
+  }
+  return "";
+}

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -268,7 +269,7 @@ bool OutputFile::open(const std::string& path, std::string& error) {
   return true;
 }
 
-bool OutputFile::commit(std::string& error) {
+bool OutputFile::complete(std::string& error) {
   if (temporary_.empty()) return failWith(error, path_, "it was not opened");
   errno = 0;
   bool ok = stream_ == nullptr || (std::fflush(stream_) == 0 && std::ferror(stream_) == 0);
@@ -283,21 +284,123 @@ bool OutputFile::commit(std::string& error) {
     reason = errno;
   }
   stream_ = nullptr;
-  if (ok) {
-    CleanupSignalsHeld held;
-    if (std::rename(temporary_.c_str(), target_.c_str()) == 0) {
-      keepOnExit(cleanupSlot_);
-      cleanupSlot_ = -1;
-      temporary_.clear();
-      // The file is whole under its name by now; only its durability is
-      // in doubt, and that is said.
-      if (!syncDirectory(directoryOf(target_))) return failWith(error, path_, std::strerror(errno));
-      return true;
-    }
-    reason = errno;
-  }
+  if (ok) return true;
   discard();
   return failWith(error, path_, reason != 0 ? std::strerror(reason) : "write failed");
+}
+
+void OutputFile::renamed() {
+  keepOnExit(cleanupSlot_);
+  cleanupSlot_ = -1;
+  temporary_.clear();
+}
+
+bool OutputFile::commit(std::string& error) {
+  if (!complete(error)) return false;
+  {
+    CleanupSignalsHeld held;
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+      const int reason = errno;
+      discard();
+      return failWith(error, path_, std::strerror(reason));
+    }
+    renamed();
+  }
+  // The file is whole under its name by now; only its durability is in
+  // doubt, and that is said.
+  if (!syncDirectory(directoryOf(target_))) return failWith(error, path_, std::strerror(errno));
+  return true;
+}
+
+namespace {
+
+// What a file replaced in a pair's commit left, so that it can be put back.
+enum class Replaced { kNothing, kExchanged, kLinked };
+
+// Puts `temporary` over `target`, keeping what was there: swapped into the
+// temporary file's name (RENAME_EXCHANGE), or, where the file system cannot
+// swap, linked at `backup` first. False with errno.
+bool replaceKeeping(const std::string& temporary, const std::string& target,
+                    const std::string& backup, Replaced& replaced) {
+  replaced = Replaced::kExchanged;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
+    return true;
+  if (errno == ENOENT) {
+    replaced = Replaced::kNothing;
+    return std::rename(temporary.c_str(), target.c_str()) == 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  replaced = Replaced::kLinked;
+  if (link(target.c_str(), backup.c_str()) != 0) return false;
+  if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  const int reason = errno;
+  unlink(backup.c_str());
+  errno = reason;
+  return false;
+}
+
+// Undoes replaceKeeping; false with errno.
+bool putBack(const std::string& temporary, const std::string& target, const std::string& backup,
+             Replaced replaced) {
+  switch (replaced) {
+    case Replaced::kExchanged:
+      return renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    case Replaced::kLinked:
+      return std::rename(backup.c_str(), target.c_str()) == 0;
+    case Replaced::kNothing:
+      return unlink(target.c_str()) == 0;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool OutputFile::commitPair(OutputFile& first, OutputFile& second, std::string& error) {
+  if (!first.complete(error)) {
+    second.discard();
+    return false;
+  }
+  if (!second.complete(error)) {
+    first.discard();
+    return false;
+  }
+  {
+    CleanupSignalsHeld held;
+    const std::string backup = first.temporary_ + "~";
+    Replaced replaced = Replaced::kNothing;
+    if (!replaceKeeping(first.temporary_, first.target_, backup, replaced)) {
+      const int reason = errno;
+      first.discard();
+      second.discard();
+      return failWith(error, first.path_, std::strerror(reason));
+    }
+    if (std::rename(second.temporary_.c_str(), second.target_.c_str()) != 0) {
+      const int reason = errno;
+      error = second.failure(std::strerror(reason));
+      if (!putBack(first.temporary_, first.target_, backup, replaced)) {
+        // The old file is kept where the failed swap left it.
+        const std::string& kept = replaced == Replaced::kLinked ? backup : first.temporary_;
+        error += "; the old " + quotedName(first.path_) + " could not be put back (" +
+                 std::strerror(errno) + "), it is " + quotedName(kept);
+        if (replaced == Replaced::kExchanged) first.renamed();
+      }
+      first.discard();
+      second.discard();
+      return false;
+    }
+    // The replaced file is let go: swapped into the temporary file's name,
+    // or kept at the backup.
+    if (replaced == Replaced::kExchanged) unlink(first.temporary_.c_str());
+    if (replaced == Replaced::kLinked) unlink(backup.c_str());
+    first.renamed();
+    second.renamed();
+  }
+  for (const OutputFile* file : {&first, &second}) {
+    if (!syncDirectory(directoryOf(file->target_))) {
+      return failWith(error, file->path_, std::strerror(errno));
+    }
+  }
+  return true;
 }
 
 void OutputFile::discard() {
@@ -309,6 +412,13 @@ void OutputFile::discard() {
   keepOnExit(cleanupSlot_);
   cleanupSlot_ = -1;
   temporary_.clear();
+}
+
+std::string outputTargetOf(const std::string& path) {
+  std::string target;
+  bool exists = false;
+  std::string ignored;
+  return targetOf(path, target, exists, ignored) ? target : path;
 }
 
 bool checkOutputFile(const std::string& path, std::string& error) {

@@ -66,6 +66,18 @@ class OutputFile {
   // with the reason in `error`, the temporary file removed.
   bool commit(std::string& error);
 
+  // commit() for two files that belong together (an .obj and its .mtl):
+  // both are written and synced before either replaces what was there, then
+  // `first` takes its name and `second` its own; when `second` cannot, the
+  // file that `first` replaced is put back (or `first` removed where there
+  // was none), so the two stay a pair, old or new. No signal that the exit
+  // cleanup catches comes in between.
+  static bool commitPair(OutputFile& first, OutputFile& second, std::string& error);
+
+  // The file this output replaces or creates (see the header's comment),
+  // from open on.
+  const std::string& target() const { return target_; }
+
   // Removes the temporary file; the target stays as it was.
   void discard();
 
@@ -76,7 +88,18 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
   Sink sink_;
   int cleanupSlot_ = -1;
+
+  // Flushed, synced and closed, ready to take the target's name; false with
+  // the reason in `error`, the temporary file removed.
+  bool complete(std::string& error);
+  // After the temporary file took the target's name.
+  void renamed();
 };
+
+// The file that an output for `path` would replace or create: `path`, or the
+// regular file a symbolic link there names; `path` itself when that cannot
+// be told (OutputFile::open says why).
+std::string outputTargetOf(const std::string& path);
 
 // Whether `path` could be written now: OutputFile::open, then discard.
 bool checkOutputFile(const std::string& path, std::string& error);

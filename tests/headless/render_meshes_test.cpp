@@ -4,7 +4,9 @@
 // viewer's eye covering the PNG's ink.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -155,6 +157,59 @@ TEST_F(RenderMeshes, AnObjNamesOnlyWhatItAndItsLibraryHold) {
   for (const std::string& name : obj.materials) {
     EXPECT_NE(mtl.find("newmtl " + name), std::string::npos);
   }
+}
+
+// An .obj written through a symbolic link gets its library beside the file
+// the link names, where a reader of that file looks for it; nothing is made
+// beside the link.
+TEST_F(RenderMeshes, AnObjsLibraryGoesBesideTheFileItsNameReaches) {
+  ASSERT_EQ(mkdir(at("real").c_str(), 0755), 0);
+  ASSERT_TRUE(dir.write("real/data.obj", "the old mesh"));
+  ASSERT_EQ(symlink("real/data.obj", at("link.obj").c_str()), 0);
+  render({"--mesh", "link.obj"});
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "link.obj", "real"}));
+  EXPECT_EQ(directoryEntries(at("real")), (std::vector<std::string>{"data.mtl", "data.obj"}));
+  EXPECT_EQ(summariseObj(readFile(at("real/data.obj"))).library, "data.mtl");
+  EXPECT_NE(readFile(at("real/data.mtl")).find("newmtl colour_ff0000"), std::string::npos);
+}
+
+// A name that the .obj's mtllib line cannot hold (one line of names that
+// spaces part) is refused with one line before anything is drawn.
+TEST_F(RenderMeshes, AnObjWhoseLibraryTheMtllibLineCannotNameIsRefused) {
+  const struct {
+    const char* name;
+    const char* shown;
+    const char* why;
+  } cases[] = {
+      {"a\nb.obj", "$'a\\nb", "a line break"},
+      {"a\tb.obj", "$'a\\tb", "a control character"},
+      {"a b.obj", "a b", "a space"},
+      {"a\\b.obj", "a\\b", "a backslash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const RenderRun r = runRenderer({"c.txt", "--mesh", c.name}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string quote = c.shown[0] == '$' ? "'" : "";
+    EXPECT_EQ(r.err, std::string("quadrivue-render: cannot write ") + c.shown + ".obj" + quote +
+                         ": its material library " + c.shown + ".mtl" + quote +
+                         " cannot be named in its mtllib line: it holds " + c.why + "\n");
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"c.txt"});
+  }
+}
+
+// On a full disk (a file-size limit that lets Xvfb write its keymap, 12,368
+// bytes, but not the mesh) the old .obj and its old library stay, both.
+TEST_F(RenderMeshes, AnObjThatCannotBeWrittenLeavesTheOldPair) {
+  ASSERT_TRUE(dir.write("v.obj", "the old mesh"));
+  ASSERT_TRUE(dir.write("v.mtl", "the old colours"));
+  const RenderRun r = runRenderer({"c.txt", "--mesh", "v.obj"}, dir.path(), 14 * 1024);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write v.obj: File too large\n");
+  EXPECT_EQ(readFile(at("v.obj")), "the old mesh");
+  EXPECT_EQ(readFile(at("v.mtl")), "the old colours");
+  EXPECT_EQ(directoryEntries(dir.path()), (std::vector<std::string>{"c.txt", "v.mtl", "v.obj"}));
 }
 
 // The viewer's camera at the start: gluLookAt from (-1.6, 5, 2) at the

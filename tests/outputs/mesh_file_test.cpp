@@ -41,6 +41,22 @@ TEST(MaterialLibraryPath, ReplacesTheExtension) {
   EXPECT_EQ(materialLibraryPath("VIEW.OBJ"), "VIEW.mtl");
 }
 
+// An .obj's mtllib line is one line of names that spaces part; Assimp's
+// writer ends a directory at a backslash. Whatever else a name holds is
+// written as it is.
+TEST(MaterialLibraryName, IsRefusedWhereTheMtllibLineCannotHoldIt) {
+  EXPECT_EQ(materialLibraryName("out/view.obj"), "view.mtl");
+  EXPECT_EQ(materialLibraryName("/a.b/view"), "view.mtl");
+  EXPECT_EQ(mtllibRefusal("view.mtl"), "");
+  EXPECT_EQ(mtllibRefusal("vue d\xc3\xa9j\xc3\xa0-#1.mtl"), "it holds a space");
+  EXPECT_EQ(mtllibRefusal("d\xc3\xa9j\xc3\xa0_#1.mtl"), "");
+  EXPECT_EQ(mtllibRefusal("a\nb.mtl"), "it holds a line break");
+  EXPECT_EQ(mtllibRefusal("a\rb.mtl"), "it holds a line break");
+  EXPECT_EQ(mtllibRefusal("a\tb.mtl"), "it holds a control character");
+  EXPECT_EQ(mtllibRefusal("a\x7f.mtl"), "it holds a control character");
+  EXPECT_EQ(mtllibRefusal("a\\b.mtl"), "it holds a backslash");
+}
+
 // Two colours: a triangle of black and a tetrahedron of grey.
 MeshScene twoParts() {
   MeshScene mesh;

@@ -197,4 +197,49 @@ TEST_F(OutputFileTest, AFailedWriteIsTheReason) {
   }
 }
 
+// Two files as one (an .obj's library, then the .obj): both replaced; or,
+// when the second cannot take its name (a directory was put there
+// meanwhile), the first's old file put back, or the first removed where
+// there was none. No temporary file is left either way.
+TEST_F(OutputFileTest, APairIsReplacedWholeOrNotAtAll) {
+  for (const bool oldLibrary : {true, false}) {
+    for (const bool secondFails : {false, true}) {
+      SCOPED_TRACE(std::string(oldLibrary ? "an old library" : "no library") +
+                   (secondFails ? ", the .obj's name taken" : ""));
+      TempDir pair("quadrivue-output-pair");
+      const std::string library = pair.path() + "/v.mtl";
+      const std::string mesh = pair.path() + "/v.obj";
+      if (oldLibrary) {
+        ASSERT_TRUE(pair.write("v.mtl", "old colours"));
+      }
+      ASSERT_TRUE(pair.write("v.obj", "old mesh"));
+      OutputFile first;
+      OutputFile second;
+      ASSERT_TRUE(first.open(library, error)) << error;
+      ASSERT_TRUE(second.open(mesh, error)) << error;
+      std::fputs("new colours", first.stream());
+      std::fputs("new mesh", second.stream());
+      if (secondFails) {
+        ASSERT_EQ(unlink(mesh.c_str()), 0);
+        ASSERT_EQ(mkdir(mesh.c_str(), 0755), 0);
+      }
+      const bool committed = OutputFile::commitPair(first, second, error);
+      EXPECT_EQ(committed, !secondFails);
+      std::vector<std::string> left = {"v.obj"};
+      if (secondFails) {
+        EXPECT_EQ(error, "cannot write " + mesh + ": Is a directory");
+        if (oldLibrary) {
+          EXPECT_EQ(readFile(library), "old colours");
+          left.insert(left.begin(), "v.mtl");
+        }
+      } else {
+        EXPECT_EQ(readFile(library), "new colours");
+        EXPECT_EQ(readFile(mesh), "new mesh");
+        left.insert(left.begin(), "v.mtl");
+      }
+      EXPECT_EQ(directoryEntries(pair.path()), left);
+    }
+  }
+}
+
 }  // namespace
