@@ -10,6 +10,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/shared_facts.h.in
 # module) links them alone, with a frame routine of its own for the
 # callbacks to call.
 add_library(quadrivue_app_state OBJECT
+  ${CMAKE_CURRENT_LIST_DIR}/accessible_frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/console.cpp
   ${CMAKE_CURRENT_LIST_DIR}/current_scene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/frame_report.cpp

@@ -37,3 +37,10 @@ foreach(fact QUADRIVUE_COLLECTION_FILE_NAME QUADRIVUE_FRAME_RULE_LINE)
   endif()
 endforeach()
 list(JOIN QUADRIVUE_DEFAULT_PROJECTION_VECTOR ", " QUADRIVUE_DEFAULT_PROJECTION_VECTOR_LIST)
+
+# The lens the view is seen through (gluPerspective's field of view in
+# degrees, its near and far planes): where a point lands on the screen, for
+# the words and the sound of a frame as much as for its pixels.
+set(QUADRIVUE_FIELD_OF_VIEW_DEGREES 50)
+set(QUADRIVUE_NEAR_PLANE 0.3)
+set(QUADRIVUE_FAR_PLANE 300)

@@ -16,10 +16,6 @@ namespace {
 constexpr int kWindowX = 100;
 constexpr int kWindowY = 150;
 
-constexpr double kFieldOfViewDegrees = 50.0;
-constexpr double kNearPlane = 0.3;
-constexpr double kFarPlane = 300.0;
-
 // The float size truncates toward zero wherever an int is needed.
 int windowWidthPixels() { return static_cast<int>(viewState.windowWidth); }
 int windowHeightPixels() { return static_cast<int>(viewState.windowHeight); }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/accessible_frame.h"
 #include "app/current_scene.h"
 #include "app/shared_facts.h"
 #include "app/viewer_globals.h"
@@ -111,6 +112,12 @@ py::dict stateOf(ViewSession& session) {
   return d;
 }
 
+std::string descriptionOf(ViewSession& session) {
+  std::string text;
+  session.withState([&text] { text = describeFrame(currentFrameFacts()); });
+  return text;
+}
+
 CollectionSource sourceOf(const std::string& kind, const std::string& path,
                           const std::string& text) {
   CollectionSource source;
@@ -156,5 +163,6 @@ PYBIND11_MODULE(_core, m) {
       .def("report", [](const ViewSession& s) { return py::bytes(s.report()); })
       .def("diagnostics", &ViewSession::diagnostics)
       .def("scene", &sceneOf)
-      .def("state", &stateOf);
+      .def("state", &stateOf)
+      .def("describe", &descriptionOf);
 }

@@ -129,3 +129,14 @@ def test_what_the_viewer_cannot_take_is_refused_and_changes_nothing(scratch, cal
 def test_a_collection_that_cannot_be_opened_raises(scratch, path, error):
     with pytest.raises(error):
         quadrivue.View(path)
+
+
+def test_the_description_says_the_reports_values(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    view = quadrivue.View()
+    text = view.describe()
+    assert text.startswith("The cage: 24 strips of 1800 vertices in all, meridian #1 of 15.\n")
+    assert "The q axis lands at (-6, 0, 0)," in text
+    assert "The step is 0 and the projection vector is (2, 0, 0, 1).\n" in text
+    view.press(">")
+    assert "The step is 1 and" in view.describe()

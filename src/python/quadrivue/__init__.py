@@ -119,6 +119,13 @@ class View:
         ``solids`` (the cones and the ball) and the camera (eye, target, up)."""
         return self._session.scene()
 
+    def describe(self):
+        """The current frame in plain English, as quadrivue-render's
+        --describe writes it: the cage and where it lies on the screen and
+        against the axes, the q axis, the guides, the step and the
+        projection vector."""
+        return self._session.describe()
+
     def svg(self):
         """The renderer's SVG drawing of the current frame, as bytes."""
         return self._render_bytes("--svg", ".svg")
