@@ -59,6 +59,9 @@ Attributes shared(const PlanLayer& layer) {
 class LibxmlErrorsSilenced {
  public:
   LibxmlErrorsSilenced() : handler_(xmlStructuredError), context_(xmlStructuredErrorContext) {
+    // Generic, so that it fits libxml2's handler whether its error is const
+    // (2.12 and later) or not.
+    const xmlStructuredErrorFunc ignore = [](void*, auto) {};
     xmlSetStructuredErrorFunc(nullptr, ignore);
   }
   ~LibxmlErrorsSilenced() { xmlSetStructuredErrorFunc(context_, handler_); }
@@ -66,8 +69,6 @@ class LibxmlErrorsSilenced {
   LibxmlErrorsSilenced& operator=(const LibxmlErrorsSilenced&) = delete;
 
  private:
-  static void ignore(void*, xmlErrorPtr) {}
-
   xmlStructuredErrorFunc handler_;
   void* context_;
 };
