@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "view/look_at.h"
+#include "scene/look_at.h"
 
 namespace {
 

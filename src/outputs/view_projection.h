@@ -15,7 +15,7 @@ struct ViewProjection {
   int height = 600;
 };
 
-// The matrices gluLookAt and gluPerspective make (view/look_at.h), in
+// The matrices gluLookAt and gluPerspective make (scene/look_at.h), in
 // double precision.
 ViewProjection lookAtPerspective(Point3 eye, Point3 target, Point3 up, double fovyDegrees,
                                  double aspect, double nearPlane, double farPlane, int width,

@@ -1,48 +1,27 @@
 #include "scene/screen_lens.h"
 
-#include <cmath>
-
-namespace {
-
-struct Vector {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
-
-Vector difference(const Point3& a, const Point3& b) {
-  return {static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y,
-          static_cast<double>(a.z) - b.z};
-}
-
-double dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vector cross(const Vector& a, const Vector& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Vector normalised(const Vector& v) {
-  const double length = std::sqrt(dot(v, v));
-  if (length == 0.0) return v;
-  return {v.x / length, v.y / length, v.z / length};
-}
-
-}  // namespace
+#include "scene/look_at.h"
 
 ScreenPoint screenPoint(const SceneCamera& camera, const ScreenLens& lens, const SceneVertex& v) {
-  // gluLookAt's frame: forward to the target, side and up square to it.
-  const Vector forward = normalised(difference(camera.target, camera.eye));
-  const Vector side = normalised(cross(forward, {camera.up.x, camera.up.y, camera.up.z}));
-  const Vector up = cross(side, forward);
-  const Vector d{v.x - camera.eye.x, v.y - camera.eye.y, v.z - camera.eye.z};
-  const double depth = dot(d, forward);
-  const double f = 1.0 / std::tan(lens.fieldOfViewDegrees * 3.141592653589793 / 360.0);
+  const double eye[3] = {camera.eye.x, camera.eye.y, camera.eye.z};
+  const double target[3] = {camera.target.x, camera.target.y, camera.target.z};
+  const double up[3] = {camera.up.x, camera.up.y, camera.up.z};
+  // gluLookAt's rotation: its rows are the side, the true up and the way
+  // back from the target.
+  const Matrix4<double> view = lookAtRotation<double>(eye, target, up);
+  const Matrix4<double> projection =
+      perspectiveMatrix(lens.fieldOfViewDegrees, lens.aspect, lens.nearPlane, lens.farPlane);
+  const double d[3] = {v.x - eye[0], v.y - eye[1], v.z - eye[2]};
+  auto along = [&](int row) {
+    return view[row] * d[0] + view[4 + row] * d[1] + view[8 + row] * d[2];
+  };
+  const double depth = -along(2);
   ScreenPoint point;
   point.distance = depth;
   point.inDepth = depth >= lens.nearPlane && depth <= lens.farPlane;
   if (depth > 0.0) {
-    point.x = f / lens.aspect * dot(d, side) / depth;
-    point.y = f * dot(d, up) / depth;
+    point.x = projection[0] * along(0) / depth;
+    point.y = projection[5] * along(1) / depth;
   }
   return point;
 }

@@ -3,7 +3,7 @@
 // the scene would be seen from the origin; a definition here takes its place.
 #include <GL/glu.h>
 
-#include "view/look_at.h"
+#include "scene/look_at.h"
 
 // GLU's rotation in float, multiplied onto the current matrix, then the
 // translation by -eye.

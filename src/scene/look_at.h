@@ -1,6 +1,7 @@
 // The camera's matrices as GLU makes them, with no GL: gluLookAt's rotation
 // and gluPerspective's projection, for whatever has to compute them itself
-// (the page's GL emulation, the renderer's drawings) rather than ask GL.
+// (the page's GL emulation, the renderer's drawings, the screen lens of
+// the frame's descriptions) rather than ask GL.
 //
 // Conventions: 4 x 4 matrices column-major as GL stores them, element (row,
 // column) at column * 4 + row, acting on column vectors. The look-at

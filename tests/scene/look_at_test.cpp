@@ -1,7 +1,7 @@
 // The look-at rotation and the perspective as GLU makes them, exact where
 // the arithmetic is: eyes on an axis give rotations of whole numbers, in
 // float and in double alike.
-#include "view/look_at.h"
+#include "scene/look_at.h"
 
 #include <gtest/gtest.h>
 
