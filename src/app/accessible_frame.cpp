@@ -10,4 +10,18 @@ ScreenLens viewerLens() {
   return {kFieldOfViewDegrees, aspect, kNearPlane, kFarPlane};
 }
 
+SoundMapping viewerSoundMapping() {
+  SoundMapping mapping;
+  mapping.sampleRate = kSoundSampleRate;
+  mapping.lowHz = kSoundLowHz;
+  mapping.highHz = kSoundHighHz;
+  mapping.noteMs = kSoundNoteMs;
+  mapping.fadeMs = kSoundFadeMs;
+  mapping.clickMs = kSoundClickMs;
+  mapping.clickHz = kSoundClickHz;
+  mapping.gapMs = kSoundGapMs;
+  mapping.amplitude = kSoundAmplitude;
+  return mapping;
+}
+
 FrameFacts currentFrameFacts() { return frameFacts(currentFrameScene(), viewerLens()); }

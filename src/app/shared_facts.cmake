@@ -44,3 +44,19 @@ list(JOIN QUADRIVUE_DEFAULT_PROJECTION_VECTOR ", " QUADRIVUE_DEFAULT_PROJECTION_
 set(QUADRIVUE_FIELD_OF_VIEW_DEGREES 50)
 set(QUADRIVUE_NEAR_PLANE 0.3)
 set(QUADRIVUE_FAR_PLANE 300)
+
+# The cage's sound: strip by strip, each vertex a tone of NOTE_MS whose pitch
+# follows its height on the screen, from LOW_HZ at the bottom edge to HIGH_HZ
+# at the top on a scale of octaves, panned by its place left to right with
+# equal power. Each tone fades in and out over FADE_MS; between two strips a
+# click of CLICK_MS (a square wave of CLICK_HZ dying away) and GAP_MS of
+# silence. Samples at SAMPLE_RATE, the tones' peak AMPLITUDE of full scale.
+set(QUADRIVUE_SOUND_SAMPLE_RATE 44100)
+set(QUADRIVUE_SOUND_LOW_HZ 220)
+set(QUADRIVUE_SOUND_HIGH_HZ 880)
+set(QUADRIVUE_SOUND_NOTE_MS 20)
+set(QUADRIVUE_SOUND_FADE_MS 2)
+set(QUADRIVUE_SOUND_CLICK_MS 10)
+set(QUADRIVUE_SOUND_CLICK_HZ 2000)
+set(QUADRIVUE_SOUND_GAP_MS 40)
+set(QUADRIVUE_SOUND_AMPLITUDE 0.5)

@@ -41,6 +41,7 @@ std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
           {"the .mtl of --mesh", materialLibraryPath(outputTargetOf(options.mesh->path))});
     }
   }
+  if (options.soundPath) outputs.push_back({"--sound", *options.soundPath});
   return outputs;
 }
 

@@ -163,6 +163,18 @@ void setMesh(RenderOptions& options, const std::string& text) {
   options.mesh = MeshOutput{*format, text};
 }
 
+void setSound(RenderOptions& options, const std::string& text) {
+  checkFileName("--sound", options.soundPath.has_value(), text);
+  const std::size_t dot = text.rfind('.');
+  std::string suffix = dot == std::string::npos ? "" : text.substr(dot);
+  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (suffix != ".wav") {
+    throw BadArgument{"--sound expects a file name ending in .wav, not " + quotedWord(text)};
+  }
+  options.soundPath = text;
+}
+
 // A decimal number, all of the word, finite and above 0.
 void setTube(Gathered& gathered, const std::string& text) {
   if (gathered.tubeGiven) throw BadArgument{"--tube given more than once"};
@@ -284,6 +296,12 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "print 10 cm across)",
            [&gathered](const std::string& text) { setTube(gathered, text); })
       ->needs(mesh);
+  addValue(app, "--sound", "FILE",
+           "the last frame's cage as sound, a WAV (16-bit stereo):\n"
+           "strip by strip, each vertex a tone, higher on the\n"
+           "screen higher, panned by its place left to right,\n"
+           "a click between strips",
+           [&options](const std::string& text) { setSound(options, text); });
   addValue(app, "--scale", "N",
            "PNGs, frames and videos N times as large (N x " + std::to_string(kWindowWidth) +
                " by\nN x " + std::to_string(kWindowHeight) +

@@ -24,5 +24,5 @@ int RenderOptions::scriptFrameCount() const {
 }
 
 bool RenderOptions::writesPng() const {
-  return outGiven || frames || (vectorOutputs.empty() && !video && !mesh);
+  return outGiven || frames || (vectorOutputs.empty() && !video && !mesh && !soundPath);
 }

@@ -8,9 +8,9 @@
 // right-button drag P pixels upward: P percent of the way to the target.
 //
 // The outputs: the PNG of --out (with --frames one PNG per frame), vector
-// pictures and a mesh of the last frame, and a video of every frame. The PNG
-// is written when --out or --frames is given, or when nothing else is asked
-// for.
+// pictures, a mesh and a sound of the last frame, and a video of every
+// frame. The PNG is written when --out or --frames is given, or when nothing
+// else is asked for.
 #pragma once
 
 #include <optional>
@@ -67,6 +67,8 @@ struct RenderOptions {
   std::optional<MeshOutput> mesh;
   // Unset: the mesh's own default (mesh_scene.h).
   std::optional<float> tubeRadius;
+  // The last frame's cage as sound (sound_trace.h), a WAV.
+  std::optional<std::string> soundPath;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

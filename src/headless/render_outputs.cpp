@@ -1,6 +1,7 @@
 #include "headless/render_outputs.h"
 
 #include "affine/quoted_name.h"
+#include "app/accessible_frame.h"
 #include "app/current_scene.h"
 #include "headless/current_view.h"
 #include "headless/render_version.h"
@@ -10,6 +11,7 @@
 #include "outputs/mesh_scene.h"
 #include "outputs/png_file.h"
 #include "outputs/vector_picture.h"
+#include "outputs/wav_file.h"
 
 RenderOutputs::RenderOutputs(const RenderOptions& options)
     : options_(options), scriptFrames_(options.scriptFrameCount()) {}
@@ -37,6 +39,7 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
       return false;
     }
   }
+  if (options_.soundPath && !sound_.open(*options_.soundPath, error)) return false;
   return prepareMesh(error);
 }
 
@@ -94,7 +97,7 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
     }
     if (!videoTarget_.commit(error)) return false;
   }
-  return finishMesh(error);
+  return finishMesh(error) && finishSound(error);
 }
 
 bool RenderOutputs::finishMesh(std::string& error) {
@@ -111,4 +114,15 @@ bool RenderOutputs::finishMesh(std::string& error) {
   }
   // The library first, which the .obj names; the two as one.
   return obj ? OutputFile::commitPair(materials_, mesh_, error) : mesh_.commit(error);
+}
+
+bool RenderOutputs::finishSound(std::string& error) {
+  if (!options_.soundPath) return true;
+  const SoundTrace trace = soundTrace(currentFrameScene(), viewerLens(), viewerSoundMapping());
+  std::string reason;
+  if (!writeWavFile(trace, sound_.stream(), reason)) {
+    error = sound_.failure(reason);
+    return false;
+  }
+  return sound_.commit(error);
 }

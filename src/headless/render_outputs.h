@@ -1,7 +1,8 @@
 // RenderOutputs: every file a run writes (the PNG or the numbered PNGs, the
-// vector pictures, the video, the mesh and an .obj's material library),
-// prepared before anything is drawn, delivered frame by frame, and finished
-// after the last frame. Each appears whole or not at all (OutputFile).
+// vector pictures, the video, the mesh and an .obj's material library, the
+// sound), prepared before anything is drawn, delivered frame by frame, and
+// finished after the last frame. Each appears whole or not at all
+// (OutputFile).
 #pragma once
 
 #include <memory>
@@ -41,6 +42,8 @@ class RenderOutputs {
   bool prepareMesh(std::string& error);
   // The mesh of the view as it is now.
   bool finishMesh(std::string& error);
+  // The cage's sound of the view as it is now.
+  bool finishSound(std::string& error);
 
   const RenderOptions& options_;
   int scriptFrames_;
@@ -50,4 +53,5 @@ class RenderOutputs {
   VideoFile video_;
   OutputFile mesh_;
   OutputFile materials_;
+  OutputFile sound_;
 };

@@ -139,6 +139,7 @@ std::string outputsOf(const RenderOptions& options) {
       text += radius;
     }
   }
+  if (options.soundPath) text += (text.empty() ? "wav:" : " wav:") + *options.soundPath;
   if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
@@ -171,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--tube", ".05", "--mesh", "dir/M.OBJ", "--out", "x.png"},
                    "png:x.png obj:dir/M.OBJ~0.05"},
         OutputCase{{"--mesh=m.glb", "--tube=2e-3"}, "glb:m.glb~0.002"},
+        OutputCase{{"--sound", "cage.WAV"}, "wav:cage.WAV"},
+        OutputCase{{"--sound=c.wav", "--out", "x.png"}, "png:x.png wav:c.wav"},
         OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
         OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
                    "frames:quadrivue.png mp4:v.mp4@10 scale:4"},
@@ -237,6 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--mesh", "m.ply"},
                 "--mesh expects a file name ending in .stl, .obj or .glb, not 'm.ply'"},
         BadCase{{"--mesh", "a.stl", "--mesh", "b.stl"}, "--mesh given more than once"},
+        BadCase{{"--sound", "c.mp3"}, "--sound expects a file name ending in .wav, not 'c.mp3'"},
+        BadCase{{"--sound", "a.wav", "--sound", "b.wav"}, "--sound given more than once"},
+        BadCase{{"--sound="}, "--sound needs a file name"},
         BadCase{{"--tube", "0.1"}, "--tube requires --mesh"},
         BadCase{{"--mesh", "m.stl", "--tube", "0.1", "--tube", "0.2"},
                 "--tube given more than once"},
@@ -302,7 +308,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
         "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
-        "\n  --mesh FILE ", "\n  --tube R ", "\n  -h,--help ", "\n  --version "}) {
+        "\n  --mesh FILE ", "\n  --tube R ", "\n  --sound FILE ", "\n  -h,--help ",
+        "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }
