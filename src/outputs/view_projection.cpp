@@ -62,6 +62,24 @@ ViewProjection lookAtPerspective(Point3 eye, Point3 target, Point3 up, double fo
   return view;
 }
 
+ViewProjection viewProjectionOf(const SceneCamera& camera, const ScreenLens& lens, int width,
+                                int height) {
+  const double eye[3] = {camera.eye.x, camera.eye.y, camera.eye.z};
+  const double target[3] = {camera.target.x, camera.target.y, camera.target.z};
+  const double up[3] = {camera.up.x, camera.up.y, camera.up.z};
+  const Matrix4<float> modelView = glLookAtMatrix(eye, target, up);
+  const Matrix4<float> projection =
+      glPerspectiveMatrix(lens.fieldOfViewDegrees, lens.aspect, lens.nearPlane, lens.farPlane);
+  ViewProjection view;
+  for (int i = 0; i < 16; ++i) {
+    view.modelView[i] = modelView[i];
+    view.projection[i] = projection[i];
+  }
+  view.width = width;
+  view.height = height;
+  return view;
+}
+
 ClipPoint toClip(const ViewProjection& view, Point3 p) {
   const double in[4] = {p.x, p.y, p.z, 1.0};
   double eyeSpace[4];

@@ -7,6 +7,8 @@
 #include <array>
 
 #include "geom/point3.h"
+#include "scene/frame_scene.h"
+#include "scene/screen_lens.h"
 
 struct ViewProjection {
   std::array<double, 16> modelView{};
@@ -20,6 +22,13 @@ struct ViewProjection {
 ViewProjection lookAtPerspective(Point3 eye, Point3 target, Point3 up, double fovyDegrees,
                                  double aspect, double nearPlane, double farPlane, int width,
                                  int height);
+
+// The camera as GL holds it once start-up's gluPerspective (through `lens`)
+// and the frame's gluLookAt (through the scene's camera) are done, bit for
+// bit what glGetDoublev reads back, with no GL: a picture of the frame can
+// be planned from its scene alone.
+ViewProjection viewProjectionOf(const SceneCamera& camera, const ScreenLens& lens, int width,
+                                int height);
 
 struct ClipPoint {
   double x = 0.0;

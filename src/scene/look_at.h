@@ -63,6 +63,56 @@ Matrix4<Real> lookAtRotation(const double eye[3], const double centre[3], const 
   return m;
 }
 
+namespace look_at_detail {
+
+// identity x b as GL's matrix code forms the product in float, each element
+// its four products summed in order, so that a zero may lose its sign.
+inline Matrix4<float> ontoIdentity(const Matrix4<float>& b) {
+  Matrix4<float> p{};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 4; ++column) {
+      float sum = (row == 0 ? 1.0f : 0.0f) * b[column * 4 + 0];
+      for (int k = 1; k < 4; ++k) sum = sum + (row == k ? 1.0f : 0.0f) * b[column * 4 + k];
+      p[column * 4 + row] = sum;
+    }
+  }
+  return p;
+}
+
+}  // namespace look_at_detail
+
+// The model-view matrix as GL holds it after glLoadIdentity and gluLookAt:
+// GLU's float rotation multiplied onto the identity, then glTranslated by
+// -eye, the offsets in float, as GL keeps its matrices.
+inline Matrix4<float> glLookAtMatrix(const double eye[3], const double centre[3],
+                                     const double up[3]) {
+  Matrix4<float> m = look_at_detail::ontoIdentity(lookAtRotation<float>(eye, centre, up));
+  const float x = static_cast<float>(-eye[0]);
+  const float y = static_cast<float>(-eye[1]);
+  const float z = static_cast<float>(-eye[2]);
+  for (int row = 0; row < 4; ++row) {
+    m[12 + row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+  }
+  return m;
+}
+
+// The projection as GL holds it after glLoadIdentity and gluPerspective:
+// GLU's matrix in double (its cotangent the cosine over the sine), each
+// element stored in float and multiplied onto the identity.
+inline Matrix4<float> glPerspectiveMatrix(double fovyDegrees, double aspect, double nearPlane,
+                                          double farPlane) {
+  const double radians = fovyDegrees / 2 * 3.14159265358979323846 / 180;
+  const double cotangent = std::cos(radians) / std::sin(radians);
+  const double depth = farPlane - nearPlane;
+  Matrix4<float> m{};
+  m[0] = static_cast<float>(cotangent / aspect);
+  m[5] = static_cast<float>(cotangent);
+  m[10] = static_cast<float>(-(farPlane + nearPlane) / depth);
+  m[11] = -1.0f;
+  m[14] = static_cast<float>(-2 * nearPlane * farPlane / depth);
+  return look_at_detail::ontoIdentity(m);
+}
+
 // gluPerspective's matrix: the vertical field of view in degrees, the
 // width over the height, the near and far planes' distances.
 inline Matrix4<double> perspectiveMatrix(double fovyDegrees, double aspect, double nearPlane,
