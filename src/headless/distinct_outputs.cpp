@@ -42,6 +42,7 @@ std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
     }
   }
   if (options.soundPath) outputs.push_back({"--sound", *options.soundPath});
+  if (options.describePath) outputs.push_back({"--describe", *options.describePath});
   return outputs;
 }
 

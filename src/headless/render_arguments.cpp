@@ -175,6 +175,11 @@ void setSound(RenderOptions& options, const std::string& text) {
   options.soundPath = text;
 }
 
+void setDescribe(RenderOptions& options, const std::string& text) {
+  checkFileName("--describe", options.describePath.has_value(), text);
+  options.describePath = text;
+}
+
 // A decimal number, all of the word, finite and above 0.
 void setTube(Gathered& gathered, const std::string& text) {
   if (gathered.tubeGiven) throw BadArgument{"--tube given more than once"};
@@ -302,6 +307,12 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "screen higher, panned by its place left to right,\n"
            "a click between strips",
            [&options](const std::string& text) { setSound(options, text); });
+  addValue(app, "--describe", "FILE",
+           "the last frame in words, UTF-8 text: the cage and\n"
+           "where it lies on the screen and against the axes,\n"
+           "the q axis, the guides, the step, the projection\n"
+           "vector, and what the last key or drag changed",
+           [&options](const std::string& text) { setDescribe(options, text); });
   addValue(app, "--scale", "N",
            "PNGs, frames and videos N times as large (N x " + std::to_string(kWindowWidth) +
                " by\nN x " + std::to_string(kWindowHeight) +

@@ -24,5 +24,6 @@ int RenderOptions::scriptFrameCount() const {
 }
 
 bool RenderOptions::writesPng() const {
-  return outGiven || frames || (vectorOutputs.empty() && !video && !mesh && !soundPath);
+  return outGiven || frames ||
+         (vectorOutputs.empty() && !video && !mesh && !soundPath && !describePath);
 }

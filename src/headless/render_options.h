@@ -8,8 +8,8 @@
 // right-button drag P pixels upward: P percent of the way to the target.
 //
 // The outputs: the PNG of --out (with --frames one PNG per frame), vector
-// pictures, a mesh and a sound of the last frame, and a video of every
-// frame. The PNG is written when --out or --frames is given, or when nothing
+// pictures, a mesh, a sound and a description of the last frame, and a
+// video of every frame. The PNG is written when --out or --frames is given, or when nothing
 // else is asked for.
 #pragma once
 
@@ -69,6 +69,8 @@ struct RenderOptions {
   std::optional<float> tubeRadius;
   // The last frame's cage as sound (sound_trace.h), a WAV.
   std::optional<std::string> soundPath;
+  // The last frame in words (frame_description.h), UTF-8 text.
+  std::optional<std::string> describePath;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

@@ -40,6 +40,7 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
     }
   }
   if (options_.soundPath && !sound_.open(*options_.soundPath, error)) return false;
+  if (options_.describePath && !description_.open(*options_.describePath, error)) return false;
   return prepareMesh(error);
 }
 
@@ -66,6 +67,7 @@ bool RenderOutputs::wantsPixels(int number) const {
 }
 
 bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& error) {
+  if (options_.describePath && number == scriptFrames_ - 1) beforeLast_ = currentFrameFacts();
   if (options_.writesPng() && options_.frames &&
       !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error)) {
     return false;
@@ -97,7 +99,7 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
     }
     if (!videoTarget_.commit(error)) return false;
   }
-  return finishMesh(error) && finishSound(error);
+  return finishMesh(error) && finishSound(error) && finishDescription(error);
 }
 
 bool RenderOutputs::finishMesh(std::string& error) {
@@ -125,4 +127,17 @@ bool RenderOutputs::finishSound(std::string& error) {
     return false;
   }
   return sound_.commit(error);
+}
+
+bool RenderOutputs::finishDescription(std::string& error) {
+  if (!options_.describePath) return true;
+  const FrameFacts last = currentFrameFacts();
+  std::string text = describeFrame(last);
+  if (beforeLast_) text += "Last change: " + describeChange(*beforeLast_, last);
+  std::FILE* stream = description_.stream();
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() || std::fflush(stream) != 0) {
+    error = description_.failure("the description could not be written");
+    return false;
+  }
+  return description_.commit(error);
 }

@@ -1,11 +1,12 @@
 // RenderOutputs: every file a run writes (the PNG or the numbered PNGs, the
 // vector pictures, the video, the mesh and an .obj's material library, the
-// sound), prepared before anything is drawn, delivered frame by frame, and
-// finished after the last frame. Each appears whole or not at all
-// (OutputFile).
+// sound, the description), prepared before anything is drawn, delivered
+// frame by frame, and finished after the last frame. Each appears whole or
+// not at all (OutputFile).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "outputs/frame_image.h"
 #include "outputs/output_file.h"
 #include "outputs/video_file.h"
+#include "scene/frame_description.h"
 
 class RenderOutputs {
  public:
@@ -44,6 +46,8 @@ class RenderOutputs {
   bool finishMesh(std::string& error);
   // The cage's sound of the view as it is now.
   bool finishSound(std::string& error);
+  // The view as it is now in words, and what the last event changed.
+  bool finishDescription(std::string& error);
 
   const RenderOptions& options_;
   int scriptFrames_;
@@ -54,4 +58,7 @@ class RenderOutputs {
   OutputFile mesh_;
   OutputFile materials_;
   OutputFile sound_;
+  OutputFile description_;
+  // The frame before the last, to say what the last event changed.
+  std::optional<FrameFacts> beforeLast_;
 };

@@ -140,6 +140,7 @@ std::string outputsOf(const RenderOptions& options) {
     }
   }
   if (options.soundPath) text += (text.empty() ? "wav:" : " wav:") + *options.soundPath;
+  if (options.describePath) text += (text.empty() ? "text:" : " text:") + *options.describePath;
   if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
@@ -174,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--mesh=m.glb", "--tube=2e-3"}, "glb:m.glb~0.002"},
         OutputCase{{"--sound", "cage.WAV"}, "wav:cage.WAV"},
         OutputCase{{"--sound=c.wav", "--out", "x.png"}, "png:x.png wav:c.wav"},
+        OutputCase{{"--describe", "view.txt"}, "text:view.txt"},
+        OutputCase{{"--describe=d.txt", "--svg", "a.svg"}, "svg:a.svg text:d.txt"},
         OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
         OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
                    "frames:quadrivue.png mp4:v.mp4@10 scale:4"},
@@ -243,6 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--sound", "c.mp3"}, "--sound expects a file name ending in .wav, not 'c.mp3'"},
         BadCase{{"--sound", "a.wav", "--sound", "b.wav"}, "--sound given more than once"},
         BadCase{{"--sound="}, "--sound needs a file name"},
+        BadCase{{"--describe", "a.txt", "--describe", "b.txt"}, "--describe given more than once"},
         BadCase{{"--tube", "0.1"}, "--tube requires --mesh"},
         BadCase{{"--mesh", "m.stl", "--tube", "0.1", "--tube", "0.2"},
                 "--tube given more than once"},
@@ -308,8 +312,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
        {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
         "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
         "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
-        "\n  --mesh FILE ", "\n  --tube R ", "\n  --sound FILE ", "\n  -h,--help ",
-        "\n  --version "}) {
+        "\n  --mesh FILE ", "\n  --tube R ", "\n  --sound FILE ", "\n  --describe FILE ",
+        "\n  -h,--help ", "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }
