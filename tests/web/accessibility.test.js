@@ -12,10 +12,13 @@ import { waitForRecords } from './lib/editor.js';
 import { LAPTOP, PHONE } from './lib/page.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 // axe's violations of its default rules, each as "rule: target, ...".
+/** @param {ViewerPage} page */
 async function axeViolations(page) {
   await page.page.evaluate(AXE);
   const violations = await page.page.evaluate(async () => {
@@ -153,10 +156,10 @@ describe('the view in words and for the keyboard', () => {
       async (page) => {
         await page.page.focus('#view');
         await page.page.keyboard.press('?');
-        assert.ok(await page.page.$eval('#key-help', (d) => d.open));
+        assert.ok(await page.page.$eval('#key-help', (/** @type {HTMLDialogElement} */ d) => d.open));
         assert.ok(await page.page.$eval('#key-help', (d) => d.contains(document.getElementById('key-table'))));
         await page.page.keyboard.press('Escape');
-        assert.equal(await page.page.$eval('#key-help', (d) => d.open), false);
+        assert.equal(await page.page.$eval('#key-help', (/** @type {HTMLDialogElement} */ d) => d.open), false);
         // The dialog's close event, which puts the table back, is a task of its own after Escape.
         await page.page.waitForFunction(() => document.querySelector('.help').contains(document.getElementById('key-table')), {
           timeout: 5000,
@@ -199,9 +202,9 @@ describe('controls with nothing to act on are disabled', () => {
     'button[data-camera="zoom-in"]',
     '#keys button[data-key="q"]',
   ];
-  const disabled = (page) =>
+  const disabled = (/** @type {ViewerPage} */ page) =>
     page.page.evaluate(
-      (selectors) => selectors.map((s) => document.querySelector(s).disabled),
+      (/** @type {string[]} */ selectors) => selectors.map((s) => /** @type {HTMLButtonElement} */ (document.querySelector(s)).disabled),
       VIEWER_CONTROLS,
     );
 

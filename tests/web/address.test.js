@@ -11,13 +11,17 @@ import { WAIT_MS } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const served = servedPage();
 const { withPage } = served;
 
-const read = (name) => fs.readFileSync(path.join(EXAMPLES, name));
+const read = (/** @type {string} */ name) => fs.readFileSync(path.join(EXAMPLES, name));
 
 // Waits until the address holds the view of `example` with `events`, and
 // gives the address.
+/** @param {ViewerPage} page @param {string} example @param {ViewerEvent[]} events */
 async function addressHolds(page, example, events) {
   const expected = JSON.stringify({ example, events });
   const deadline = Date.now() + WAIT_MS;
@@ -31,7 +35,7 @@ async function addressHolds(page, example, events) {
   }
 }
 
-const historyLength = (page) => page.page.evaluate(() => history.length);
+const historyLength = (/** @type {ViewerPage} */ page) => page.page.evaluate(() => history.length);
 
 describe('the address holds the view', () => {
   test('keys and drags are in the address, with no history entry, and a reload shows the same view', async () => {
@@ -41,6 +45,7 @@ describe('the address holds the view', () => {
         const entries = await historyLength(page);
         await page.page.click('#view');
         await page.play([{ keys: 'rr>' }, { orbit: [40, -30] }]);
+        /** @type {ViewerEvent[]} */
         const events = [{ keys: 'rr>' }, { orbit: [40, -30] }];
         const address = await addressHolds(page, 'tovTrans1A.txt', events);
         assert.equal(new URL(address).pathname, '/index.html');
@@ -86,7 +91,7 @@ describe('the address holds the view', () => {
         await page.waitFor(3, 2);
         assert.equal(await page.page.evaluate(() => location.href), first);
         assert.equal(await page.console(), (await render(read('tovTrans1A.txt'), [{ keys: 'r' }])).stdout);
-        assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
+        assert.equal(await page.page.$eval('#collection', (/** @type {HTMLInputElement} */ c) => c.value), 'tovTrans1A.txt');
         // What the view left behind does not come back into this entry.
         await new Promise((done) => setTimeout(done, 400));
         assert.equal(await page.page.evaluate(() => location.href), first);

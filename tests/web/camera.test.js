@@ -15,9 +15,13 @@ import { PHONE } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
 
+/** @param {ViewerPage} page @param {number} starts @param {ViewerEvent[]} events */
 async function assertLikeRenderer(page, starts, events) {
   const frames = 1 + events.reduce((n, e) => n + ('keys' in e ? e.keys.length : 1), 0);
   await page.waitFor(starts, frames);
@@ -28,6 +32,7 @@ async function assertLikeRenderer(page, starts, events) {
 
 // The arrows and page keys pressed on the focused view, and the drags they
 // stand for.
+/** @type {[import('puppeteer-core').KeyInput[], ViewerEvent][]} */
 const KEYS = [
   [['ArrowRight'], { orbit: [20, 0] }],
   [['ArrowUp'], { orbit: [0, -20] }],
@@ -42,6 +47,7 @@ const KEYS = [
   [['PageUp'], { zoom: 10 }],
 ];
 
+/** @param {ViewerPage} page @param {import('puppeteer-core').KeyInput[]} keys */
 async function pressChord(page, keys) {
   for (const key of keys) await page.page.keyboard.down(key);
   for (const key of [...keys].reverse()) await page.page.keyboard.up(key);
@@ -90,6 +96,7 @@ describe('the camera from the keyboard', () => {
 });
 
 describe('the camera buttons', () => {
+  /** @type {[string, ViewerEvent][]} */
   const BUTTONS = [
     ['orbit-right', { orbit: [20, 0] }],
     ['orbit-up', { orbit: [0, -20] }],
@@ -117,6 +124,7 @@ describe('the camera buttons', () => {
 
 // The eye's distance from the target in a frame report's "Eye" line (the
 // target is the origin until a pan).
+/** @param {string} report */
 function eyeDistances(report) {
   return [...report.matchAll(/^Eye \(x,y,z\) +(\S+) +(\S+) +(\S+)$/gm)].map((m) =>
     Math.hypot(Number(m[1]), Number(m[2]), Number(m[3])),
@@ -137,7 +145,7 @@ describe('a pinch follows the fingers', () => {
           const box = await page.canvasBox();
           const cx = box.x + Math.round(box.width / 2);
           const cy = box.y + Math.round(box.height / 2);
-          const at = (half) => [
+          const at = (/** @type {number} */ half) => [
             { x: cx - half, y: cy },
             { x: cx + half, y: cy },
           ];

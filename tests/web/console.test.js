@@ -8,6 +8,8 @@ import { example, fixture } from './lib/collections.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const served = servedPage();
 const { own } = served;
 const tovTrans = example('tovTrans1A.txt');
@@ -16,6 +18,12 @@ const tovTrans = example('tovTrans1A.txt');
 // punctuation pair), and keys without an action.
 const EVERY_KEY = 'qQaAwWsSeEdDrRfFoOlL>.<,vVbBcCxXcz1 ';
 
+/**
+ * Each: the collection, the events played, and the drags the camera refuses
+ * at its bound (by index), if any.
+ * @type {{ name: string, collection: import('./lib/collections.js').Collection,
+ *   events: ViewerEvent[], refused?: number[] }[]}
+ */
 const SESSIONS = [
   { name: 'the default example at start', collection: tovTrans, events: [] },
   {
@@ -125,14 +133,17 @@ const SESSIONS = [
 
 const START_LINE = '           Start Draw           ';
 
+/** @param {string} report */
 function frameCount(report) {
-  return report.split('\n').filter((line) => line === START_LINE).length;
+  return report.split('\n').filter((/** @type {string} */ line) => line === START_LINE).length;
 }
 
+/** @param {string} report */
 function eyeLines(report) {
-  return report.split('\n').filter((line) => line.startsWith('Eye (x,y,z)'));
+  return report.split('\n').filter((/** @type {string} */ line) => line.startsWith('Eye (x,y,z)'));
 }
 
+/** @param {import('./lib/collections.js').Collection} collection */
 function collectionQuery(collection) {
   return `?collection=${encodeURIComponent(collection.query)}`;
 }
@@ -174,7 +185,8 @@ describe("keys given in the URL act as the renderer's --keys", () => {
   );
   for (const session of keyed) {
     test(session.name, async () => {
-      const { keys } = session.events[0];
+      const [first] = session.events;
+      const keys = 'keys' in first ? first.keys : '';
       const query = `${collectionQuery(session.collection)}&keys=${encodeURIComponent(keys)}`;
       const [expected, page] = await Promise.all([
         render(session.collection.bytes(), session.events),

@@ -8,17 +8,25 @@ import { servedPage } from './lib/served_page.js';
 
 const served = servedPage();
 
+// `body(arg)` run in a page of the viewer, with its first frame shown.
+/**
+ * @template T, R
+ * @param {(arg: T) => Promise<R>} body @param {T} [arg] @returns {Promise<R>}
+ */
 async function inPage(body, arg) {
   const page = await served.open('');
   try {
     await page.waitFor(1, 1);
-    return await page.page.evaluate(body, arg);
+    // (Puppeteer's types see no further into a function run in the page.)
+    const run = /** @type {(arg: unknown) => Promise<unknown>} */ (body);
+    return /** @type {R} */ (await page.page.evaluate(run, arg));
   } finally {
     await page.close();
   }
 }
 
 // The lines "first\n", "first + 1\n" and on, `count` of them.
+/** @param {number} first @param {number} count */
 function numberedLines(first, count) {
   return Array.from({ length: count }, (_, i) => `${first + i}\n`).join('');
 }
@@ -228,11 +236,12 @@ describe("the program's output between events", () => {
     const results = await inPage(async (cases) => {
       const url = './page/program_output.js';
       const { ByteStream } = await import(url);
+      /** @type {unknown[][]} */
       const told = [];
       const pane = {
         clear() {},
-        append: (text) => told.push(['append', text]),
-        restart: (text, cut) => told.push(['restart', text, cut]),
+        append: (/** @type {string} */ text) => told.push(['append', text]),
+        restart: (/** @type {string} */ text, /** @type {boolean} */ cut) => told.push(['restart', text, cut]),
       };
       const out = [];
       for (const { keep, writes } of cases) {
@@ -253,8 +262,9 @@ describe("the program's output between events", () => {
     const told = await inPage(async () => {
       const url = './page/program_output.js';
       const { ByteStream } = await import(url);
+      /** @type {string[]} */
       const texts = [];
-      const stream = new ByteStream({ clear() {}, append: (t) => texts.push(t) }, 8);
+      const stream = new ByteStream({ clear() {}, append: (/** @type {string} */ t) => texts.push(t) }, 8);
       stream.put(0, Uint8Array.from([0x61, 0xc3]));
       await new Promise((done) => setTimeout(done, 0));
       stream.put(0, Uint8Array.from([0xa9, 0x0a]));
@@ -266,6 +276,7 @@ describe("the program's output between events", () => {
 
   test('frames are counted on the bytes, however they are split', async () => {
     const rule = '='.repeat(30);
+    /** @type {[string[], number][]} */
     const CASES = [
       [[`${rule}\n`], 1],
       [[rule.slice(0, 13), rule.slice(13), '\n'], 1],
@@ -282,7 +293,7 @@ describe("the program's output between events", () => {
       const encoder = new TextEncoder();
       return cases.map(([writes]) => {
         const counter = new FrameCounter();
-        return writes.reduce((sum, write) => sum + counter.count(encoder.encode(write)), 0);
+        return writes.reduce((/** @type {number} */ sum, /** @type {string} */ write) => sum + counter.count(encoder.encode(write)), 0);
       });
     }, CASES);
     assert.deepEqual(

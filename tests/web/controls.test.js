@@ -12,15 +12,19 @@ import { decode } from './lib/picture.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
 
 const { withPage } = served;
 
+/** @param {string} key */
 function keyButton(key) {
   return `#keys button[data-key="${key}"]`;
 }
 
+/** @param {ViewerPage} page */
 function activeId(page) {
   return page.page.evaluate(() => document.activeElement?.id);
 }
@@ -105,7 +109,7 @@ describe('the view out of the page', () => {
         await page.page.click('#save-picture');
         const saved = decode(await downloads.read('quadrivue.png'));
         const canvas = decode(await page.bufferPng());
-        const size = await page.page.$eval('#view', (c) => [c.width, c.height]);
+        const size = await page.page.$eval('#view', (/** @type {HTMLCanvasElement} */ c) => [c.width, c.height]);
         assert.deepEqual([saved.width, saved.height], size);
         assert.ok(saved.rgba.equals(canvas.rgba), 'the same pixels');
         assert.equal(await activeId(page), 'view');
@@ -122,7 +126,7 @@ describe('the view out of the page', () => {
       const downloads = await Downloads.allow(page.page);
       try {
         await page.page.evaluate(() => {
-          HTMLCanvasElement.prototype.toBlob = function (callback) {
+          HTMLCanvasElement.prototype.toBlob = function (/** @type {BlobCallback} */ callback) {
             setTimeout(() => callback(null), 0);
           };
         });

@@ -17,8 +17,10 @@ import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 import { startServer } from './lib/server.js';
 
+
 const served = servedPage();
 
+/** @param {string} dir @returns {string[]} */
 function filesUnder(dir) {
   return fs.readdirSync(dir).flatMap((name) => {
     const file = path.join(dir, name);
@@ -79,7 +81,7 @@ describe('the bundled site', () => {
 
   test('the bundle maps back to the modules it was made from', () => {
     const map = JSON.parse(fs.readFileSync(path.join(WEB_DIR, 'page.js.map'), 'utf8'));
-    const sources = map.sources.map((source) => path.basename(source));
+    const sources = map.sources.map((/** @type {string} */ source) => path.basename(source));
     for (const module of ['main.js', 'view_link.js', 'console_pane.js']) {
       assert.ok(sources.includes(module), module);
     }
@@ -131,6 +133,7 @@ describe('installing', () => {
 
 // Resolves once the page is controlled by a service worker that has
 // precached the site.
+/** @param {ViewerPage} page */
 function controlled(page) {
   return page.page.evaluate(async () => {
     await navigator.serviceWorker.ready;
@@ -143,11 +146,12 @@ function controlled(page) {
 }
 
 // The link to the view after `keys`, once the link holds them all.
+/** @param {ViewerPage} page @param {string} keys */
 async function linkAfter(page, keys) {
   await page.page.click('#view');
   for (const key of keys) await page.pressKey(key);
   await page.page.waitForFunction((n) => window.quadrivue.linkEvents === n, {}, keys.length);
-  return page.page.$eval('#link', (a) => a.href);
+  return page.page.$eval('#link', (/** @type {HTMLAnchorElement} */ a) => a.href);
 }
 
 describe('offline', () => {
@@ -186,7 +190,7 @@ describe('offline', () => {
     const server = await startServer({ '/': site });
     const context = await served.browser.createBrowserContext();
     // The cached copies of the default example, by their keys.
-    const cachedExamples = (page) =>
+    const cachedExamples = (/** @type {ViewerPage} */ page) =>
       page.page.evaluate(async () => {
         const found = [];
         for (const name of await caches.keys()) {

@@ -25,10 +25,15 @@ import {
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const { own } = served;
 
 // Keys and every kind of drag, toggles and the step among them.
+/** @type {ViewerEvent[]} */
 const SCRIPT = [
   { keys: 'rr>' },
   { orbit: [-60, 20] },
@@ -40,6 +45,7 @@ const SCRIPT = [
 
 const { withPage } = served;
 
+/** @param {ViewerPage} page @param {string} selector */
 async function click(page, selector) {
   await page.page.click(selector);
 }
@@ -55,25 +61,21 @@ describe('the text always holds the collection the viewer runs on', () => {
     {
       name: 'an example from the chooser',
       query: '',
-      act: (page) => page.page.select('#collection', 'rotation_xq.txt'),
+      act: (/** @type {ViewerPage} */ page) => page.page.select('#collection', 'rotation_xq.txt'),
       text: fs.readFileSync(path.join(EXAMPLES, 'rotation_xq.txt'), 'latin1'),
     },
     {
       name: 'the file input',
       query: '',
-      act: async (page) => (await page.page.$('#file')).uploadFile(file),
+      act: async (/** @type {ViewerPage} */ page) => page.uploadFile(file),
       text: fs.readFileSync(file, 'latin1'),
     },
     {
       name: 'a dropped file',
       query: '',
-      act: async (page) => {
+      act: async (/** @type {ViewerPage} */ page) => {
         const box = await page.canvasBox();
-        const data = { items: [], files: [file], dragOperationsMask: 1 };
-        const cdp = await page.page.createCDPSession();
-        for (const type of ['dragEnter', 'dragOver', 'drop']) {
-          await cdp.send('Input.dispatchDragEvent', { type, x: box.x + 50, y: box.y + 50, data });
-        }
+        await page.dropFile(file, { x: box.x + 50, y: box.y + 50 });
       },
       text: fs.readFileSync(file, 'latin1'),
     },
@@ -114,16 +116,19 @@ describe('the text always holds the collection the viewer runs on', () => {
 
 // Holds the page's requests whose path ends with `end` until release();
 // `requested` resolves once one is held.
+/** @param {string} end */
 function holding(end) {
-  const held = [];
+  /** @type {import('puppeteer-core').HTTPRequest[]} */
+const held = [];
   let released = false;
-  let heard;
+  /** @type {(value?: unknown) => void} */
+let heard = () => {};
   const requested = new Promise((resolve) => (heard = resolve));
   return {
     requested,
-    before: async (page) => {
+    before: async (/** @type {import('puppeteer-core').Page} */ page) => {
       await page.setRequestInterception(true);
-      page.on('request', (request) => {
+      page.on('request', (/** @type {import("puppeteer-core").HTTPRequest} */ request) => {
         if (released || !new URL(request.url()).pathname.endsWith(end)) {
           request.continue();
           return;
@@ -146,28 +151,28 @@ describe('a collection that comes after a later start is dropped', () => {
   const rotation = fs.readFileSync(path.join(EXAMPLES, 'rotation_xq.txt'));
   const edited = '2 0 0 1\n1\n3 45 1 0 0 0 0 0\n';
   const slowLinked = own.add('slow_linked.txt', '2 0 0 1\n1\n1 2 1 1 1 1\n');
-  const chooseRotation = (page) => page.page.select('#collection', 'rotation_xq.txt');
+  const chooseRotation = (/** @type {ViewerPage} */ page) => page.page.select('#collection', 'rotation_xq.txt');
   const LATER = [
     {
       name: 'another example chosen',
       slow: '/examples/rotation_xq.txt',
       first: chooseRotation,
-      act: (page) => page.page.select('#collection', 'tovTrans1A.txt'),
+      act: (/** @type {ViewerPage} */ page) => page.page.select('#collection', 'tovTrans1A.txt'),
       bytes: tovTrans1A,
       chooser: 'tovTrans1A.txt',
-      view: { example: 'tovTrans1A.txt', events: [] },
+      view: { example: 'tovTrans1A.txt', events: /** @type {ViewerEvent[]} */ ([]) },
     },
     {
       name: 'an edited text applied',
       slow: '/examples/rotation_xq.txt',
       first: chooseRotation,
-      act: async (page) => {
+      act: async (/** @type {ViewerPage} */ page) => {
         await setCollectionText(page, edited);
         await click(page, '#apply');
       },
       bytes: Buffer.from(edited),
       chooser: '',
-      view: { text: edited, events: [] },
+      view: { text: edited, events: /** @type {ViewerEvent[]} */ ([]) },
     },
     {
       name: "an example chosen while the address's collection loads",
@@ -176,7 +181,7 @@ describe('a collection that comes after a later start is dropped', () => {
       act: chooseRotation,
       bytes: rotation,
       chooser: 'rotation_xq.txt',
-      view: { example: 'rotation_xq.txt', events: [] },
+      view: { example: 'rotation_xq.txt', events: /** @type {ViewerEvent[]} */ ([]) },
     },
   ];
   for (const later of LATER) {
@@ -199,7 +204,7 @@ describe('a collection that comes after a later start is dropped', () => {
         await new Promise((done) => setTimeout(done, 300));
         assert.equal(await collectionText(page), later.bytes.toString('latin1'));
         await assertLikeRenderer(page, before + 1, later.bytes, []);
-        assert.equal(await page.page.$eval('#collection', (c) => c.value), later.chooser);
+        assert.equal(await page.page.$eval('#collection', (/** @type {HTMLInputElement} */ c) => c.value), later.chooser);
         // The address holds the view that runs, and no more the one asked for.
         const address = await page.page.evaluate(() => location.href);
         assert.equal(new URL(address).search, '');
@@ -216,6 +221,7 @@ describe('Apply while a link is still being played', () => {
   // Thousands of presses are played in slices; those not played yet at the
   // Apply are played after it all the same, after those that were.
   test('plays every event of the link again', async () => {
+    /** @type {ViewerEvent[]} */
     const events = [{ orbit: [10, 5] }, { keys: 'rf'.repeat(1500) }, { zoom: 7 }];
     const view = JSON.stringify({ example: 'tovTrans1A.txt', events });
     const link = '#view=' + zlib.deflateRawSync(view).toString('base64url');
@@ -225,7 +231,7 @@ describe('Apply while a link is still being played', () => {
       await page.page.waitForFunction(() => window.quadrivue.frames > 10, { polling: 5 });
       // The note of the pressing's progress moves the button as it comes
       // and goes: the button is pressed where it is.
-      const before = await page.page.$eval('#apply', (button) => {
+      const before = await page.page.$eval('#apply', (/** @type {HTMLElement} */ button) => {
         const played = window.quadrivue.frames;
         button.click();
         return played;
@@ -261,10 +267,12 @@ const EDITED = [
   { name: 'an empty text', text: () => '' },
 ];
 
+/** @param {string} name */
 function exampleText(name) {
   return fs.readFileSync(path.join(EXAMPLES, name), 'latin1');
 }
 
+/** @param {string} name */
 function fixtureText(name) {
   return fs.readFileSync(path.join(FIXTURES, name), 'latin1');
 }
@@ -328,7 +336,7 @@ describe('Apply keeps the view, Start afresh drops it', () => {
 // The records as read, as a table: rebuilt into echo lines, they are the
 // echo itself.
 function echoOfTable() {
-  const values = (root) => Array.from(root.querySelectorAll('input[type=text]'), (i) => i.value);
+  const values = (/** @type {ParentNode} */ root) => Array.from(root.querySelectorAll('input[type=text]'), (/** @type {HTMLInputElement} */ i) => i.value);
   const head = document.getElementById('collection-head');
   let echo = `Projection Vector (x,y,z,q) ${values(head).join(' ')}\n`;
   echo += `Number Affine  ${head.querySelector('#record-count').textContent.split(': ')[1]}\n`;
@@ -340,6 +348,7 @@ function echoOfTable() {
   return echo;
 }
 
+/** @param {string} report */
 function echoOfConsole(report) {
   const start = report.indexOf('Projection Vector');
   return report.slice(start, report.indexOf('Finish Read Special Files'));
@@ -358,7 +367,7 @@ describe('the table of records is the reader’s', () => {
       await page.waitFor(1, 1);
       let starts = 1;
       for (const file of files) {
-        await (await page.page.$('#file')).uploadFile(file);
+        await page.uploadFile(file);
         await page.waitFor(++starts, 1);
         await waitForRecords(page);
         const echo = await page.page.evaluate(echoOfTable);
@@ -400,7 +409,7 @@ describe('the table of records is the reader’s', () => {
             assert.match(stderr[k], /only the first 90 are used/);
           }
           await page.page.click(`#reader-diagnostics li:nth-child(${k + 1}) button`);
-          const selected = await page.page.$eval('#collection-text', (a) =>
+          const selected = await page.page.$eval('#collection-text', (/** @type {HTMLInputElement} */ a) =>
             a.value.slice(a.selectionStart, a.selectionEnd),
           );
           assert.equal(selected, c.shown[k], `${c.file}: diagnostic ${k + 1}`);
@@ -418,7 +427,7 @@ describe('the table of records is the reader’s', () => {
 const BASE = '2 0 0 1\n3\n1 2 1 1 1 1\n3 30 1 0 0 0 0 0\n5 1 0 0 0 0.5\n';
 
 describe('editing by form rewrites the text, and the console follows', () => {
-  const typeInto = (label, value) => async (page) => {
+  const typeInto = (/** @type {string} */ label, /** @type {string} */ value) => async (/** @type {ViewerPage} */ page) => {
     const selector = `input[aria-label="${label}"]`;
     await page.page.click(selector, { clickCount: 3 });
     await page.page.keyboard.type(value);
@@ -436,7 +445,7 @@ describe('editing by form rewrites the text, and the console follows', () => {
     },
     {
       name: 'two numbers of one record, the second after the first grew',
-      act: async (page) => {
+      act: async (/** @type {ViewerPage} */ page) => {
         await typeInto('Record 1, factor', '2.25')(page);
         await typeInto('Record 1, y', '-3')(page);
       },
@@ -444,7 +453,7 @@ describe('editing by form rewrites the text, and the console follows', () => {
     },
     {
       name: 'a record added',
-      act: async (page) => {
+      act: async (/** @type {ViewerPage} */ page) => {
         await page.page.select('#new-record-type', '6');
         await page.page.click('#add-record');
       },
@@ -453,21 +462,22 @@ describe('editing by form rewrites the text, and the console follows', () => {
     },
     {
       name: 'a record removed',
-      act: (page) => page.page.click('button[aria-label="Remove record 1"]'),
+      act: (/** @type {ViewerPage} */ page) => page.page.click('button[aria-label="Remove record 1"]'),
       text: '2 0 0 1\n2\n3 30 1 0 0 0 0 0\n5 1 0 0 0 0.5\n',
       count: '2',
     },
     {
       name: 'a record moved up',
-      act: (page) => page.page.click('button[aria-label="Move record 3 up"]'),
+      act: (/** @type {ViewerPage} */ page) => page.page.click('button[aria-label="Move record 3 up"]'),
       text: '2 0 0 1\n3\n1 2 1 1 1 1\n5 1 0 0 0 0.5\n3 30 1 0 0 0 0 0\n',
     },
     {
       name: 'a record moved down',
-      act: (page) => page.page.click('button[aria-label="Move record 1 down"]'),
+      act: (/** @type {ViewerPage} */ page) => page.page.click('button[aria-label="Move record 1 down"]'),
       text: '2 0 0 1\n3\n3 30 1 0 0 0 0 0\n1 2 1 1 1 1\n5 1 0 0 0 0.5\n',
     },
   ];
+  /** @type {ViewerEvent[]} */
   const script = [{ keys: '>>' }, { orbit: [20, -10] }, { keys: 'r' }];
   for (const edit of FORM_EDITS) {
     test(edit.name, async () => {
@@ -518,13 +528,13 @@ describe('editing by form rewrites the text, and the console follows', () => {
   const NEW_COLLECTIONS = [
     {
       name: 'an example chosen while an edit waits to apply',
-      act: (page) => page.page.select('#collection', 'rotation_xq.txt'),
+      act: (/** @type {ViewerPage} */ page) => page.page.select('#collection', 'rotation_xq.txt'),
       file: path.join(EXAMPLES, 'rotation_xq.txt'),
     },
     {
       name: 'a file opened while an edit waits to apply',
-      act: async (page) =>
-        (await page.page.$('#file')).uploadFile(path.join(FIXTURES, 'unknown_codes.txt')),
+      act: async (/** @type {ViewerPage} */ page) =>
+        page.uploadFile(path.join(FIXTURES, 'unknown_codes.txt')),
       file: path.join(FIXTURES, 'unknown_codes.txt'),
     },
   ];
@@ -568,7 +578,7 @@ describe('editing by form rewrites the text, and the console follows', () => {
       // Record 1's code and factor stand in the file; from its x on, the
       // values repeat the last ones read.
       assert.deepEqual(disabled, [false, true, true, true, true, true, true, true, true, true]);
-      assert.equal(await page.page.$eval('#add-record', (b) => b.disabled), true);
+      assert.equal(await page.page.$eval('#add-record', (/** @type {HTMLInputElement} */ b) => b.disabled), true);
     });
   });
 });
@@ -591,7 +601,7 @@ describe('a collection of many records', () => {
         'The table shows the first 200 records, so records can be edited but not added, ' +
           'removed or moved.',
       );
-      assert.equal(await page.page.$eval('#add-record', (b) => b.disabled), true);
+      assert.equal(await page.page.$eval('#add-record', (/** @type {HTMLInputElement} */ b) => b.disabled), true);
     });
   });
 });

@@ -15,6 +15,8 @@ import {
 } from './lib/editor.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const { own, withPage } = served;
 
@@ -22,12 +24,12 @@ const { own, withPage } = served;
 const BASE = '2 0 0 1\n3\n1 2 1 1 1 1\n3 30 1 0 0 0 0 0\n5 1 0 0 0 0.5\n';
 
 describe('what the editor keeps', () => {
-  const typeInto = (label, value) => async (page) => {
+  const typeInto = (/** @type {string} */ label, /** @type {string} */ value) => async (/** @type {ViewerPage} */ page) => {
     const selector = `input[aria-label="${label}"]`;
     await page.page.click(selector, { clickCount: 3 });
     await page.page.keyboard.type(value);
   };
-  const starts = (page) => page.state().then((s) => s.starts);
+  const starts = (/** @type {ViewerPage} */ page) => page.state().then((s) => s.starts);
   const rest = () => new Promise((done) => setTimeout(done, 600));
 
   // The entry "4 5" is refused as a whole: its first number, accepted while
@@ -69,6 +71,7 @@ describe('what the editor keeps', () => {
   );
   const LATIN1_EDITED = Buffer.from(LATIN1.toString('latin1').replace('3 30 ', '3 45 '), 'latin1');
 
+  /** @param {ViewerPage} page @param {string} name */
   async function saved(page, name) {
     const downloads = await Downloads.allow(page.page);
     try {

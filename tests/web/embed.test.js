@@ -18,9 +18,10 @@ const served = servedPage();
 const tovTrans = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
 
 // Waits in `frame` until start `starts` has drawn `frames` frames.
+/** @param {import('puppeteer-core').Frame} frame @param {number} starts @param {number} frames */
 function waitIn(frame, starts, frames) {
   return frame.waitForFunction(
-    (s, f) => window.quadrivue !== undefined && window.quadrivue.starts === s && window.quadrivue.frames >= f,
+    (/** @type {number} */ s, /** @type {number} */ f) => window.quadrivue !== undefined && window.quadrivue.starts === s && window.quadrivue.frames >= f,
     { timeout: WAIT_MS, polling: 10 },
     starts,
     frames,
@@ -36,7 +37,7 @@ describe('embedded in a page of another site', () => {
         await page.page.click('#view');
         await page.play([{ keys: 'rr' }]);
         await page.page.waitForFunction(() => window.quadrivue.linkEvents === 2);
-        code = await page.page.$eval('#embed-code', (area) => area.value);
+        code = await page.page.$eval('#embed-code', (/** @type {HTMLInputElement} */ area) => area.value);
       },
       { firstFrame: true },
     );
@@ -56,8 +57,9 @@ describe('embedded in a page of another site', () => {
     );
     const other = await startServer({ '/': dir });
     const page = await served.browser.newPage();
+    /** @type {string[]} */
     const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('pageerror', (error) => errors.push(error instanceof Error ? error.message : String(error)));
     page.on('console', (message) => {
       // The embedding page has no icon of its own, which is no fault of ours.
       const url = message.location()?.url ?? '';
@@ -86,7 +88,7 @@ describe('embedded in a page of another site', () => {
       assert.deepEqual(sandbox, { origin: 'null', worker: 'SecurityError' });
 
       const shown = await frame.evaluate(() => {
-        const seen = (selector) => document.querySelector(selector).getClientRects().length > 0;
+        const seen = (/** @type {string} */ selector) => document.querySelector(selector).getClientRects().length > 0;
         const all = ['#view', '#play', '#reset-view', '#embed-open', '#keys', '.masthead', '#collection',
           '#collection-text', '#console', '#save-picture', '#play-speed', '#link', '#embed-code',
           '[data-camera="orbit-left"]'];
@@ -120,7 +122,7 @@ describe('embedded in a page of another site', () => {
       await page.mouse.move(box.x + box.width / 2 + 30, box.y + box.height / 2 - 20, { steps: 1 });
       await page.mouse.up();
       await waitIn(frame, 1, 5);
-      const full = new URL(await frame.$eval('#embed-open', (a) => a.href));
+      const full = new URL(await frame.$eval('#embed-open', (/** @type {HTMLAnchorElement} */ a) => a.href));
       assert.equal(`${full.origin}${full.pathname}${full.search}`, `${origin}/index.html`);
       assert.deepEqual(viewOfLink(full.href).events[0], { keys: 'rrr' });
       await frame.click('#reset-view');

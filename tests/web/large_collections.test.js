@@ -10,6 +10,8 @@ import { Downloads } from './lib/downloads.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const { own } = served;
 
@@ -23,12 +25,14 @@ const KEPT_NOTE =
 
 // Records of code 0 alone: each echoes "----- Affine#N Type 0" and leaves
 // the line open, so that the whole echo is one line.
+/** @param {number} count */
 function codeOnly(count) {
   return `0 0 0 1\n${count}\n${'0 '.repeat(count)}`;
 }
 
 // The newest `length` characters of the echo of codeOnly(count) up to its
 // last record, made from its end (the whole is hundreds of megabytes).
+/** @param {number} count @param {number} length */
 function codeOnlyEchoTail(count, length) {
   const pieces = [];
   let total = 0;
@@ -45,6 +49,7 @@ const { withPage } = served;
 // What the pane shows for a line it cut: the mark's words (not in the text)
 // and whether the mark stands before the pane's first text, in its first
 // block.
+/** @param {ViewerPage} page */
 function cutMark(page) {
   return page.page.$eval('#console', (pane) => {
     const mark = pane.querySelector('.cut');
@@ -59,8 +64,9 @@ function cutMark(page) {
   });
 }
 
+/** @param {ViewerPage} page @param {string} file */
 async function fileInput(page, file) {
-  await (await page.page.$('#file')).uploadFile(file);
+  await page.uploadFile(file);
 }
 
 describe('a collection whose echo is one huge line', () => {
@@ -118,7 +124,7 @@ describe('a collection whose echo is one huge line', () => {
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
       assert.equal(await cutMark(page), null);
-      assert.equal(await page.page.$eval('#console-cut', (note) => note.hidden), true);
+      assert.equal(await page.page.$eval('#console-cut', (/** @type {HTMLElement} */ note) => note.hidden), true);
     });
   });
 });
@@ -139,6 +145,7 @@ describe('a large file of valid records', () => {
         const note = document.getElementById('progress');
         window.notes = [];
         new MutationObserver(() => {
+          /** @type {Window['notes'][number]} */
           const seen = { text: note.textContent, starts: window.quadrivue.starts };
           seen.frames = window.quadrivue.frames;
           window.notes.push(seen);
@@ -172,7 +179,7 @@ describe('a large file of valid records', () => {
             'on it, and Save the collection saves it whole.',
         );
         assert.deepEqual(
-          await page.page.$eval('#collection-text', (t) => [t.value, t.readOnly]),
+          await page.page.$eval('#collection-text', (/** @type {HTMLInputElement} */ t) => [t.value, t.readOnly]),
           ['', true],
         );
         await page.page.click('#save-collection');

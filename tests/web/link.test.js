@@ -19,9 +19,12 @@ import {
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const served = servedPage();
 const { own } = served;
 
+/** @type {ViewerEvent[]} */
 const SCRIPT = [
   { keys: 'rr>' },
   { orbit: [40, -30] },
@@ -30,6 +33,7 @@ const SCRIPT = [
   { keys: 'xo<' },
 ];
 
+/** @param {string} dir @param {string} name */
 function read(dir, name) {
   return fs.readFileSync(path.join(dir, name), 'latin1');
 }
@@ -55,7 +59,7 @@ const VIEWS = [
     name: 'an edited example',
     query: '?collection=stepped_rotation.txt',
     text: read(EXAMPLES, 'stepped_rotation.txt'),
-    edit: (text) => text.replace('6 15 1', '6 22.5 1'),
+    edit: (/** @type {string} */ text) => text.replace('6 15 1', '6 22.5 1'),
   },
   {
     name: 'a damaged collection',
@@ -146,13 +150,13 @@ describe('a link that cannot be had', () => {
       );
       const length = Number((await page.text('#link')).match(/\d+/)[0]);
       assert.ok(length > 8000, `${length}`);
-      assert.equal(await page.page.$eval('#copy-link', (b) => b.disabled), true);
+      assert.equal(await page.page.$eval('#copy-link', (/** @type {HTMLInputElement} */ b) => b.disabled), true);
       // A shorter text makes a link again.
       await setCollectionText(page, '2 0 0 1\n0\n');
       await page.page.click('#apply');
       await page.waitFor(2, 1);
       assert.notEqual(await linkOfTheView(page), null);
-      assert.equal(await page.page.$eval('#copy-link', (b) => b.disabled), false);
+      assert.equal(await page.page.$eval('#copy-link', (/** @type {HTMLButtonElement} */ b) => b.disabled), false);
     });
   });
 

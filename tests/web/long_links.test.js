@@ -16,6 +16,7 @@ const MAX_LINK_KEYS = 20000;
 const { withPage } = served;
 
 // One key press per character of ?keys=, on the default example.
+/** @param {string} keys */
 function keysQuery(keys) {
   return `?collection=${tovTrans.query}&keys=${keys}`;
 }

@@ -10,15 +10,18 @@ import { WAIT_MS, WEB_DIR } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const TRY_ANOTHER = ' Choose another collection, or reload the page to try again.';
 const withoutWebGl = servedPage(['--disable-webgl']);
 
 // Answers the requests whose path ends with one of `missing` with a 404.
+/** @param {...string} missing */
 function refusing(...missing) {
-  return async (page) => {
+  return async (/** @type {import('puppeteer-core').Page} */ page) => {
     await page.setRequestInterception(true);
-    page.on('request', (request) => {
+    page.on('request', (/** @type {import("puppeteer-core").HTTPRequest} */ request) => {
       const { pathname } = new URL(request.url());
       if (missing.some((end) => pathname.endsWith(end))) {
         request.respond({ status: 404, contentType: 'text/plain', body: 'not found\n' });
@@ -29,6 +32,7 @@ function refusing(...missing) {
   };
 }
 
+/** @param {ViewerPage} page */
 async function messageOf(page) {
   await page.page.waitForFunction(
     () => (document.getElementById('message')?.textContent ?? '') !== '',
@@ -109,7 +113,7 @@ describe('where the page cannot draw', () => {
       await served.withPage(query, async (page) => {
         assert.equal(await messageOf(page), message);
         assert.equal((await page.state()).starts, 0);
-        assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
+        assert.equal(await page.page.$eval('#collection', (/** @type {HTMLInputElement} */ c) => c.value), '');
       }, { before: refusing('/examples/tovTrans1A.txt', '/examples/rotation_xq.txt'), expectErrors: true });
     });
   }
@@ -122,7 +126,7 @@ describe('where the page cannot draw', () => {
         await messageOf(page),
         'The example rotation_xq.txt could not be loaded (HTTP 404).' + TRY_ANOTHER,
       );
-      assert.equal(await page.page.$eval('#collection', (c) => c.value), 'tovTrans1A.txt');
+      assert.equal(await page.page.$eval('#collection', (/** @type {HTMLInputElement} */ c) => c.value), 'tovTrans1A.txt');
       assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
       // The viewer it shows goes on.
       await page.pressKey('r');
@@ -144,10 +148,10 @@ describe('what is shown', () => {
       await page.waitFor(1, 1);
       assert.equal(await page.text('#own-file'), '');
       const file = path.join(EXAMPLES, 'rotation_zq.txt');
-      await (await page.page.$('#file')).uploadFile(file);
+      await page.uploadFile(file);
       await page.waitFor(2, 1);
       assert.equal(await page.text('#own-file'), 'Your file: rotation_zq.txt');
-      assert.equal(await page.page.$eval('#collection', (c) => c.value), '');
+      assert.equal(await page.page.$eval('#collection', (/** @type {HTMLInputElement} */ c) => c.value), '');
       // The console names the file as the desktop does.
       assert.equal(await page.console(), (await render(fs.readFileSync(file))).stdout);
       await page.page.select('#collection', 'rotation_xq.txt');

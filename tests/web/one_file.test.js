@@ -12,6 +12,8 @@ import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 import { pageModule } from './lib/site.js';
 
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 /** @type {typeof import('../../src/web/page/view_link.js')} */
 const { viewFragment } = await pageModule('view_link.js');
 
@@ -20,7 +22,7 @@ const alone = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-one-file-'));
 fs.copyFileSync(path.join(WEB_DIR, 'quadrivue.html'), path.join(alone, 'quadrivue.html'));
 after(() => fs.rmSync(alone, { recursive: true, force: true }));
 
-const read = (name) => fs.readFileSync(path.join(EXAMPLES, name));
+const read = (/** @type {string} */ name) => fs.readFileSync(path.join(EXAMPLES, name));
 
 describe('the page in one file, opened from disk', () => {
   test("opens the view of a link's fragment, and the examples it carries", async () => {

@@ -13,12 +13,14 @@ import { WAIT_MS, ViewerPage } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+
 const served = servedPage();
 
 const { withPage } = served;
 
 // The viewer starts afresh on `file`: start number `starts`, its echo and
 // its first frame only, whatever was drawn before.
+/** @param {ViewerPage} page @param {number} starts @param {string} file */
 async function assertFreshStart(page, starts, file) {
   const expected = await render(fs.readFileSync(file));
   await page.waitFor(starts, 1);
@@ -29,6 +31,7 @@ async function assertFreshStart(page, starts, file) {
 
 // Presses r on the default example's start: its frame is the second, the
 // renderer's for that key alone, so nothing before it drew a frame.
+/** @param {ViewerPage} page */
 async function assertROnTheStartFrame(page) {
   await page.pressKey('r');
   await page.waitFor(1, 2);
@@ -50,7 +53,7 @@ describe('loading', () => {
       await assertFreshStart(page, 1, path.join(EXAMPLES, 'tovTrans1A.txt'));
       assert.equal(await page.page.evaluate(() => document.activeElement?.id), 'view');
       assert.equal(await page.text('#message'), '');
-      const size = await page.page.$eval('#view', (c) => [c.width, c.height]);
+      const size = await page.page.$eval('#view', (/** @type {HTMLCanvasElement} */ c) => [c.width, c.height]);
       assert.deepEqual(size, [800, 600]);
       const box = await page.canvasBox();
       assert.deepEqual([box.width, box.height], [800, 600], 'shown at one CSS pixel a pixel');
@@ -72,7 +75,9 @@ describe('keys that are no character', () => {
   test('function keys, Home, End and modifiers alone draw nothing', async () => {
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
-      for (const key of ['F2', 'Home', 'End', 'Insert', 'Shift', 'Control', 'Alt']) {
+      /** @type {import('puppeteer-core').KeyInput[]} */
+      const keys = ['F2', 'Home', 'End', 'Insert', 'Shift', 'Control', 'Alt'];
+      for (const key of keys) {
         await page.page.keyboard.press(key);
       }
       await assertROnTheStartFrame(page);
@@ -124,9 +129,9 @@ describe('the view keeps the mouse and the keys', () => {
 });
 
 describe('the console pane', () => {
-  const atNewest = (page) =>
+  const atNewest = (/** @type {ViewerPage} */ page) =>
     page.page.$eval('#console', (e) => e.scrollTop + e.clientHeight >= e.scrollHeight - 2);
-  const nextFrame = (page) =>
+  const nextFrame = (/** @type {ViewerPage} */ page) =>
     page.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 
   test('follows the newest line, and stays where the reader scrolled to', async () => {
@@ -165,6 +170,7 @@ describe('what the console holds can be taken away', () => {
         await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
         await page.page.click('#download');
         const deadline = Date.now() + WAIT_MS;
+        /** @type {string[]} */
         let names = [];
         while (Date.now() < deadline) {
           names = fs.readdirSync(dir).filter((n) => !n.endsWith('.crdownload'));
@@ -309,8 +315,7 @@ describe('a bad URL parameter', () => {
         assert.ok(!served.server.requests.some((r) => r.includes('example.com')));
         const before = (await page.state())?.starts ?? 0;
         const file = path.join(EXAMPLES, 'rotation_zq.txt');
-        const input = await page.page.$('#file');
-        await input.uploadFile(file);
+        await page.uploadFile(file);
         await assertFreshStart(page, before + 1, file);
         // A missing collection's 404 is in the browser's console.
       }, { expectErrors: true });
@@ -322,12 +327,12 @@ describe('a bad URL parameter', () => {
 // of at once, so the browser never has to drop its oldest.
 describe('rapid restarts', () => {
   // A link's fragment, packed as the page packs it.
-  const link = (view) => `#view=${zlib.deflateRawSync(JSON.stringify(view)).toString('base64url')}`;
+  const link = (/** @type {object} */ view) => `#view=${zlib.deflateRawSync(JSON.stringify(view)).toString('base64url')}`;
   const RESTARTS = [
     {
       name: '40 Applies at once',
       starts: 41,
-      restart: (page) =>
+      restart: (/** @type {ViewerPage} */ page) =>
         page.page.evaluate(() => {
           for (let k = 0; k < 40; ++k) document.getElementById('apply').click();
         }),
@@ -335,10 +340,10 @@ describe('rapid restarts', () => {
     {
       name: '20 links opened one after another',
       starts: 21,
-      restart: async (page) => {
+      restart: async (/** @type {ViewerPage} */ page) => {
         for (let k = 1; k <= 20; ++k) {
           const view = { example: 'tovTrans1A.txt', events: [{ keys: 'r'.repeat(k) }] };
-          await page.page.evaluate((hash) => (location.hash = hash), link(view));
+          await page.page.evaluate((/** @type {string} */ hash) => (location.hash = hash), link(view));
           await page.page.waitForFunction((s) => window.quadrivue.starts === s, {}, k + 1);
         }
       },
@@ -347,6 +352,7 @@ describe('rapid restarts', () => {
   for (const { name, starts, restart } of RESTARTS) {
     test(`${name}: no context lost`, async () => {
       await withPage('', async (page) => {
+        /** @type {string[]} */
         const said = [];
         page.page.on('console', (message) => said.push(message.text()));
         await page.waitFor(1, 1);
@@ -360,6 +366,7 @@ describe('rapid restarts', () => {
 
 describe('choosing a collection starts afresh', () => {
   // Keys, toggles and drags first, so that nothing of them may survive.
+  /** @param {ViewerPage} page */
   async function changeEverything(page) {
     await page.waitFor(1, 1);
     await page.play([{ keys: 'rrc>>lx' }, { orbit: [50, 20] }, { zoom: 30 }, { pan: [-30, 0] }]);
@@ -369,10 +376,10 @@ describe('choosing a collection starts afresh', () => {
     await withPage('', async (page) => {
       await changeEverything(page);
       const damaged = path.join(FIXTURES, 'letter_in_record.txt');
-      await (await page.page.$('#file')).uploadFile(damaged);
+      await page.uploadFile(damaged);
       await assertFreshStart(page, 2, damaged);
       const file = path.join(EXAMPLES, 'stepped_scale.txt');
-      await (await page.page.$('#file')).uploadFile(file);
+      await page.uploadFile(file);
       await assertFreshStart(page, 3, file);
       assert.deepEqual(page.errors, []);
     });
@@ -392,12 +399,7 @@ describe('choosing a collection starts afresh', () => {
       await changeEverything(page);
       const file = path.join(FIXTURES, 'octal_and_hex_codes.txt');
       const box = await page.canvasBox();
-      const at = { x: box.x + 100, y: box.y + 100 };
-      const data = { items: [], files: [file], dragOperationsMask: 1 };
-      const cdp = await page.page.createCDPSession();
-      for (const type of ['dragEnter', 'dragOver', 'drop']) {
-        await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
-      }
+      await page.dropFile(file, { x: box.x + 100, y: box.y + 100 });
       await assertFreshStart(page, 2, file);
       assert.deepEqual(page.errors, []);
     });
@@ -410,8 +412,11 @@ describe('choosing a collection starts afresh', () => {
       await page.waitFor(1, 1);
       const cdp = await page.page.createCDPSession();
       const listeners = async () => {
-        const types = {};
-        for (const target of ['window', 'document']) {
+        /** @type {{ window: string[], document: string[] }} */
+        const types = { window: [], document: [] };
+        /** @type {('window' | 'document')[]} */
+        const targets = ['window', 'document'];
+        for (const target of targets) {
           const { result } = await cdp.send('Runtime.evaluate', { expression: target });
           const found = await cdp.send('DOMDebugger.getEventListeners', {
             objectId: result.objectId,

@@ -10,6 +10,8 @@ import { agreement, reduce } from './lib/picture.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const RADIUS = 2;
 const NEARLY_ALL = 0.99;
 // Below this many pixels in the desktop's picture a colour is not judged.
@@ -17,6 +19,7 @@ const FEW = 30;
 
 const served = servedPage();
 
+/** @type {{ name: string, collection: import('./lib/collections.js').Collection, events: ViewerEvent[] }[]} */
 const STATES = [
   { name: 'the start', collection: example('tovTrans1A.txt'), events: [] },
   {
@@ -44,6 +47,7 @@ const STATES = [
 
 // The canvas as the page shows it, at 800 x 600; on a phone its denser
 // drawing buffer, reduced to that.
+/** @param {(typeof STATES)[number]} state @param {import('puppeteer-core').Viewport} [viewport] */
 async function canvasAfter(state, viewport) {
   const query = `?collection=${encodeURIComponent(state.collection.query)}`;
   const page = await served.open(query, { viewport });
@@ -58,7 +62,9 @@ async function canvasAfter(state, viewport) {
   }
 }
 
+/** @param {ReturnType<typeof agreement>} result */
 function judge(result) {
+  /** @type {string[]} */
   const faults = [];
   for (const [colour, r] of Object.entries(result)) {
     if (r.expectedClear < FEW) continue;

@@ -14,8 +14,11 @@ import { WEB_DIR } from './lib/paths.js';
 import { rendererPath } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 
+/** @param {string} program @param {string[]} args @returns {Promise<string>} */
 function run(program, args) {
   return new Promise((resolve, reject) => {
     execFile(program, args, { timeout: 120000, maxBuffer: 64 * 1024 * 1024 }, (err, stdout, stderr) => {
@@ -27,6 +30,7 @@ function run(program, args) {
 
 // The video's stream as ffprobe reads it, every frame decoded and counted,
 // and each frame's time in seconds.
+/** @param {string} file */
 async function probe(file) {
   const json = await run('ffprobe', ['-v', 'error', '-count_frames', '-select_streams', 'v:0',
     '-show_entries', 'stream=codec_name,width,height,r_frame_rate,nb_read_frames',
@@ -38,11 +42,14 @@ async function probe(file) {
     height: stream.height,
     rate: stream.r_frame_rate,
     frames: Number(stream.nb_read_frames),
-    times: packets.map((p) => Number(p.pts_time)).sort((a, b) => a - b),
+    times: packets
+      .map((/** @type {{ pts_time: string }} */ p) => Number(p.pts_time))
+      .sort((/** @type {number} */ a, /** @type {number} */ b) => a - b),
   };
 }
 
 // The video's last frame, decoded, as RGBA.
+/** @param {string} file @param {number} frames */
 async function lastFrame(file, frames) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-frames-'));
   try {
@@ -55,6 +62,7 @@ async function lastFrame(file, frames) {
 }
 
 // The mean difference of two pictures' channels, 0 to 255.
+/** @param {import('./lib/picture.js').Image} a @param {import('./lib/picture.js').Image} b */
 function difference(a, b) {
   assert.deepEqual([a.width, a.height], [b.width, b.height]);
   let sum = 0;
@@ -68,6 +76,10 @@ function difference(a, b) {
 
 // What Record downloads after `act` (with the page at `query`), and the
 // page's canvas as the recording ended.
+/**
+ * @param {string} query @param {(page: ViewerPage) => Promise<void>} act
+ * @param {import('./lib/page.js').OpenOptions & { speed?: (page: ViewerPage) => Promise<unknown> }} [options]
+ */
 async function recorded(query, act, options = {}) {
   const page = await served.open(query, options);
   const downloads = await Downloads.allow(page.page);
@@ -92,6 +104,7 @@ async function recorded(query, act, options = {}) {
 }
 
 // Each frame's time on a steady clock at `fps`.
+/** @param {number} frames @param {number} fps */
 function steadyTimes(frames, fps) {
   return Array.from({ length: frames }, (_, n) => Math.round((n * 1000) / fps) / 1000);
 }
@@ -99,7 +112,7 @@ function steadyTimes(frames, fps) {
 describe('Record with WebCodecs', () => {
   test('200 keys pressed back to back: 201 video frames, as quadrivue-render writes them', async () => {
     const keys = '>'.repeat(200);
-    const { file, canvas } = await recorded('', async (page) => {
+    const { file, canvas } = await recorded('', async (/** @type {ViewerPage} */ page) => {
       for (const key of keys) await page.pressKey(key);
       await page.waitFor(1, 201);
     });
@@ -135,11 +148,11 @@ describe('Record with WebCodecs', () => {
   test("at Play's 5 steps a second, 5 frames a second", async () => {
     const { file } = await recorded(
       '',
-      async (page) => {
+      async (/** @type {ViewerPage} */ page) => {
         for (const key of 'rrrr>>') await page.pressKey(key);
         await page.waitFor(1, 7);
       },
-      { speed: (page) => page.page.select('#play-speed', '200') },
+      { speed: (/** @type {ViewerPage} */ page) => page.page.select('#play-speed', '200') },
     );
     try {
       const video = await probe(file);
@@ -161,7 +174,7 @@ describe('Record in the page in one file, opened from disk', () => {
     try {
       const { file } = await recorded(
         '',
-        async (page) => {
+        async (/** @type {ViewerPage} */ page) => {
           for (const key of 'rr>') await page.pressKey(key);
           await page.waitFor(1, 4);
         },
@@ -188,7 +201,7 @@ describe('Record without WebCodecs', () => {
     const drawn = 6;
     const { file } = await recorded(
       '',
-      async (page) => {
+      async (/** @type {ViewerPage} */ page) => {
         assert.equal(await page.page.evaluate(() => typeof VideoEncoder), 'undefined');
         for (let k = 0; k < drawn; ++k) {
           await page.pressKey('>');
@@ -197,7 +210,7 @@ describe('Record without WebCodecs', () => {
         }
       },
       {
-        before: (page) =>
+        before: (/** @type {import('puppeteer-core').Page} */ page) =>
           page.evaluateOnNewDocument(() => {
             delete window.VideoEncoder;
             delete window.VideoFrame;

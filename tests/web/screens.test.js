@@ -8,12 +8,15 @@ import { describe, test } from 'node:test';
 import { LAPTOP, PHONE, SMALL_PHONE } from './lib/page.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 
 // What a screen shows of the page, as the page lays it out.
+/** @param {ViewerPage} page */
 function layout(page) {
   return page.page.evaluate(() => {
-    const box = (selector) => {
+    const box = (/** @type {string} */ selector) => {
       const r = document.querySelector(selector).getBoundingClientRect();
       const { left, top, right, bottom, width, height } = r;
       return { left, top, right, bottom, width, height };
@@ -30,6 +33,7 @@ function layout(page) {
   });
 }
 
+/** @param {Awaited<ReturnType<typeof layout>>} shown */
 function assertFits(shown) {
   const { screen, view } = shown;
   assert.ok(shown.scrollWidth <= screen.width, `${shown.scrollWidth} CSS pixels wide`);

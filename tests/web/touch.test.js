@@ -20,35 +20,46 @@ import { PHONE } from './lib/page.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'));
 
+/** @typedef {{ x: number, y: number }} Point */
+/** @typedef {{ x: number, y: number, width: number, height: number }} Box */
+
+/** @param {Box} box @param {Point} p @returns {Point} */
 function windowPoint(box, p) {
   return { x: ((p.x - box.x) * 800) / box.width, y: ((p.y - box.y) * 600) / box.height };
 }
 
+/** @param {Point} p @returns {Point} */
 function pixel(p) {
   return { x: Math.floor(p.x), y: Math.floor(p.y) };
 }
 
+/** @param {Point} a @param {Point} b @returns {Point} */
 function midpoint(a, b) {
   return { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 };
 }
 
 // A point of the view in CSS pixels at a quarter-pixel offset from its
 // centre, exact in the single precision the browser keeps touches in.
+/** @param {Box} box @param {number} dx @param {number} dy @returns {Point} */
 function nearCentre(box, dx, dy) {
   return { x: box.x + Math.round(box.width / 2) + dx, y: box.y + Math.round(box.height / 2) + dy };
 }
 
 // Waits for the page's next animation frame, by which it has passed on the
 // moves sent before.
+/** @param {ViewerPage} page */
 function nextFrame(page) {
   return page.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 }
 
 // Fingers put down at steps[0], moved through the later steps (all fingers
 // in one event each), then lifted.
+/** @param {ViewerPage} page @param {Point[][]} steps */
 async function gesture(page, steps) {
   await page.touch('touchStart', steps[0]);
   for (const fingers of steps.slice(1)) {
@@ -60,6 +71,7 @@ async function gesture(page, steps) {
 
 // The page after the gesture against the renderer after `drags`; `frames`
 // frames drawn by the gesture.
+/** @param {ViewerPage} page @param {import('../../src/web/page/viewer_events.js').ViewerEvent[]} drags */
 async function assertLikeRenderer(page, drags) {
   await page.waitFor(1, 1 + drags.length);
   const expected = await render(DEFAULT, drags);
@@ -68,6 +80,7 @@ async function assertLikeRenderer(page, drags) {
   assert.deepEqual(page.errors, []);
 }
 
+/** @param {(page: ViewerPage, box: Box) => Promise<void>} body */
 async function onPhone(body) {
   const page = await served.open('', { viewport: PHONE });
   try {
@@ -120,7 +133,7 @@ describe('touch on a phone', () => {
       const start = [nearCentre(box, -30, 0), nearCentre(box, 30, 0)];
       const end = start.map((p) => ({ x: p.x - 31.25, y: p.y + 17.5 }));
       await gesture(page, [start, end]);
-      const mid = (fingers) =>
+      const mid = (/** @type {Point[]} */ fingers) =>
         pixel(midpoint(windowPoint(box, fingers[0]), windowPoint(box, fingers[1])));
       const [a, b] = [mid(start), mid(end)];
       assert.ok(Math.abs(b.x - a.x) >= 60, 'a pan of several tenths');
@@ -134,7 +147,7 @@ describe('touch on a phone', () => {
       const steps = [start];
       for (let k = 1; k <= 30; ++k) steps.push(start.map((p) => ({ x: p.x - 1.5 * k, y: p.y })));
       await gesture(page, steps);
-      const mid = (fingers) =>
+      const mid = (/** @type {Point[]} */ fingers) =>
         pixel(midpoint(windowPoint(box, fingers[0]), windowPoint(box, fingers[1]))).x;
       const step = mid(steps[1]) - mid(steps[0]);
       assert.ok(step > -10 && step < 0, `one move is ${step} window pixels`);
@@ -186,7 +199,7 @@ describe('the mouse on a view smaller than the desktop window', () => {
       assert.ok(box.width < 700, `the view is ${box.width} CSS pixels wide`);
       const drags = [];
       const { mouse } = page.page;
-      /** @type {[import('puppeteer-core').MouseButton, string, number[], number[]][]} */
+      /** @type {[import('puppeteer-core').MouseButton, 'orbit' | 'zoom' | 'pan', number[], number[]][]} */
       const moves = [
         ['left', 'orbit', [200, 150], [263, 111]],
         ['right', 'zoom', [300, 300], [300, 283]],
@@ -203,7 +216,8 @@ describe('the mouse on a view smaller than the desktop window', () => {
         await mouse.move(b.x, b.y, { steps: 1 });
         await mouse.up({ button });
         const [p, q] = [pixel(windowPoint(box, a)), pixel(windowPoint(box, b))];
-        drags.push(kind === 'zoom' ? { zoom: p.y - q.y } : { [kind]: [q.x - p.x, q.y - p.y] });
+        const moved = /** @type {[number, number]} */ ([q.x - p.x, q.y - p.y]);
+drags.push(kind === 'zoom' ? { zoom: p.y - q.y } : kind === 'orbit' ? { orbit: moved } : { pan: moved });
       }
       await assertLikeRenderer(page, drags);
     } finally {

@@ -13,27 +13,32 @@ import { collectionText, waitForRecords } from './lib/editor.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+/** @typedef {import('../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 const served = servedPage();
 const DEFAULT = fs.readFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'), 'latin1');
 
 // The console is the renderer's for `text` and `events`, whatever starts it
 // took.
+/** @param {ViewerPage} page @param {string} text @param {ViewerEvent[]} events */
 async function assertRunsOn(page, text, events) {
   const expected = await render(Buffer.from(text, 'latin1'), events);
   await page.page.waitForFunction(
-    (stdout) => document.getElementById('console').textContent === stdout,
+    (/** @type {string} */ stdout) => document.getElementById('console').textContent === stdout,
     { timeout: 30000, polling: 20 },
     expected.stdout,
   );
   assert.equal(await collectionText(page), text);
 }
 
+/** @param {ViewerPage} page @param {string} selector @param {string} number */
 async function typeNumber(page, selector, number) {
   await page.page.click(selector, { clickCount: 3 });
   await page.page.keyboard.type(number);
 }
 
-const buttons = (page) =>
+const buttons = (/** @type {ViewerPage} */ page) =>
   page.page.evaluate(() =>
     ['#undo', '#redo'].map((s) => /** @type {HTMLButtonElement} */ (document.querySelector(s)).disabled),
   );
@@ -52,6 +57,7 @@ describe('undo and redo of the collection', () => {
         await assertRunsOn(page, edited, []);
         await page.page.focus('#view');
         await page.page.keyboard.press('ArrowRight');
+        /** @type {ViewerEvent[]} */
         const drag = [{ orbit: [20, 0] }];
         await waitForRecords(page);
         await page.page.click('#add-record');
@@ -104,11 +110,13 @@ describe('undo and redo of the collection', () => {
 });
 
 // A collection of `bytes` bytes about, of valid records.
+/** @param {number} bytes */
 function collectionOf(bytes) {
   const count = Math.floor((bytes - 20) / 12);
   return `2 0 0 1\n${count}\n${'1 2 1 1 1 1\n'.repeat(count)}`;
 }
 
+/** @param {ViewerPage} page @param {string} text */
 async function paste(page, text) {
   await page.page.browserContext().overridePermissions(served.server.origin, [
     'clipboard-read',
@@ -163,7 +171,7 @@ describe('a paste into the editor', () => {
           await paste(page, text);
           await page.waitFor(2, 1, 60000);
           assert.equal(await collectionText(page), '');
-          assert.ok(await page.page.$eval('#collection-text', (a) => a.readOnly));
+          assert.ok(await page.page.$eval('#collection-text', (/** @type {HTMLTextAreaElement} */ a) => a.readOnly));
           assert.equal(
             await page.text('#records-state'),
             'The collection (2.0 MB) is larger than the editor shows (1.0 MB): the viewer ' +

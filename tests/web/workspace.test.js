@@ -11,10 +11,13 @@ import { waitForRecords } from './lib/editor.js';
 import { LAPTOP, PHONE, SMALL_PHONE } from './lib/page.js';
 import { servedPage } from './lib/served_page.js';
 
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+
 const served = servedPage();
 
 // Whether the element is on screen whole and on top at its centre (not
 // under the pinned view, not scrolled out of its panel).
+/** @param {ViewerPage} page @param {string} selector */
 function shown(page, selector) {
   return page.page.$eval(selector, (element) => {
     const r = element.getBoundingClientRect();
@@ -27,6 +30,7 @@ function shown(page, selector) {
 
 // Scrolls `selector` into view as the browser does when it is reached
 // (Tab, a search, a screen reader).
+/** @param {ViewerPage} page @param {string} selector */
 function scrollTo(page, selector) {
   return page.page.$eval(selector, (element) => element.scrollIntoView({ block: 'nearest' }));
 }
@@ -78,6 +82,7 @@ describe('the view stays in sight while the collection is edited', () => {
 });
 
 // Where every control and the page's scroll positions are.
+/** @param {ViewerPage} page */
 function places(page) {
   return page.page.evaluate(() => ({
     page: [scrollX, scrollY],
@@ -94,10 +99,14 @@ function places(page) {
 // (the viewer started afresh where the control starts it).
 // With `grows` (a record added above the control), what stands after the
 // table moves with it and the control stays under the pointer.
+/**
+ * @param {ViewerPage} page @param {string} selector
+ * @param {{ tap?: boolean, starts?: number | null, grows?: boolean }} [options]
+ */
 async function assertKeepsItsPlace(page, selector, { tap = false, starts = null, grows = false } = {}) {
   await scrollTo(page, selector);
   const before = await places(page);
-  before.used = await page.page.$eval(selector, (e) => e.getBoundingClientRect().top);
+  const usedBefore = await page.page.$eval(selector, (e) => e.getBoundingClientRect().top);
   if (tap) await page.page.tap(selector);
   else await page.page.click(selector);
   if (starts !== null) await page.waitFor(starts, 1);
@@ -107,7 +116,7 @@ async function assertKeepsItsPlace(page, selector, { tap = false, starts = null,
   if (grows) {
     const used = await page.page.$eval(selector, (e) => e.getBoundingClientRect().top);
     // A scroll goes by whole pixels.
-    assert.ok(Math.abs(used - before.used) < 1, `${selector}: moved from ${before.used} to ${used}`);
+    assert.ok(Math.abs(used - usedBefore) < 1, `${selector}: moved from ${usedBefore} to ${used}`);
     return;
   }
   assert.deepEqual(after.page, before.page, `${selector}: the page scrolled`);
@@ -159,10 +168,11 @@ describe('a control that is used stays where it was', () => {
 
 // Everything the page shows that lies beyond the screen's sides, and every
 // control smaller than 44 x 44 CSS pixels.
+/** @param {ViewerPage} page */
 function fitAndTargets(page) {
   return page.page.evaluate(() => {
-    const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
-    const name = (e) => `${e.tagName.toLowerCase()} ${e.id || e.getAttribute('aria-label') || e.textContent.trim().slice(0, 30)}`;
+    const visible = (/** @type {Element} */ e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+    const name = (/** @type {Element} */ e) => `${e.tagName.toLowerCase()} ${e.id || e.getAttribute('aria-label') || e.textContent.trim().slice(0, 30)}`;
     const beyond = [];
     for (const e of document.querySelectorAll('body *')) {
       if (!visible(e) || e.closest('dialog:not([open])')) continue;

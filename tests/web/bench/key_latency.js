@@ -17,12 +17,14 @@ import { startServer } from '../lib/server.js';
 
 const RULE = '==============================\n';
 
+/** @param {number[]} sorted @param {number} p */
 function percentile(sorted, p) {
   // The nearest-rank percentile.
   const rank = Math.max(1, Math.ceil((p / 100) * sorted.length));
   return sorted[rank - 1];
 }
 
+/** @param {number} value */
 function ms(value) {
   return `${value.toFixed(2)} ms`;
 }
@@ -36,15 +38,18 @@ function ms(value) {
 // is on screen once the next frame of the page is painted: the time is
 // taken in a task posted from that frame's animation callback, which runs
 // after its paint.
+/** @param {import('../lib/page.js').ViewerPage} viewer @param {number} keys @param {number} pauseMs */
 async function keyLatencies(viewer, keys, pauseMs) {
-  await viewer.page.evaluate((rule) => {
+  await viewer.page.evaluate((/** @type {string} */ rule) => {
     const pane = document.getElementById('console');
+    /** @type {Window["latency"]} */
     const latency = { pending: null, console: [], picture: [] };
     window.latency = latency;
     const painted = new MessageChannel();
+    /** @type {number | null} */
     let paintFrom = null;
     painted.port1.onmessage = () => {
-      latency.picture.push(performance.now() - paintFrom);
+      latency.picture.push(performance.now() - (paintFrom ?? 0));
       paintFrom = null;
     };
     window.addEventListener(
@@ -71,25 +76,27 @@ async function keyLatencies(viewer, keys, pauseMs) {
     if (pauseMs > 0) await new Promise((done) => setTimeout(done, pauseMs));
     await viewer.pressKey(i % 2 === 0 ? 'r' : 'f');
     await viewer.page.waitForFunction(
-      (n) => window.latency.console.length >= n && window.latency.picture.length >= n,
+      (/** @type {number} */ n) => window.latency.console.length >= n && window.latency.picture.length >= n,
       { polling: 1 },
       i + 1,
     );
   }
   const { console: toConsole, picture } = await viewer.page.evaluate(() => window.latency);
-  const sorted = (times) => times.slice().sort((a, b) => a - b);
+  const sorted = (/** @type {number[]} */ times) => times.slice().sort((a, b) => a - b);
   return { console: sorted(toConsole), picture: sorted(picture) };
 }
 
 // The times from each key event to a listener of a blank page, for the
 // same keys sent the same way: what the browser takes before any page hears
 // of a key; sorted, in ms.
+/** @param {import('puppeteer-core').Browser} browser @param {number} keys @param {number} pauseMs */
 async function blankPageDelivery(browser, keys, pauseMs) {
   const page = await browser.newPage();
   try {
     await page.setContent('<canvas tabindex="0"></canvas>');
     await page.focus('canvas');
     await page.evaluate(() => {
+      /** @type {number[]} */
       const times = [];
       window.delivery = times;
       window.addEventListener('keydown', (event) => times.push(performance.now() - event.timeStamp), true);
@@ -130,7 +137,7 @@ async function main() {
     await viewer.close();
     const delivery = await blankPageDelivery(browser, keys, pauseMs);
 
-    const line = (name, sorted) =>
+    const line = (/** @type {string} */ name, /** @type {number[]} */ sorted) =>
       `${name}: median ${ms(percentile(sorted, 50))}, 95th percentile ${ms(percentile(sorted, 95))}, ` +
       `min ${ms(sorted[0])}, max ${ms(sorted[sorted.length - 1])}`;
     console.log(`cores (nproc): ${os.availableParallelism()}`);

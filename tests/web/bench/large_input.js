@@ -15,6 +15,9 @@ import { launchBrowser } from '../lib/browser.js';
 import { WEB_DIR } from '../lib/page.js';
 import { startServer } from '../lib/server.js';
 
+/** @typedef {import('../lib/page.js').ViewerPage} ViewerPage */
+
+/** @param {string} kind @param {number} megabytes */
 function collection(kind, megabytes) {
   const bytes = megabytes * 1e6;
   if (kind === 'code-only') {
@@ -28,6 +31,7 @@ function collection(kind, megabytes) {
 const kKeys = 40;
 const kKeyPauseMs = 30;
 
+/** @param {import('puppeteer-core').Page} page @param {number} framesBefore */
 async function keysAfterTheStart(page, framesBefore) {
   const client = await page.createCDPSession();
   await client.send('Performance.enable');
@@ -46,7 +50,7 @@ async function keysAfterTheStart(page, framesBefore) {
     await page.keyboard.press(i % 2 === 0 ? 'r' : 'f');
   }
   await page.waitForFunction(
-    (frames) => window.quadrivue.frames >= frames && window.quadrivue.linkEvents === frames - 1,
+    (/** @type {number} */ frames) => window.quadrivue.frames >= frames && window.quadrivue.linkEvents === frames - 1,
     { polling: 50, timeout: 120000 },
     framesBefore + kKeys,
   );

@@ -20,6 +20,7 @@ const LAYOUTS = [
 
 // The tab in front: a tab behind gets no animation frames, and the first
 // frame is drawn in one.
+/** @param {import('../lib/page.js').ViewerPage} viewer @param {string} url */
 async function coldLoad(viewer, url) {
   await viewer.page.bringToFront();
   await viewer.page.goto('about:blank');
@@ -31,6 +32,7 @@ async function coldLoad(viewer, url) {
   return viewer.page.evaluate(() => window.quadrivue.firstFrameTime);
 }
 
+/** @param {number[]} sorted */
 function summary(sorted) {
   return `median ${ms(percentile(sorted, 50))}, 95th percentile ${ms(percentile(sorted, 95))}`;
 }
@@ -52,7 +54,7 @@ async function main() {
       await viewer.page.setCacheEnabled(false);
       viewers.push(viewer);
     }
-    const loadTimes = viewers.map(() => []);
+    const loadTimes = viewers.map(() => /** @type {number[]} */ ([]));
     for (let i = -1; i < loads; ++i) {
       for (const [k, viewer] of viewers.entries()) {
         const time = await coldLoad(viewer, url);

@@ -7,6 +7,7 @@ import { ViewerPage } from '../lib/page.js';
 import { startServer } from '../lib/server.js';
 import { waitForRecords } from '../lib/editor.js';
 
+/** @param {string} site @param {string} file */
 async function main(site, file) {
   const server = await startServer({ '/': site });
   const browser = await launchBrowser();

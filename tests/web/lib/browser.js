@@ -30,6 +30,7 @@ function chromiumPath() {
 }
 
 // extraArgs: further command-line flags, e.g. ['--disable-webgl'].
+/** @param {string[]} [extraArgs] */
 async function launchBrowser(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-chromium-'));
   const args = [...FLAGS, ...extraArgs];

@@ -9,10 +9,14 @@ import { REPO } from './renderer.js';
 const EXAMPLES = path.join(REPO, 'examples');
 const FIXTURES = path.join(REPO, 'tests', 'affine', 'fixtures');
 
+/** @typedef {{ bytes: () => Buffer, query: string }} Collection */
+
+/** @param {string} name @returns {Collection} */
 function example(name) {
   return { bytes: () => fs.readFileSync(path.join(EXAMPLES, name)), query: name };
 }
 
+/** @param {string} name @returns {Collection} */
 function fixture(name) {
   return { bytes: () => fs.readFileSync(path.join(FIXTURES, name)), query: `fixtures/${name}` };
 }
@@ -23,9 +27,10 @@ class OwnCollections {
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-collections-'));
   }
 
+  /** @param {string} name @param {string | Buffer} text @returns {Collection} */
   add(name, text) {
     fs.writeFileSync(path.join(this.dir, name), text);
-    return { bytes: () => Buffer.from(text, 'latin1'), query: `own/${name}` };
+    return { bytes: () => (typeof text === 'string' ? Buffer.from(text, 'latin1') : text), query: `own/${name}` };
   }
 
   remove() {
@@ -34,6 +39,7 @@ class OwnCollections {
 }
 
 // The server's folders for these collections, beside the page at '/'.
+/** @param {string} webDir @param {OwnCollections} own @returns {Record<string, string>} */
 function mounts(webDir, own) {
   return { '/': webDir, '/fixtures/': FIXTURES, '/own/': own.dir };
 }

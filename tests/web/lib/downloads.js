@@ -7,6 +7,7 @@ import { WAIT_MS } from './page.js';
 
 
 class Downloads {
+  /** @param {import('puppeteer-core').Page} page */
   static async allow(page) {
     const downloads = new Downloads();
     const cdp = await page.createCDPSession();
@@ -22,6 +23,7 @@ class Downloads {
   }
 
   // The bytes of the download `name`, once it is complete.
+  /** @param {string} name */
   async read(name) {
     const file = path.join(this.dir, name);
     const until = Date.now() + WAIT_MS;
@@ -35,6 +37,7 @@ class Downloads {
     }
   }
 
+  /** @param {string} name */
   path(name) {
     return path.join(this.dir, name);
   }

@@ -9,13 +9,18 @@ import { pageModule } from './site.js';
 const { eventFrames } = await pageModule('view_link.js');
 
 
+/** @typedef {import('../../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+/** @typedef {import('./page.js').ViewerPage} ViewerPage */
+
 // The frames a session of `events` draws: the start's, and the events'.
+/** @param {ViewerEvent[]} events */
 function frames(events) {
   return 1 + eventFrames(events);
 }
 
 // The console and the diagnostics are the renderer's for `bytes` and `events`
 // on start number `starts`.
+/** @param {ViewerPage} page @param {number} starts @param {Buffer | null} bytes @param {ViewerEvent[]} events */
 async function assertLikeRenderer(page, starts, bytes, events) {
   const expected = await render(bytes, events);
   await page.waitFor(starts, frames(events));
@@ -26,11 +31,12 @@ async function assertLikeRenderer(page, starts, bytes, events) {
 
 // The same once the form's edits have been applied, however many starts the
 // pauses between the user's steps made.
+/** @param {ViewerPage} page @param {Buffer | null} bytes @param {ViewerEvent[]} events */
 async function assertAppliedLikeRenderer(page, bytes, events) {
   const expected = await render(bytes, events);
   try {
     await page.page.waitForFunction(
-      (stdout) => document.getElementById('console').textContent === stdout,
+      (/** @type {string} */ stdout) => document.getElementById('console')?.textContent === stdout,
       { timeout: WAIT_MS, polling: 20 },
       expected.stdout,
     );
@@ -39,19 +45,23 @@ async function assertAppliedLikeRenderer(page, bytes, events) {
   }
   assert.equal(await page.text('#diagnostics'), expected.stderr);
   const state = await page.state();
+  assert.ok(state !== null);
   assert.ok(state.starts >= 2, `started afresh (${state.starts})`);
   assert.equal(state.frames, frames(events));
 }
 
+/** @param {ViewerPage} page */
 function collectionText(page) {
-  return page.page.$eval('#collection-text', (area) => area.value);
+  return page.page.$eval('#collection-text', (area) => /** @type {HTMLTextAreaElement} */ (area).value);
 }
 
 // The text replaced as a paste would replace it.
+/** @param {ViewerPage} page @param {string} text */
 function setCollectionText(page, text) {
   return page.page.$eval(
     '#collection-text',
-    (area, value) => {
+    (element, value) => {
+      const area = /** @type {HTMLTextAreaElement} */ (element);
       area.focus();
       area.select();
       document.execCommand('insertText', false, value);
@@ -65,14 +75,16 @@ function setCollectionText(page, text) {
 }
 
 // Waits until the table is of the current start's collection.
+/** @param {ViewerPage} page */
 async function waitForRecords(page) {
   await page.page.waitForFunction(
-    () => document.getElementById('records-state').dataset.state === 'ready',
+    () => document.getElementById('records-state')?.dataset.state === 'ready',
     { timeout: WAIT_MS, polling: 10 },
   );
 }
 
 // Waits until the link holds every event of the current start, and gives it.
+/** @param {ViewerPage} page @returns {Promise<string | null>} */
 async function linkOfTheView(page) {
   await page.page.waitForFunction(
     () => {
@@ -81,10 +93,11 @@ async function linkOfTheView(page) {
     },
     { timeout: WAIT_MS, polling: 10 },
   );
-  return page.page.$eval('#link', (a) => (a.hasAttribute('href') ? a.href : null));
+  return page.page.$eval('#link', (a) => (a.hasAttribute('href') ? /** @type {HTMLAnchorElement} */ (a).href : null));
 }
 
 // What a link's fragment holds, unpacked here as the page packs it.
+/** @param {string} href */
 function viewOfLink(href) {
   const fragment = new URL(href).hash;
   if (!fragment.startsWith('#view=')) throw new Error(`no view in ${href}`);
@@ -93,6 +106,7 @@ function viewOfLink(href) {
 }
 
 // The search part and fragment of a link, for ServedPage.open.
+/** @param {string} href */
 function queryOf(href) {
   const url = new URL(href);
   return url.search + url.hash;

@@ -6,23 +6,31 @@ import { WEB_DIR } from './paths.js';
 // How long a test waits for what the page is to show.
 const WAIT_MS = 30000;
 
+/** @typedef {import('../../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 // The key a user presses for each character, and whether Shift is held.
+/** @param {string} ch @returns {{ key: import('puppeteer-core').KeyInput, shift: boolean }} */
 function keyFor(ch) {
-  if (/^[a-z]$/.test(ch)) return { key: `Key${ch.toUpperCase()}`, shift: false };
-  if (/^[A-Z]$/.test(ch)) return { key: `Key${ch}`, shift: true };
-  if (/^[0-9]$/.test(ch)) return { key: `Digit${ch}`, shift: false };
-  const named = {
+  // Puppeteer names the keys by their codes.
+  const key = (/** @type {string} */ code) => /** @type {import('puppeteer-core').KeyInput} */ (code);
+  if (/^[a-z]$/.test(ch)) return { key: key(`Key${ch.toUpperCase()}`), shift: false };
+  if (/^[A-Z]$/.test(ch)) return { key: key(`Key${ch}`), shift: true };
+  if (/^[0-9]$/.test(ch)) return { key: key(`Digit${ch}`), shift: false };
+  /** @type {Record<string, [import('puppeteer-core').KeyInput, boolean]>} */
+  const keys = {
     '.': ['Period', false],
     '>': ['Period', true],
     ',': ['Comma', false],
     '<': ['Comma', true],
     ' ': ['Space', false],
     '\x1b': ['Escape', false],
-  }[ch];
+  };
+  const named = keys[ch];
   if (!named) throw new Error(`no key for ${JSON.stringify(ch)}`);
   return { key: named[0], shift: named[1] };
 }
 
+/** @type {Record<string, import('puppeteer-core').MouseButton>} */
 const BUTTONS = { orbit: 'left', pan: 'middle', zoom: 'right' };
 
 const DESKTOP = { width: 1400, height: 1100, deviceScaleFactor: 1 };
@@ -40,12 +48,14 @@ const LAPTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
  */
 
 class ViewerPage {
+  /** @param {import('puppeteer-core').Page} page */
   constructor(page) {
     this.page = page;
-    this.errors = []; // exceptions and console errors, as text
+    /** @type {string[]} exceptions and console errors, as text */
+    this.errors = [];
     /** @type {import('puppeteer-core').CDPSession | null} made by the first touch */
     this.cdp = null;
-    page.on('pageerror', (err) => this.errors.push(`exception: ${err.message}`));
+    page.on('pageerror', (err) => this.errors.push(`exception: ${err instanceof Error ? err.message : err}`));
     page.on('console', (msg) => {
       if (msg.type() !== 'error') return;
       // The browser asks for a site icon of its own accord; its absence is
@@ -83,6 +93,7 @@ class ViewerPage {
     return this.page.close();
   }
 
+  /** @returns {Promise<{ starts: number, frames: number } | null>} */
   state() {
     return this.page.evaluate(() => {
       const q = window.quadrivue;
@@ -91,6 +102,7 @@ class ViewerPage {
   }
 
   // Waits until start number `starts` has drawn at least `frames` frames.
+  /** @param {number} starts @param {number} frames */
   async waitFor(starts, frames, timeout = WAIT_MS) {
     try {
       await this.page.waitForFunction(
@@ -103,23 +115,31 @@ class ViewerPage {
         frames,
       );
     } catch (err) {
-      const now = await this.state().catch(() => null);
+      /** @type {{ starts: number, frames: number } | null} */
+      let now = null;
+      try {
+        now = await this.state();
+      } catch {
+        // the page is gone: said as null
+      }
       throw new Error(
         `waiting for start ${starts} frame ${frames}: now ${JSON.stringify(now)}; ` +
-          `errors ${JSON.stringify(this.errors)} (${err.message})`,
+          `errors ${JSON.stringify(this.errors)} (${err instanceof Error ? err.message : err})`,
         { cause: err },
       );
     }
   }
 
+  /** @param {string} selector @returns {Promise<string>} */
   text(selector) {
-    return this.page.$eval(selector, (e) => e.textContent);
+    return this.page.$eval(selector, (e) => e.textContent ?? '');
   }
 
   console() {
     return this.text('#console');
   }
 
+  /** @param {string} ch */
   async pressKey(ch) {
     const { key, shift } = keyFor(ch);
     const { keyboard } = this.page;
@@ -137,6 +157,7 @@ class ViewerPage {
   }
 
   // A drag from the canvas centre by (dx, dy) CSS pixels as one pointer move.
+  /** @param {import('puppeteer-core').MouseButton} button @param {number} dx @param {number} dy */
   async drag(button, dx, dy) {
     const box = await this.canvasBox();
     const x = box.x + box.width / 2;
@@ -150,8 +171,10 @@ class ViewerPage {
 
   // Plays the renderer's events with the keyboard and the mouse, one frame
   // each, and waits for all of their frames.
+  /** @param {ViewerEvent[]} events */
   async play(events) {
     const before = await this.state();
+    if (before === null) throw new Error('the page has not started');
     let frames = 0;
     for (const event of events) {
       if ('keys' in event) {
@@ -160,8 +183,8 @@ class ViewerPage {
           ++frames;
         }
       } else {
-        const kind = Object.keys(event)[0];
-        const [dx, dy] = kind === 'zoom' ? [0, -event.zoom] : event[kind];
+        const [kind, [dx, dy]] =
+          'zoom' in event ? ['zoom', [0, -event.zoom]] : 'orbit' in event ? ['orbit', event.orbit] : ['pan', event.pan];
         await this.drag(BUTTONS[kind], dx, dy);
         ++frames;
       }
@@ -171,15 +194,40 @@ class ViewerPage {
 
   // Real touch events: type touchStart, touchMove or touchEnd, points
   // [{ x, y }] in CSS pixels of the page (one id per finger, by order).
+  /**
+   * @param {'touchStart' | 'touchMove' | 'touchEnd'} type
+   * @param {{ x: number, y: number }[]} points
+   */
   async touch(type, points) {
     this.cdp ??= await this.page.createCDPSession();
     const touchPoints = points.map((p, i) => ({ x: p.x, y: p.y, id: i + 1 }));
     await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
   }
 
+  // Files given to the page's file input, as a user picks them.
+  /** @param {...string} files */
+  async uploadFile(...files) {
+    const input = await this.page.$('#file');
+    if (input === null) throw new Error('the page has no file input');
+    await /** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (input).uploadFile(...files);
+  }
+
+  // `file` dragged from outside the browser and dropped at `at` (CSS pixels
+  // of the page).
+  /** @param {string} file @param {{ x: number, y: number }} at */
+  async dropFile(file, at) {
+    const data = { items: /** @type {{ mimeType: string, data: string }[]} */ ([]), files: [file], dragOperationsMask: 1 };
+    const cdp = await this.page.createCDPSession();
+    /** @type {('dragEnter' | 'dragOver' | 'drop')[]} */
+    const types = ['dragEnter', 'dragOver', 'drop'];
+    for (const type of types) {
+      await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+    }
+  }
+
   // The canvas's drawing buffer as a PNG, read from the page.
   async bufferPng() {
-    const url = await this.page.$eval('#view', (c) => c.toDataURL('image/png'));
+    const url = await this.page.$eval('#view', (c) => /** @type {HTMLCanvasElement} */ (c).toDataURL('image/png'));
     return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   }
 

@@ -5,12 +5,17 @@
 // distance.
 import { PNG } from 'pngjs';
 
+/** @typedef {{ width: number, height: number, rgba: Buffer }} Image */
+/** @typedef {{ width: number, height: number, bits: Uint8Array, count: number }} Mask */
+
+/** @param {Uint8Array} png @returns {Image} */
 function decode(png) {
   const image = PNG.sync.read(png);
   return { width: image.width, height: image.height, rgba: image.data };
 }
 
 // The scene's colours; anti-aliased edges fall in none of them.
+/** @type {Record<string, (r: number, g: number, b: number) => boolean>} */
 const COLOURS = {
   dark: (r, g, b) => r < 96 && g < 96 && b < 96, // the meridian (black), the grid (dark grey)
   red: (r, g, b) => r >= 160 && g < 96 && b < 96,
@@ -19,6 +24,7 @@ const COLOURS = {
   magenta: (r, g, b) => r >= 160 && b >= 160 && g < 96,
 };
 
+/** @param {Image} image @param {string} colour @returns {Mask} */
 function mask(image, colour) {
   const test = COLOURS[colour];
   const out = new Uint8Array(image.width * image.height);
@@ -34,6 +40,7 @@ function mask(image, colour) {
 }
 
 // Every pixel within `radius` (in x and in y) of a set pixel.
+/** @param {Mask} m @param {number} radius */
 function dilate(m, radius) {
   const { width, height } = m;
   const across = new Uint8Array(width * height);
@@ -58,6 +65,7 @@ function dilate(m, radius) {
 }
 
 // Share of m's pixels that lie within the dilated other mask.
+/** @param {Mask} m @param {Uint8Array} near */
 function shareNear(m, near) {
   if (m.count === 0) return 1;
   let hits = 0;
@@ -66,6 +74,7 @@ function shareNear(m, near) {
 }
 
 // m without the pixels that `other` sets.
+/** @param {Mask} m @param {Uint8Array} other @returns {Mask} */
 function without(m, other) {
   const bits = new Uint8Array(m.bits.length);
   let count = 0;
@@ -86,6 +95,11 @@ function without(m, other) {
 // shows its colour only beside it; a one-pixel line shows the dark line
 // alone. So the desktop's coloured pixels next to its dark ones are not
 // asked of the other picture (`expectedClear` counts the rest).
+/**
+ * @param {Uint8Array} expectedPng @param {Uint8Array} actualPng
+ * @returns {Record<string, { expected: number, expectedClear: number, actual: number,
+ *   expectedNearActual: number, actualNearExpected: number }>}
+ */
 function agreement(expectedPng, actualPng, radius = 2) {
   const expected = decode(expectedPng);
   const actual = decode(actualPng);
@@ -95,6 +109,7 @@ function agreement(expectedPng, actualPng, radius = 2) {
         `${actual.width}x${actual.height}`,
     );
   }
+  /** @type {ReturnType<typeof agreement>} */
   const result = {};
   const nextToDark = dilate(mask(expected, 'dark'), 1);
   for (const colour of Object.keys(COLOURS)) {
@@ -115,6 +130,7 @@ function agreement(expectedPng, actualPng, radius = 2) {
 // A PNG of `png` brought to width x height, each pixel the darkest of the
 // source pixels it covers: a one-pixel line of a denser picture stays
 // whole and keeps its colour.
+/** @param {Uint8Array} png @param {number} width @param {number} height */
 function reduce(png, width, height) {
   const source = decode(png);
   const out = new PNG({ width, height });

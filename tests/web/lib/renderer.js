@@ -22,7 +22,9 @@ function rendererPath() {
 }
 
 // Events: { keys: 'rr>' }, { orbit: [dx, dy] }, { pan: [dx, dy] }, { zoom: percent }.
+/** @param {import('../../../src/web/page/viewer_events.js').ViewerEvent[]} events */
 function renderArgs(events) {
+  /** @type {string[]} */
   const args = [];
   for (const event of events) {
     if ('keys' in event) args.push('--keys', event.keys);
@@ -40,6 +42,11 @@ function renderArgs(events) {
 // page shows too), notes the renderer's ("quadrivue-render: --zoom 90
 // changes nothing: ..."). collection: the file's bytes, or null for no file
 // at all.
+/**
+ * @param {Buffer | string | null} collection
+ * @param {import('../../../src/web/page/viewer_events.js').ViewerEvent[]} [events]
+ * @returns {Promise<{ stdout: string, stderr: string, notes: string, png: Buffer }>}
+ */
 function render(collection, events = [], { timeout = 60000 } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-render-'));
   if (collection !== null) fs.writeFileSync(path.join(dir, kCollectionFileName), collection);

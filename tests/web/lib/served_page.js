@@ -18,12 +18,21 @@ import { startServer } from './server.js';
 // start's first frame before the body; expectErrors, for a page that is
 // meant to meet errors (the body asserts what they are), where otherwise
 // the page must leave none behind.
+/** @param {string[]} [browserArgs] */
 function servedPage(browserArgs = []) {
   const served = {
     own: new OwnCollections(),
+    /** @type {import('./server.js').Server | undefined} */
     server: undefined,
+    /** @type {import('puppeteer-core').Browser | undefined} */
     browser: undefined,
-    open: (query, options) => ViewerPage.open(served.browser, served.server.origin, query, options),
+    /** @param {string} [query] @param {import('./page.js').OpenOptions} [options] */
+    open: (query, options) => {
+      if (served.browser === undefined || served.server === undefined) {
+        throw new Error('the page is opened before the browser and the server are up');
+      }
+      return ViewerPage.open(served.browser, served.server.origin, query, options);
+    },
     /**
      * @param {string} query
      * @param {(page: ViewerPage) => Promise<void>} body

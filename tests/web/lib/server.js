@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 
+/** @type {Record<string, string>} */
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
@@ -21,6 +22,7 @@ const TYPES = {
 };
 
 // mounts: { '/': folder, '/fixtures/': folder, ... }; the longest prefix wins.
+/** @param {Record<string, string>} mounts @param {string} urlPath */
 function fileFor(mounts, urlPath) {
   let pathname;
   try {
@@ -43,8 +45,12 @@ function fileFor(mounts, urlPath) {
   return file;
 }
 
+/** @typedef {{ origin: string, requests: string[], close: () => Promise<void> }} Server */
+
 // Resolves to { origin, requests, close() }; requests lists every path asked for.
+/** @param {Record<string, string>} mounts @returns {Promise<Server>} */
 function startServer(mounts) {
+  /** @type {string[]} */
   const requests = [];
   // Room for the longest link the page takes (?keys= of 20,000 keys, each
   // up to three bytes once URL-encoded): Node's default is 16 KB.
@@ -79,7 +85,7 @@ function startServer(mounts) {
         requests,
         close: () =>
           new Promise((done) => {
-            server.close(done);
+            server.close(() => done());
             server.closeAllConnections();
           }),
       });

@@ -11,7 +11,7 @@ const { cameraMoveOfKey, kCameraMoves } = await pageModule('camera_controls.js')
 /** @type {typeof import('../../../src/web/page/pinch_zoom.js')} */
 const { PinchZoom } = await pageModule('pinch_zoom.js');
 
-const key = (name, modifiers = {}) => ({
+const key = (/** @type {string} */ name, modifiers = {}) => ({
   key: name,
   shiftKey: false,
   ctrlKey: false,
@@ -56,7 +56,7 @@ describe('a key on the view is a camera move', () => {
 });
 
 // The eye's distance factor of the percentages sent.
-const factorOf = (percents) => percents.reduce((f, p) => f * (1 - p / 100), 1);
+const factorOf = (/** @type {number[]} */ percents) => percents.reduce((f, p) => f * (1 - p / 100), 1);
 
 describe('a pinch zooms by the ratio of the fingers', () => {
   test('spreading 100 to 150 in one move is one movement of 33 percent', () => {

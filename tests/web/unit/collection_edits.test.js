@@ -6,6 +6,8 @@ import { describe, test } from 'node:test';
 import { reportOf } from '../lib/reports.js';
 import { pageModule } from '../lib/site.js';
 
+/** @typedef {import('../../../src/web/page/collection_report.js').CollectionReport} CollectionReport */
+
 /** @type {typeof import('../../../src/web/page/collection_edits.js')} */
 const edits = await pageModule('collection_edits.js');
 
@@ -31,38 +33,38 @@ describe('collection edits', () => {
   const structural = [
     {
       name: 'the first record removed with its line',
-      edit: (r) => edits.removeRecord(TEXT, r, 0),
+      edit: (/** @type {CollectionReport} */ r) => edits.removeRecord(TEXT, r, 0),
       text: '2 0 0 1\n1\n1 1 1 1 1 1\n',
     },
     {
       name: 'the last record removed',
-      edit: (r) => edits.removeRecord(TEXT, r, 1),
+      edit: (/** @type {CollectionReport} */ r) => edits.removeRecord(TEXT, r, 1),
       text: '2 0 0 1\n1\n3 30 1 0 0 0 0 0\n',
     },
     {
       name: 'a record removed from a line it shares',
-      edit: (r) => edits.removeRecord('2 0 0 1 2 1 1 1 1 1 1 2 1 0 0 0 0', r, 0),
+      edit: (/** @type {CollectionReport} */ r) => edits.removeRecord('2 0 0 1 2 1 1 1 1 1 1 2 1 0 0 0 0', r, 0),
       source: '2 0 0 1 2 1 1 1 1 1 1 2 1 0 0 0 0',
       text: '2 0 0 1 1  2 1 0 0 0 0',
     },
     {
       name: 'a record moved down',
-      edit: (r) => edits.moveRecord(TEXT, r, 0, 1),
+      edit: (/** @type {CollectionReport} */ r) => edits.moveRecord(TEXT, r, 0, 1),
       text: '2 0 0 1\n2\n1 1 1 1 1 1\n3 30 1 0 0 0 0 0\n',
     },
     {
       name: 'a record moved up',
-      edit: (r) => edits.moveRecord(TEXT, r, 1, -1),
+      edit: (/** @type {CollectionReport} */ r) => edits.moveRecord(TEXT, r, 1, -1),
       text: '2 0 0 1\n2\n1 1 1 1 1 1\n3 30 1 0 0 0 0 0\n',
     },
     {
       name: 'a record added after the last',
-      edit: (r) => edits.addRecord(TEXT, r, 6),
+      edit: (/** @type {CollectionReport} */ r) => edits.addRecord(TEXT, r, 6),
       text: '2 0 0 1\n3\n3 30 1 0 0 0 0 0\n1 1 1 1 1 1\n6 15 1 0 0 0 0 0\n',
     },
     {
       name: 'a record added to none, after the count',
-      edit: (r) => edits.addRecord('2 0 0 1\n0\n', r, 2),
+      edit: (/** @type {CollectionReport} */ r) => edits.addRecord('2 0 0 1\n0\n', r, 2),
       source: '2 0 0 1\n0\n',
       text: '2 0 0 1\n1\n2 1 0 0 0 0\n',
     },

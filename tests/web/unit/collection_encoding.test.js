@@ -9,8 +9,8 @@ const { decodeCollection, encodeCollection } = await pageModule('collection_enco
 /** @type {typeof import('../../../src/web/page/collection_edits.js')} */
 const { shownText } = await pageModule('collection_edits.js');
 
-const latin1 = (text) => Buffer.from(text, 'latin1');
-const utf8 = (text) => Buffer.from(text, 'utf8');
+const latin1 = (/** @type {string} */ text) => Buffer.from(text, 'latin1');
+const utf8 = (/** @type {string} */ text) => Buffer.from(text, 'utf8');
 
 const FILES = [
   { name: 'Latin-1 (a byte E9 in a comment)', bytes: latin1('2 0 0 1\n1\n1 2 1 1 1 1 caf\xe9\n'), latin1: true },
@@ -25,7 +25,8 @@ const FILES = [
 ];
 
 // The editor's text of a file, as the text area holds it.
-function shown(bytes) {
+/** @param {Uint8Array} bytes */
+    function shown(bytes) {
   const { text, encoding } = decodeCollection(bytes);
   return { text: shownText(text), encoding };
 }

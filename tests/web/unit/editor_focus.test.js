@@ -9,7 +9,8 @@ const { FocusReturn, ScrollAnchor } = await pageModule('editor_focus.js');
 
 /** An element that notes its focus calls, and a document whose focus they move. */
 function page() {
-  const doc = { /** @type {any} */ activeElement: null };
+  /** @type {{ activeElement: { name: string, focus(options: unknown): void } | null }} */
+  const doc = { activeElement: null };
   /** @param {string} name */
   const element = (name) => ({
     name,
@@ -28,6 +29,10 @@ function page() {
   return { doc, inside, outside, view, editor };
 }
 
+// The fake document, for FocusReturn, which reads its activeElement alone.
+/** @param {object} doc @returns {Document} */
+const fakeDocument = (doc) => /** @type {Document} */ (doc);
+
 describe('the focus given back', () => {
   test('goes back where it was in the editor, when asked to', () => {
     /** @type {[string, 'inside' | 'outside' | null, boolean, string][]} */
@@ -40,7 +45,7 @@ describe('the focus given back', () => {
     for (const [name, from, keep, to] of cases) {
       const p = page();
       p.doc.activeElement = from === null ? null : p[from];
-      const focus = new FocusReturn(p.editor, p.doc);
+      const focus = new FocusReturn(p.editor, fakeDocument(p.doc));
       /** @type {boolean[]} */
       const during = [];
       focus.around(keep, () => {
@@ -56,7 +61,7 @@ describe('the focus given back', () => {
 
   test('is no longer being given back when the apply throws', () => {
     const p = page();
-    const focus = new FocusReturn(p.editor, p.doc);
+    const focus = new FocusReturn(p.editor, fakeDocument(p.doc));
     assert.throws(() =>
       focus.around(true, () => {
         throw new Error('no start');

@@ -7,6 +7,8 @@ import assert from 'node:assert/strict';
 import { describe, mock, test } from 'node:test';
 import { pageModule } from '../lib/site.js';
 
+/** @typedef {import('../../../src/web/page/viewer_events.js').ViewerEvent} ViewerEvent */
+
 /** @type {typeof import('../../../src/web/page/viewer_events.js')} */
 const { ViewerEvents } = await pageModule('viewer_events.js');
 /** @type {typeof import('../../../src/web/page/event_log.js')} */
@@ -24,20 +26,26 @@ const RELEASED = 1;
 // hands what it is given back as the viewer's events.
 function wired() {
   const events = new ViewerEvents();
+  /** @type {import('../../../src/web/page/replay.js').ViewerInput} */
   const input = {
     pressKey: (code) => events.emit('key', { code }),
     mouseButton: (button, state, x, y) => events.emit('button', { button, state, x, y }),
     mouseMotion: (x, y) => events.emit('motion', { x, y }),
   };
+  /** @type {string[]} */
   const notes = [];
   const replay = installReplay({ events, input, showProgress: (text) => notes.push(text) });
   const log = installEventLog({ events, unplayed: replay });
   let changes = 0;
   events.on('logchange', () => ++changes);
-  const start = (script = []) => events.emit('start', { bytes: new Uint8Array(), name: '', events: script });
+  const start = (/** @type {ViewerEvent[]} */ script = []) => events.emit('start', { bytes: new Uint8Array(), name: '', events: script });
   return { events, input, log, replay, notes, start, changes: () => changes };
 }
 
+/**
+ * @param {import('../../../src/web/page/replay.js').ViewerInput} input @param {number} button
+ * @param {[number, number]} from @param {[number, number]} to
+ */
 function drag(input, button, from, to) {
   input.mouseButton(button, PRESSED, from[0], from[1]);
   input.mouseMotion(to[0], to[1]);
@@ -92,10 +100,12 @@ describe('the event log', () => {
 });
 
 describe('the replay', () => {
+  /** @type {import('../../../src/web/page/viewer_events.js').ViewerEvent[]} */
   const script = [{ keys: 'rr' }, { orbit: [40, -30] }, { pan: [-1, 2] }, { zoom: 25 }, { keys: '>' }];
 
   test("a start's script waits for its first frame, then is played as the renderer plays it", async () => {
     const { events, log, start, notes } = wired();
+    /** @type {[string, object][]} */
     const seen = [];
     /** @type {('key' | 'button' | 'motion')[]} */
     const types = ['key', 'button', 'motion'];
@@ -107,7 +117,8 @@ describe('the replay', () => {
     assert.equal(log.loggedFrames(), 6);
     events.emit('firstframe', { signal: new AbortController().signal });
     await new Promise((done) => setTimeout(done, 10));
-    const key = (c) => ['key', { code: c.charCodeAt(0) }];
+    const key = (/** @type {string} */ c) => ['key', { code: c.charCodeAt(0) }];
+    /** @param {number} b @param {number} s @param {number} x @param {number} y */
     const button = (b, s, x, y) => ['button', { button: b, state: s, x, y }];
     // Each drag from the centre of the 800 x 600 window; a zoom up.
     assert.deepEqual(seen, [

@@ -8,21 +8,22 @@ import { pageModule } from '../lib/site.js';
 /** @type {typeof import('../../../src/web/page/program_output.js')} */
 const { ByteStream, FrameCounter } = await pageModule('program_output.js');
 
-const encode = (text) => new TextEncoder().encode(text);
+const encode = (/** @type {string} */ text) => new TextEncoder().encode(text);
 const RULE = '='.repeat(30);
 
 // What a LinePane is told.
 class PaneLog {
   constructor() {
+    /** @type {unknown[][]} */
     this.calls = [];
   }
   clear() {
     this.calls.push(['clear']);
   }
-  append(text) {
+  append(/** @type {string} */ text) {
     this.calls.push(['append', text]);
   }
-  restart(text, cut) {
+  restart(/** @type {string} */ text, /** @type {boolean} */ cut) {
     this.calls.push(['restart', text, cut]);
   }
 }
@@ -33,6 +34,7 @@ const shown = () => new Promise((done) => setTimeout(done, 0));
 describe('ByteStream', () => {
   test('the writes of one event are shown together, once', async () => {
     const pane = new PaneLog();
+    /** @type {number[]} */
     const bytes = [];
     let shows = 0;
     const stream = new ByteStream(pane, 100, {

@@ -9,6 +9,7 @@ import { pageModule } from '../lib/site.js';
 const { pressInSlices } = await pageModule('sliced_presses.js');
 
 // A clock that each press moves on by `msPerPress`.
+/** @param {number} msPerPress */
 function pressClock(msPerPress) {
   let now = 0;
   mock.method(performance, 'now', () => now);
@@ -21,7 +22,9 @@ describe('pressInSlices', () => {
   test('slices end when their time is up, with progress after each', async (t) => {
     t.after(() => mock.restoreAll());
     const tick = pressClock(15);
+    /** @type {unknown[]} */
     const pressed = [];
+    /** @type {[number, number][]} */
     const progress = [];
     const run = pressInSlices(
       ['a', 'b', 'c', 'd', 'e', 'f', 'g'],
@@ -48,6 +51,7 @@ describe('pressInSlices', () => {
   test('between slices the page runs what waits: each slice is a task of its own', async (t) => {
     t.after(() => mock.restoreAll());
     const tick = pressClock(50);
+    /** @type {string[]} */
     const seen = [];
     await pressInSlices([1, 2, 3], (item) => {
       seen.push(`press ${item}`);
@@ -61,7 +65,9 @@ describe('pressInSlices', () => {
     t.after(() => mock.restoreAll());
     const tick = pressClock(1);
     const controller = new AbortController();
+    /** @type {unknown[]} */
     const pressed = [];
+    /** @type {number[]} */
     const progress = [];
     const done = await pressInSlices(
       [0, 1, 2, 3, 4, 5],
@@ -86,6 +92,7 @@ describe('pressInSlices', () => {
   });
 
   test('an aborted signal presses nothing; no items, nothing to do', async () => {
+    /** @type {unknown[]} */
     const pressed = [];
     assert.equal(await pressInSlices([1], (i) => pressed.push(i), { signal: AbortSignal.abort() }), false);
     assert.equal(await pressInSlices([], (i) => pressed.push(i)), true);
@@ -93,6 +100,7 @@ describe('pressInSlices', () => {
   });
 
   test("a press's exception ends the run", async () => {
+    /** @type {unknown[]} */
     const pressed = [];
     await assert.rejects(
       pressInSlices([1, 2, 3], (item) => {

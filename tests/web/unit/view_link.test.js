@@ -10,10 +10,10 @@ import { pageModule } from '../lib/site.js';
 const { eventFrames, isViewFragment, readViewFragment, viewFragment } =
   await pageModule('view_link.js');
 
-const pack = (json) => '#view=' + zlib.deflateRawSync(json).toString('base64url');
+const pack = (/** @type {string | Buffer} */ json) => '#view=' + zlib.deflateRawSync(json).toString('base64url');
 
-const latin1 = (text) => new Uint8Array(Buffer.from(text, 'latin1'));
-const utf8 = (text) => new Uint8Array(Buffer.from(text, 'utf8'));
+const latin1 = (/** @type {string} */ text) => new Uint8Array(Buffer.from(text, 'latin1'));
+const utf8 = (/** @type {string} */ text) => new Uint8Array(Buffer.from(text, 'utf8'));
 
 describe('a view in a fragment', () => {
   // Each view, and what the fragment holds of it as JSON: a UTF-8 file its
@@ -56,7 +56,10 @@ describe('a view in a fragment', () => {
   });
 
   test('keeps only what a view holds', async () => {
-    const view = { example: 'a.txt', bytes: utf8('x'), events: [], extra: 1 };
+    // More than a view: what the page never makes, but a link may hold.
+    const view = /** @type {import('../../../src/web/page/view_link.js').View} */ (
+      /** @type {unknown} */ ({ example: 'a.txt', bytes: utf8('x'), events: [], extra: 1 })
+    );
     const fragment = await viewFragment(view);
     assert.deepEqual(await readViewFragment(fragment), { example: 'a.txt', events: [] });
   });

@@ -7,7 +7,7 @@ import { pageModule } from '../lib/site.js';
 /** @type {typeof import('../../../src/web/page/view_status.js')} */
 const { lastFrame, statusWords } = await pageModule('view_status.js');
 
-const FRAME = (step, meridian, axes = true) =>
+const FRAME = (/** @type {number} */ step, /** @type {number} */ meridian, axes = true) =>
   '           Start Draw           \n' +
   (axes
     ? 'Projection Vector (x,y,z,q) (0.5 , 0.3 , 0.2 , 1.5)\n' +
