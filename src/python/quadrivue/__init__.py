@@ -167,7 +167,9 @@ class View:
                     f.write(text)
                 collection = ["--", file]
             elif kind == "file":
-                collection = ["--", os.path.join(self._directory, path)]
+                # As given, from where the view was made: the renderer names
+                # the file in what it writes as the view does.
+                collection = ["--", path]
             run = subprocess.run([RENDERER] + self._events + outputs + collection,
                                  cwd=self._directory, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.PIPE, check=False)
