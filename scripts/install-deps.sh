@@ -14,8 +14,9 @@ packages=(
   # meshes.
   libgl2ps-dev libxml2-dev libqpdf-dev libassimp-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  # The cage's sound (--sound): libsndfile writes the WAV.
-  libsndfile1-dev
+  # The cage's sound (--sound): libsndfile writes the WAV; the tactile
+  # drawing's Braille (--tactile): liblouis translates its labels.
+  libsndfile1-dev liblouis-dev
   # What its tests read them with: xmllint, rsvg-convert, pdftoppm, ffprobe
   # (ffprobe also reads back the page's recording of the view).
   libxml2-utils librsvg2-bin poppler-utils ffmpeg

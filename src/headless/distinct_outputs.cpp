@@ -43,6 +43,7 @@ std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
   }
   if (options.soundPath) outputs.push_back({"--sound", *options.soundPath});
   if (options.describePath) outputs.push_back({"--describe", *options.describePath});
+  if (options.tactilePath) outputs.push_back({"--tactile", *options.tactilePath});
   return outputs;
 }
 

@@ -163,16 +163,29 @@ void setMesh(RenderOptions& options, const std::string& text) {
   options.mesh = MeshOutput{*format, text};
 }
 
-void setSound(RenderOptions& options, const std::string& text) {
-  checkFileName("--sound", options.soundPath.has_value(), text);
+// `text`'s suffix from its last dot, in lower case: ".wav".
+std::string lowerSuffix(const std::string& text) {
   const std::size_t dot = text.rfind('.');
   std::string suffix = dot == std::string::npos ? "" : text.substr(dot);
   std::transform(suffix.begin(), suffix.end(), suffix.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (suffix != ".wav") {
+  return suffix;
+}
+
+void setSound(RenderOptions& options, const std::string& text) {
+  checkFileName("--sound", options.soundPath.has_value(), text);
+  if (lowerSuffix(text) != ".wav") {
     throw BadArgument{"--sound expects a file name ending in .wav, not " + quotedWord(text)};
   }
   options.soundPath = text;
+}
+
+void setTactile(RenderOptions& options, const std::string& text) {
+  checkFileName("--tactile", options.tactilePath.has_value(), text);
+  if (lowerSuffix(text) != ".svg") {
+    throw BadArgument{"--tactile expects a file name ending in .svg, not " + quotedWord(text)};
+  }
+  options.tactilePath = text;
 }
 
 void setDescribe(RenderOptions& options, const std::string& text) {
@@ -313,6 +326,13 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "the q axis, the guides, the step, the projection\n"
            "vector, and what the last key or drag changed",
            [&options](const std::string& text) { setDescribe(options, text); });
+  addValue(app, "--tactile", "FILE",
+           "the last frame for swell paper and embossers, an SVG\n"
+           "of an A4 page in landscape: the cage and the axes\n"
+           "in lines 1 mm wide and more, each strip's start a\n"
+           "dot, the axes labelled x, y, z and q in print and\n"
+           "in Braille; no grid",
+           [&options](const std::string& text) { setTactile(options, text); });
   addValue(app, "--scale", "N",
            "PNGs, frames and videos N times as large (N x " + std::to_string(kWindowWidth) +
                " by\nN x " + std::to_string(kWindowHeight) +

@@ -25,5 +25,5 @@ int RenderOptions::scriptFrameCount() const {
 
 bool RenderOptions::writesPng() const {
   return outGiven || frames ||
-         (vectorOutputs.empty() && !video && !mesh && !soundPath && !describePath);
+         (vectorOutputs.empty() && !video && !mesh && !soundPath && !describePath && !tactilePath);
 }

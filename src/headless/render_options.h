@@ -8,9 +8,9 @@
 // right-button drag P pixels upward: P percent of the way to the target.
 //
 // The outputs: the PNG of --out (with --frames one PNG per frame), vector
-// pictures, a mesh, a sound and a description of the last frame, and a
-// video of every frame. The PNG is written when --out or --frames is given, or when nothing
-// else is asked for.
+// pictures, a mesh, a sound, a description and a tactile drawing of the last
+// frame, and a video of every frame. The PNG is written when --out or
+// --frames is given, or when nothing else is asked for.
 #pragma once
 
 #include <optional>
@@ -71,6 +71,8 @@ struct RenderOptions {
   std::optional<std::string> soundPath;
   // The last frame in words (frame_description.h), UTF-8 text.
   std::optional<std::string> describePath;
+  // The last frame for swell paper and embossers (tactile_drawing.h), an SVG.
+  std::optional<std::string> tactilePath;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

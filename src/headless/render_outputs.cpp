@@ -10,6 +10,7 @@
 #include "outputs/mesh_file.h"
 #include "outputs/mesh_scene.h"
 #include "outputs/png_file.h"
+#include "outputs/tactile_drawing.h"
 #include "outputs/vector_picture.h"
 #include "outputs/wav_file.h"
 
@@ -41,6 +42,7 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
   }
   if (options_.soundPath && !sound_.open(*options_.soundPath, error)) return false;
   if (options_.describePath && !description_.open(*options_.describePath, error)) return false;
+  if (options_.tactilePath && !tactile_.open(*options_.tactilePath, error)) return false;
   return prepareMesh(error);
 }
 
@@ -99,7 +101,8 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
     }
     if (!videoTarget_.commit(error)) return false;
   }
-  return finishMesh(error) && finishSound(error) && finishDescription(error);
+  return finishMesh(error) && finishSound(error) && finishDescription(error) &&
+         finishTactile(error);
 }
 
 bool RenderOutputs::finishMesh(std::string& error) {
@@ -140,4 +143,21 @@ bool RenderOutputs::finishDescription(std::string& error) {
     return false;
   }
   return description_.commit(error);
+}
+
+bool RenderOutputs::finishTactile(std::string& error) {
+  if (!options_.tactilePath) return true;
+  TactileDrawing drawing;
+  std::string reason;
+  if (!planTactileDrawing(currentFrameScene(), currentViewProjection(), drawing, reason)) {
+    error = tactile_.failure(reason);
+    return false;
+  }
+  const std::string svg = tactileSvg(drawing);
+  std::FILE* stream = tactile_.stream();
+  if (std::fwrite(svg.data(), 1, svg.size(), stream) != svg.size() || std::fflush(stream) != 0) {
+    error = tactile_.failure("the tactile drawing could not be written");
+    return false;
+  }
+  return tactile_.commit(error);
 }

@@ -1,8 +1,8 @@
 // RenderOutputs: every file a run writes (the PNG or the numbered PNGs, the
 // vector pictures, the video, the mesh and an .obj's material library, the
-// sound, the description), prepared before anything is drawn, delivered
-// frame by frame, and finished after the last frame. Each appears whole or
-// not at all (OutputFile).
+// sound, the description, the tactile drawing), prepared before anything
+// is drawn, delivered frame by frame, and finished after the last frame.
+// Each appears whole or not at all (OutputFile).
 #pragma once
 
 #include <memory>
@@ -48,6 +48,8 @@ class RenderOutputs {
   bool finishSound(std::string& error);
   // The view as it is now in words, and what the last event changed.
   bool finishDescription(std::string& error);
+  // The view as it is now for paper, drawn with the frame's own camera.
+  bool finishTactile(std::string& error);
 
   const RenderOptions& options_;
   int scriptFrames_;
@@ -59,6 +61,7 @@ class RenderOutputs {
   OutputFile materials_;
   OutputFile sound_;
   OutputFile description_;
+  OutputFile tactile_;
   // The frame before the last, to say what the last event changed.
   std::optional<FrameFacts> beforeLast_;
 };

@@ -141,6 +141,7 @@ std::string outputsOf(const RenderOptions& options) {
   }
   if (options.soundPath) text += (text.empty() ? "wav:" : " wav:") + *options.soundPath;
   if (options.describePath) text += (text.empty() ? "text:" : " text:") + *options.describePath;
+  if (options.tactilePath) text += (text.empty() ? "tactile:" : " tactile:") + *options.tactilePath;
   if (options.scale != 1) text += " scale:" + std::to_string(options.scale);
   return text;
 }
@@ -176,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{{"--sound", "cage.WAV"}, "wav:cage.WAV"},
         OutputCase{{"--sound=c.wav", "--out", "x.png"}, "png:x.png wav:c.wav"},
         OutputCase{{"--describe", "view.txt"}, "text:view.txt"},
+        OutputCase{{"--tactile", "paper.SVG", "--frames"},
+                   "frames:quadrivue.png tactile:paper.SVG"},
         OutputCase{{"--describe=d.txt", "--svg", "a.svg"}, "svg:a.svg text:d.txt"},
         OutputCase{{"--scale", "1"}, "png:quadrivue.png"},
         OutputCase{{"--scale=4", "--video", "v.mp4", "--frames"},
@@ -247,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--sound", "a.wav", "--sound", "b.wav"}, "--sound given more than once"},
         BadCase{{"--sound="}, "--sound needs a file name"},
         BadCase{{"--describe", "a.txt", "--describe", "b.txt"}, "--describe given more than once"},
+        BadCase{{"--tactile", "t.pdf"},
+                "--tactile expects a file name ending in .svg, not 't.pdf'"},
         BadCase{{"--tube", "0.1"}, "--tube requires --mesh"},
         BadCase{{"--mesh", "m.stl", "--tube", "0.1", "--tube", "0.2"},
                 "--tube given more than once"},
@@ -309,11 +314,11 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   const std::string help = renderUsage();
   EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
   for (const char* line :
-       {"\n  COLLECTION ", "\n  --keys KEYS ", "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
-        "\n  --zoom PERCENT ", "\n  --out FILE ", "\n  --frames ", "\n  --svg FILE ",
-        "\n  --pdf FILE ", "\n  --eps FILE ", "\n  --video FILE ", "\n  --fps N ", "\n  --scale N ",
-        "\n  --mesh FILE ", "\n  --tube R ", "\n  --sound FILE ", "\n  --describe FILE ",
-        "\n  -h,--help ", "\n  --version "}) {
+       {"\n  COLLECTION ",      "\n  --keys KEYS ",    "\n  --orbit DX,DY ", "\n  --pan DX,DY ",
+        "\n  --zoom PERCENT ",  "\n  --out FILE ",     "\n  --frames ",      "\n  --svg FILE ",
+        "\n  --pdf FILE ",      "\n  --eps FILE ",     "\n  --video FILE ",  "\n  --fps N ",
+        "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",      "\n  --sound FILE ",
+        "\n  --describe FILE ", "\n  --tactile FILE ", "\n  -h,--help ",     "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }
