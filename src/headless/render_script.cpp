@@ -5,6 +5,7 @@
 
 #include "app/input.h"
 #include "app/scripted_drag.h"
+#include "app/shared_facts.h"
 #include "app/viewer_globals.h"
 
 namespace {
@@ -12,11 +13,11 @@ namespace {
 int buttonOf(RenderEventKind kind) {
   switch (kind) {
     case RenderEventKind::kPan:
-      return 1;
+      return kMiddleButton;
     case RenderEventKind::kZoom:
-      return 2;
+      return kRightButton;
     default:
-      return 0;
+      return kLeftButton;
   }
 }
 
