@@ -138,6 +138,8 @@ mkdirSync(join(site, "page"));
 for (const name of readdirSync(options.page).filter((file) => file.endsWith(".js"))) {
   copyFileSync(join(options.page, name), join(site, "page", name));
 }
+// Node takes them for modules, as the browser does, without guessing.
+writeFileSync(join(site, "page", "package.json"), '{ "type": "module" }\n');
 
 const template = read(join(options.page, "index.html"));
 writeFileSync(
