@@ -58,6 +58,16 @@ void readCage(const FrameScene& scene, const ScreenLens& lens, FrameFacts& facts
   }
 }
 
+const LineBlock* cageStrip(const FrameScene& scene, int strip) {
+  int seen = 0;
+  for (const LineBlock& block : scene.blocks) {
+    if (block.layer != SceneLayer::kMeridian) continue;
+    if (seen == strip) return &block;
+    ++seen;
+  }
+  return nullptr;
+}
+
 std::string sideOfZero(const Span& span) {
   if (span.low == 0.0 && span.high == 0.0) return "at zero";
   if (span.low > 0.0) return "all positive";
@@ -260,6 +270,33 @@ std::string sizeChangeWords(double before, double after) {
     return std::string("shrank by ") + nearestFraction(1.0 - ratio);
   }
   return "";
+}
+
+int cageStripCount(const FrameScene& scene) {
+  int strips = 0;
+  for (const LineBlock& block : scene.blocks)
+    strips += block.layer == SceneLayer::kMeridian ? 1 : 0;
+  return strips;
+}
+
+int cageStripLength(const FrameScene& scene, int strip) {
+  const LineBlock* block = cageStrip(scene, strip);
+  return block == nullptr ? 0 : block->vertexCount;
+}
+
+std::string describeCagePoint(const FrameScene& scene, const ScreenLens& lens, int strip,
+                              int point) {
+  const LineBlock* block = cageStrip(scene, strip);
+  if (block == nullptr || point < 0 || point >= block->vertexCount) return "";
+  const SceneVertex& v = scene.blockVertices(*block)[point];
+  std::string text = "Strip " + std::to_string(strip + 1) + " of " +
+                     std::to_string(cageStripCount(scene)) + ", point " +
+                     std::to_string(point + 1) + " of " + std::to_string(block->vertexCount) +
+                     ": x " + number(v.x) + ", y " + number(v.y) + ", z " + number(v.z);
+  const ScreenPoint p = screenPoint(scene.camera, lens, v);
+  if (!p.inDepth) return text + ", out of view.";
+  return text + ", on the screen left to right " + placed(p.x, true) + ", bottom to top " +
+         placed(p.y, false) + ".";
 }
 
 FrameFacts frameFacts(const FrameScene& scene, const ScreenLens& lens) {

@@ -89,6 +89,17 @@ std::string describeFrame(const FrameFacts& facts);
 // changed." when nothing did.
 std::string describeChange(const FrameFacts& before, const FrameFacts& after);
 
+// The cage walked point by point (the page's arrows): its strips in draw
+// order, counted from 0 here and from 1 in the words.
+int cageStripCount(const FrameScene& scene);
+// 0 for a strip that is not there.
+int cageStripLength(const FrameScene& scene, int strip);
+// "Strip 2 of 24, point 5 of 75: x 0.5, y -0.25, z 1, on the screen left to
+// right in the middle, bottom to top in the top third." The coordinates are
+// the vertex's, as the console writes floats; "" for a point not there.
+std::string describeCagePoint(const FrameScene& scene, const ScreenLens& lens, int strip,
+                              int point);
+
 // The words of the thresholds above, for their tests and the page.
 // "grew by a quarter", "shrank by a third", "" below the threshold.
 std::string sizeChangeWords(double before, double after);

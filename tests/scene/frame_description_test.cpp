@@ -101,6 +101,22 @@ TEST(FrameDescriptionTest, DescribesAHandMadeScene) {
             "The eye is at (0, 0, 10), looking at (0, 0, 0).\n");
 }
 
+TEST(FrameDescriptionTest, WalksTheCagePointByPoint) {
+  const FrameScene scene = oneStrip();
+  EXPECT_EQ(cageStripCount(scene), 1);
+  EXPECT_EQ(cageStripLength(scene, 0), 3);
+  EXPECT_EQ(cageStripLength(scene, 1), 0);
+  EXPECT_EQ(describeCagePoint(scene, kSquareLens, 0, 1),
+            "Strip 1 of 1, point 2 of 3: x 0.5, y 1.25, z -0.75, on the screen left to right in "
+            "the middle, bottom to top in the middle.");
+  EXPECT_EQ(describeCagePoint(scene, kSquareLens, 0, 0),
+            "Strip 1 of 1, point 1 of 3: x -8, y 0, z 0, on the screen left to right in the left "
+            "third, bottom to top in the middle.");
+  EXPECT_EQ(describeCagePoint(scene, kSquareLens, 0, 3), "");
+  EXPECT_EQ(describeCagePoint(scene, kSquareLens, 1, 0), "");
+  EXPECT_EQ(describeCagePoint(scene, kSquareLens, -1, 0), "");
+}
+
 TEST(FrameDescriptionTest, AnEmptySceneSaysSo) {
   FrameScene scene;
   EXPECT_EQ(describeFrame(frameFacts(scene, kSquareLens)),
