@@ -1,6 +1,7 @@
 // ScreenLens: the perspective a frame is seen through (gluPerspective's
 // arguments), and where a scene point lands on the screen through it and the
-// frame's camera (gluLookAt's arguments), in double precision and with no GL.
+// frame's camera (gluLookAt's arguments, turned as look_at.h turns them), in
+// double precision and with no GL.
 //
 // Screen places are GL's normalised device coordinates: x from -1 (the left
 // edge) to 1 (the right edge), y from -1 (the bottom) to 1 (the top). The
