@@ -8,6 +8,7 @@
 #include "outputs/drawn_scene.h"
 #include "outputs/frame_names.h"
 #include "outputs/mesh_file.h"
+#include "outputs/mesh_refusal.h"
 #include "outputs/mesh_scene.h"
 #include "outputs/png_file.h"
 #include "outputs/tactile_drawing.h"
@@ -83,6 +84,8 @@ bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& er
 }
 
 bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
+  // A mesh that cannot be sound stops the run before any output is put in place.
+  if (!planMesh(error)) return false;
   if (options_.writesPng() && !options_.frames && !writePng(picture_, last, error)) return false;
   std::string reason;
   for (std::size_t i = 0; i < options_.vectorOutputs.size(); ++i) {
@@ -105,11 +108,24 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
          finishTactile(error);
 }
 
+bool RenderOutputs::planMesh(std::string& error) {
+  if (!options_.mesh) return true;
+  const FrameScene& frame = currentFrameScene();
+  const DrawnScene scene = drawnScene(frame);
+  const float radius = options_.tubeRadius.value_or(defaultTubeRadius(scene));
+  std::string refusal = meshRefusal(frame, scene, radius);
+  if (refusal.empty()) {
+    meshScene_ = buildMeshScene(scene, radius);
+    refusal = builtMeshRefusal(*meshScene_);
+  }
+  if (refusal.empty()) return true;
+  error = "cannot make the mesh " + quotedName(options_.mesh->path) + ": " + refusal;
+  return false;
+}
+
 bool RenderOutputs::finishMesh(std::string& error) {
   if (!options_.mesh) return true;
-  const DrawnScene scene = drawnScene(currentFrameScene());
-  const MeshScene mesh =
-      buildMeshScene(scene, options_.tubeRadius.value_or(defaultTubeRadius(scene)));
+  const MeshScene& mesh = *meshScene_;
   const bool obj = options_.mesh->format == MeshFormat::kObj;
   std::string reason;
   if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),

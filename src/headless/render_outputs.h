@@ -12,6 +12,7 @@
 
 #include "headless/render_options.h"
 #include "outputs/frame_image.h"
+#include "outputs/mesh_scene.h"
 #include "outputs/output_file.h"
 #include "outputs/video_file.h"
 #include "scene/frame_description.h"
@@ -42,6 +43,9 @@ class RenderOutputs {
 
  private:
   bool prepareMesh(std::string& error);
+  // The mesh of the view as it is now, built and checked; false with the
+  // reason it would not be sound.
+  bool planMesh(std::string& error);
   // The mesh of the view as it is now.
   bool finishMesh(std::string& error);
   // The cage's sound of the view as it is now.
@@ -59,6 +63,7 @@ class RenderOutputs {
   VideoFile video_;
   OutputFile mesh_;
   OutputFile materials_;
+  std::optional<MeshScene> meshScene_;
   OutputFile sound_;
   OutputFile description_;
   OutputFile tactile_;

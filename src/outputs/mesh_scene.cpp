@@ -302,7 +302,12 @@ std::size_t MeshScene::triangleCount() const {
   return count;
 }
 
-float defaultTubeRadius(const DrawnScene& scene) {
+namespace {
+
+// The largest side of the box around the points of the lines that `take`
+// lets through, and around the solids when `solids`.
+template <typename Take>
+double boxSide(const DrawnScene& scene, Take takeLine, bool solids) {
   bool any = false;
   Vec low{0, 0, 0};
   Vec high{0, 0, 0};
@@ -314,13 +319,33 @@ float defaultTubeRadius(const DrawnScene& scene) {
     high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
   };
   for (const DrawnLine& line : scene.lines) {
+    if (!takeLine(line)) continue;
     for (const Point3& p : line.points) take(p);
   }
-  for (const SolidMesh& solid : scene.solids) {
-    for (const Point3& p : solid.vertices) take(p);
+  if (solids) {
+    for (const SolidMesh& solid : scene.solids) {
+      for (const Point3& p : solid.vertices) take(p);
+    }
   }
-  const double side = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
-  return any && side > 0.0 ? static_cast<float>(side / 200.0) : 0.01f;
+  return any ? std::max({high.x - low.x, high.y - low.y, high.z - low.z}) : 0.0;
+}
+
+}  // namespace
+
+double cageSide(const DrawnScene& scene) {
+  return boxSide(
+      scene, [](const DrawnLine& line) { return line.layer == SceneLayer::kMeridian; }, false);
+}
+
+float defaultTubeRadius(const DrawnScene& scene) {
+  const double all = boxSide(
+      scene, [](const DrawnLine&) { return true; }, true);
+  const double guides = boxSide(
+      scene, [](const DrawnLine& line) { return line.layer != SceneLayer::kMeridian; }, true);
+  // Boxes that meet span at most the sum of their sides; only a gap between
+  // them, which is no part of either, makes the whole larger.
+  const double side = std::min(all, cageSide(scene) + guides);
+  return side > 0.0 ? static_cast<float>(side / 200.0) : 0.01f;
 }
 
 MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius) {

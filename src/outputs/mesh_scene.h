@@ -31,9 +31,15 @@ struct MeshScene {
   std::size_t triangleCount() const;
 };
 
+// The largest side of the box around the cage (the meridian's lines); 0
+// when it has no extent.
+double cageSide(const DrawnScene& scene);
+
 // A two-hundredth of the largest side of the box around what the frame
-// draws: tubes a millimetre thick on a print 10 cm across. 0.01 for a frame
-// that draws nothing.
+// draws: tubes a millimetre thick on a print 10 cm across. When the cage
+// lies apart from the guides, the gap between them is left out (the cage's
+// side and the guides' added), so a cage carried far from the axes is not
+// sized by that distance. 0.01 for a frame that draws nothing.
 float defaultTubeRadius(const DrawnScene& scene);
 
 MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius);

@@ -138,6 +138,93 @@ INSTANTIATE_TEST_SUITE_P(Views, Meshes, testing::ValuesIn(kViews),
                            return std::string(info.param.name);
                          });
 
+// Hostile figures: each is refused with status 1 and its one line, leaving
+// nothing behind (the PNG asked for with it included), or its mesh is sound:
+// a closed STL and a GLB the validator passes. The collections: the figure
+// scaled to a point, by 1e400 (read as the largest float, so its tubes
+// overflow), by 2e38 twice (past the floats: the frame leaves it out), by
+// 1e38 (finite), and carried 1e6 along x (tubes sized by the cage and the
+// axes, not the distance between them, and too thin there).
+struct HostileFigure {
+  const char* name;
+  const char* collection;  // nullptr: the example's
+  std::vector<std::string> args;
+  const char* refusal;  // nullptr: the mesh is made
+};
+
+const HostileFigure kHostile[] = {
+    {"CollapsedToAPoint",
+     "0.5 0.3 0.2 1.5\n1\n1 0 1 1 1 1\n",
+     {},
+     "the cage is collapsed to a point, so there is no figure to make"},
+    {"ScaledByTheLargestFloat",
+     "0.5 0.3 0.2 1.5\n1\n1 1e400 1 1 1 1\n",
+     {},
+     "5135 of the mesh's 73564 facets would have corners beyond a float's range"},
+    {"ScaledPastTheFloats",
+     "0.5 0.3 0.2 1.5\n2\n1 2e38 1 1 1 1\n1 2e38 1 1 1 1\n",
+     {},
+     "1800 of the cage's 1800 points are beyond a float's range (the collection carries them "
+     "past 3.4e38)"},
+    {"ScaledBy1e38", "0.5 0.3 0.2 1.5\n1\n1 1e38 1 1 1 1\n", {}, nullptr},
+    {"CarriedFar",
+     "0.5 0.3 0.2 1.5\n1\n2 1e6 1 0 0 0\n",
+     {},
+     "tubes of radius 0.028 are too thin for coordinates as large as 1e+06: their facets would "
+     "have no area in the file's floats (a radius of at least 0.953675 is needed)"},
+    {"TubesOfATenMillionth",
+     nullptr,
+     {"--tube", "1e-7"},
+     "tubes of radius 1e-07 are too thin for coordinates as large as 2.6: their facets would "
+     "have no area in the file's floats (a radius of at least 2.47955e-06 is needed)"},
+    {"TubesThinnestTaken", nullptr, {"--tube", "2.5e-6"}, nullptr},
+    {"TubesWidestTaken", nullptr, {"--tube", "0.57"}, nullptr},
+    {"TubesThatSwallowIt",
+     nullptr,
+     {"--tube", "1e5"},
+     "tubes of radius 100000 would swallow the cage, which is 2.31319 across (a radius of at "
+     "most 0.578298 keeps its lines)"},
+};
+
+class HostileFigures : public RenderMeshes, public testing::WithParamInterface<HostileFigure> {};
+
+TEST_P(HostileFigures, AreRefusedInOneLineOrMadeSound) {
+  const HostileFigure& figure = GetParam();
+  if (figure.collection) ASSERT_TRUE(dir.write("c.txt", figure.collection));
+  for (const char* name : {"v.stl", "v.glb"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> args{"c.txt", "--out", "v.png", "--mesh", name};
+    args.insert(args.end(), figure.args.begin(), figure.args.end());
+    const RenderRun r = runRenderer(args, dir.path());
+    if (figure.refusal) {
+      EXPECT_EQ(r.exitCode, 1);
+      const std::vector<std::string> lines = linesOf(r.err);
+      ASSERT_FALSE(lines.empty());
+      EXPECT_EQ(lines.back(), std::string("quadrivue-render: cannot make the mesh ") + name + ": " +
+                                  figure.refusal);
+      EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"c.txt"});
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+  if (figure.refusal) return;
+  std::vector<Triangle> triangles;
+  ASSERT_TRUE(readStl(readFile(at("v.stl")), triangles));
+  ASSERT_GT(triangles.size(), 1000u);
+  const EdgeCount edges = countEdges(triangles);
+  EXPECT_EQ(edges.notTwo, 0u) << "of " << edges.edges << " edges";
+  EXPECT_EQ(edges.sameWay, 0u) << "of " << edges.edges << " edges";
+  const ProgramRun validated =
+      runToEnd("node", {QUADRIVUE_GLTF_VALIDATOR, at("v.glb")}, dir.path(), 0, 120.0);
+  EXPECT_TRUE(succeeded(validated)) << validated.out << validated.err;
+  EXPECT_EQ(validated.out.rfind("0 errors, ", 0), 0u) << validated.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileFigures, testing::ValuesIn(kHostile),
+                         [](const testing::TestParamInfo<HostileFigure>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // The OBJ and its library: every face's corners name positions and normals
 // the file has, every material it uses is in the library its mtllib line
 // names, beside it, with the viewer's colours as diffuse.

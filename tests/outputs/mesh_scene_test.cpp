@@ -112,7 +112,7 @@ TEST(MeshScene, MakesEachSegmentATubeWithBallsAtItsEnds) {
   expectClosed(mesh);
 }
 
-TEST(MeshScene, TakesATwoHundredthOfTheSceneAsItsTubesRadius) {
+TEST(MeshScene, TakesATwoHundredthOfTheCageAsItsTubesRadius) {
   DrawnScene scene;
   EXPECT_EQ(defaultTubeRadius(scene), 0.01f);
   Point3 a;
@@ -120,6 +120,13 @@ TEST(MeshScene, TakesATwoHundredthOfTheSceneAsItsTubesRadius) {
   b.set(2.0f, -8.0f, 1.0f);
   scene.lines.push_back({SceneLayer::kMeridian, {0, 0, 0}, 1.0f, {a, b}});
   EXPECT_EQ(defaultTubeRadius(scene), 8.0f / 200.0f);
+  // A cage and guides apart: their sides added, the gap between left out.
+  Point3 far;
+  far.set(1e6f, 0.0f, 0.0f);
+  Point3 farther;
+  farther.set(1e6f + 4.0f, 0.0f, 0.0f);
+  scene.lines.push_back({SceneLayer::kAxes, {1, 0, 0}, 3.0f, {far, farther}});
+  EXPECT_EQ(defaultTubeRadius(scene), static_cast<float>((8.0 + 4.0) / 200.0));
 }
 
 }  // namespace
