@@ -4,6 +4,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/shared_facts.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/shared_facts.h.in
   ${CMAKE_CURRENT_BINARY_DIR}/generated/app/shared_facts.h @ONLY)
+# The facts depend on nothing, so that a layer below this one (the camera's
+# pixels a radian) may read them too.
+add_library(quadrivue_shared_facts INTERFACE)
+target_include_directories(quadrivue_shared_facts INTERFACE ${CMAKE_CURRENT_BINARY_DIR}/generated)
 # quadrivue_app_state is the part that calls no GL at all: the globals, the
 # console, the input callbacks, the frame's scene and its console report.
 # Its objects are in quadrivue_app too; a program without GL (the Python
@@ -19,8 +23,8 @@ add_library(quadrivue_app_state OBJECT
   ${CMAKE_CURRENT_LIST_DIR}/view_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/viewer_globals.cpp
 )
-target_link_libraries(quadrivue_app_state PUBLIC quadrivue_camera quadrivue_scene quadrivue_affine)
-target_include_directories(quadrivue_app_state PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/generated)
+target_link_libraries(quadrivue_app_state PUBLIC quadrivue_camera quadrivue_scene quadrivue_affine
+  quadrivue_shared_facts)
 add_library(quadrivue_app STATIC
   ${CMAKE_CURRENT_LIST_DIR}/frame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/shared_facts.h"
 #include "geom/angle.h"
 #include "geom/numeric.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr double kPitchLimit = static_cast<double>(kPiFloat) / 2.0 - 0.01;
 
 // Pixels per radian of orbit.
-constexpr double kOrbitPixels = 200.0;
+constexpr double kOrbitPixels = kPixelsPerRadian;
 
 float addPixels(float angle, float pixels) {
   return static_cast<float>(angle + static_cast<double>(pixels) / kOrbitPixels);
