@@ -6,13 +6,14 @@ import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { describe, test } from 'node:test';
+import { before as beforeAll, describe, test } from 'node:test';
 import { EXAMPLES } from './lib/collections.js';
 import { Downloads } from './lib/downloads.js';
 import { decode } from './lib/picture.js';
 import { WEB_DIR } from './lib/paths.js';
 import { rendererPath } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
+import { pageModule } from './lib/site.js';
 
 /** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
 
@@ -96,11 +97,30 @@ async function recorded(query, act, options = {}) {
     const file = path.join(os.tmpdir(), `quadrivue-web-recording-${process.pid}.webm`);
     fs.writeFileSync(file, await downloads.read('quadrivue.webm'));
     assert.deepEqual(page.errors, []);
-    return { file, canvas };
+    return { file, canvas, note: await savedNote(page) };
   } finally {
     downloads.remove();
     await page.close();
   }
+}
+
+// What the status line says once the recording is saved.
+/** @param {ViewerPage} page */
+async function savedNote(page) {
+  await page.page.waitForFunction(
+    () => document.querySelector('#progress')?.textContent !== 'Writing the recording\u2026',
+  );
+  return page.text('#progress');
+}
+
+// The number of frames the note says were dropped of `drawn`.
+/** @param {string} note @param {number} drawn */
+function droppedOf(note, drawn) {
+  const match = new RegExp(
+    `; (\\d+) of ${drawn} frames came faster than the browser could encode them and were left out to keep up\\.$`,
+  ).exec(note);
+  assert.ok(match, `the note: "${note}"`);
+  return match[1];
 }
 
 // Each frame's time on a steady clock at `fps`.
@@ -110,9 +130,9 @@ function steadyTimes(frames, fps) {
 }
 
 describe('Record with WebCodecs', () => {
-  test('200 keys pressed back to back: 201 video frames, as quadrivue-render writes them', async () => {
+  test("200 keys pressed back to back: a video frame for each, at quadrivue-render's times, but those said to be left out", async () => {
     const keys = '>'.repeat(200);
-    const { file, canvas } = await recorded('', async (/** @type {ViewerPage} */ page) => {
+    const { file, canvas, note } = await recorded('', async (/** @type {ViewerPage} */ page) => {
       for (const key of keys) await page.pressKey(key);
       await page.waitFor(1, 201);
     });
@@ -121,18 +141,24 @@ describe('Record with WebCodecs', () => {
       const video = await probe(file);
       // The view as it was when the recording started, then one frame for
       // each frame drawn, a tenth of a second apart (Play's 10 steps a
-      // second), as the renderer's video of the same keys.
+      // second), as the renderer's video of the same keys; where the
+      // encoder fell behind, the frames the note counts are left out and
+      // the others keep their times.
       fs.copyFileSync(path.join(EXAMPLES, 'tovTrans1A.txt'), path.join(scratch, 'tovTrans1A.txt'));
       const theirs = path.join(scratch, 'keys.webm');
       await run(rendererPath(), ['--keys', keys, '--video', theirs, '--fps', '10']);
       const expected = await probe(theirs);
+      const dropped = note === '' ? 0 : Number(droppedOf(note, 201));
       assert.deepEqual(
         { codec: video.codec, size: [video.width, video.height], rate: video.rate, frames: video.frames },
-        { codec: 'vp9', size: [800, 600], rate: '10/1', frames: 201 },
+        { codec: 'vp9', size: [800, 600], rate: '10/1', frames: 201 - dropped },
       );
       assert.equal(expected.frames, 201);
-      assert.deepEqual(video.times, steadyTimes(201, 10));
-      assert.deepEqual(video.times, expected.times);
+      assert.deepEqual(expected.times, steadyTimes(201, 10));
+      assert.equal(video.times.length, 201 - dropped);
+      const theirTimes = new Set(expected.times);
+      assert.deepEqual(video.times.filter((/** @type {number} */ t) => !theirTimes.has(t)), []);
+      assert.deepEqual([video.times[0], video.times.at(-1)], [0, 20]);
       // Its last frame is the last frame drawn, not the one before it.
       const [before, last] = await lastFrame(file, video.frames);
       assert.ok(
@@ -163,6 +189,125 @@ describe('Record with WebCodecs', () => {
     }
   });
 });
+
+// Keeps the largest encodeQueueSize the page's encoder reached just after
+// each encode, and, while window.encoderBusy holds n, has the encoder say
+// its queue is n frames longer than it is: a slow encoder, on any machine.
+/** @param {import('puppeteer-core').Page} page */
+function watchEncoder(page) {
+  return page.evaluateOnNewDocument(() => {
+    const queue = /** @type {PropertyDescriptor} */ (
+      Object.getOwnPropertyDescriptor(VideoEncoder.prototype, 'encodeQueueSize')
+    );
+    const encode = VideoEncoder.prototype.encode;
+    const watched = /** @type {{ longestQueue: number, encoderBusy: number }} */ (
+      /** @type {unknown} */ (window)
+    );
+    watched.longestQueue = 0;
+    watched.encoderBusy = 0;
+    Object.defineProperty(VideoEncoder.prototype, 'encodeQueueSize', {
+      get() {
+        return queue.get?.call(this) + watched.encoderBusy;
+      },
+    });
+    VideoEncoder.prototype.encode = function (/** @type {[VideoFrame, VideoEncoderEncodeOptions?]} */ ...args) {
+      encode.apply(this, args);
+      watched.longestQueue = Math.max(watched.longestQueue, queue.get?.call(this));
+    };
+  });
+}
+
+/** @param {ViewerPage} page @returns {Promise<number>} */
+function longestQueue(page) {
+  return page.page.evaluate(() => /** @type {{ longestQueue: number }} */ (/** @type {unknown} */ (window)).longestQueue);
+}
+
+describe('Record keeps up with the drawing', () => {
+  /** @type {number} */
+  let kMaxEncodeQueue;
+  beforeAll(async () => {
+    ({ kMaxEncodeQueue } = await pageModule('video_recording.js'));
+  });
+
+  // 3200 x 2400 on a laptop's screen at pixel ratio 4: recorded at full
+  // HD's pixels, the encoder's queue short however fast the keys come.
+  test('a canvas of 3200 x 2400, 240 keys back to back: a short queue, a video of full HD pixels', async () => {
+    const drawn = 241;
+    const { file, note, queue } = await recordedNote(
+      { viewport: { width: 1280, height: 800, deviceScaleFactor: 4 } },
+      async (page) => {
+        assert.deepEqual(await page.page.$eval('#view', (/** @type {HTMLCanvasElement} */ c) => [c.width, c.height]), [3200, 2400]);
+        for (let k = 1; k < drawn; ++k) await page.pressKey('>');
+        await page.waitFor(1, drawn);
+      },
+    );
+    try {
+      assert.ok(queue <= kMaxEncodeQueue, `the encoder's queue reached ${queue}`);
+      const video = await probe(file);
+      assert.deepEqual([video.codec, video.width, video.height], ['vp9', 1662, 1246]);
+      // What was left out is said, and is all that is missing.
+      const dropped = note === '' ? 0 : Number(droppedOf(note, drawn));
+      assert.equal(video.frames, drawn - dropped, note);
+      assert.equal(video.times.length, drawn - dropped);
+    } finally {
+      fs.rmSync(file, { force: true });
+    }
+  });
+
+  test('frames that come while the encoder is busy: the newest kept, the rest dropped and said so', async () => {
+    const { file, note, queue } = await recordedNote({}, async (page) => {
+      await page.page.evaluate(() => {
+        /** @type {{ encoderBusy: number }} */ (/** @type {unknown} */ (window)).encoderBusy = 1000;
+      });
+      for (let k = 0; k < 200; ++k) await page.pressKey('>');
+      await page.waitFor(1, 201);
+      await page.page.evaluate(() => {
+        /** @type {{ encoderBusy: number }} */ (/** @type {unknown} */ (window)).encoderBusy = 0;
+      });
+      await page.pressKey('>');
+      await page.waitFor(1, 202);
+    });
+    try {
+      assert.ok(queue <= kMaxEncodeQueue, `the encoder's queue reached ${queue}`);
+      // 256 MiB of 800 x 600 pictures wait, 139 frames, and the last key's
+      // frame joins them: 62 dropped, or 63 when the first frame came
+      // before the encoder was there to take it.
+      const dropped = Number(droppedOf(note, 202));
+      assert.ok(dropped === 62 || dropped === 63, note);
+      const video = await probe(file);
+      assert.equal(video.frames, 202 - dropped);
+      assert.equal(video.times.at(-1), 20.1, 'the last frame drawn is kept, in its place on the clock');
+    } finally {
+      fs.rmSync(file, { force: true });
+    }
+  });
+});
+
+// The video Record makes of what `act` draws, on a page whose encoder is
+// watched, the page's status line once it is saved, and the encoder's
+// longest queue.
+/**
+ * @param {import('./lib/page.js').OpenOptions} options
+ * @param {(page: ViewerPage) => Promise<void>} act
+ */
+async function recordedNote(options, act) {
+  const page = await served.open('', { ...options, before: watchEncoder });
+  const downloads = await Downloads.allow(page.page);
+  try {
+    await page.waitFor(1, 1);
+    await page.page.click('#record');
+    await act(page);
+    await page.page.click('#record');
+    const file = path.join(os.tmpdir(), `quadrivue-web-recording-${process.pid}.webm`);
+    fs.writeFileSync(file, await downloads.read('quadrivue.webm'));
+    const note = await savedNote(page);
+    assert.deepEqual(page.errors, []);
+    return { file, note, queue: await longestQueue(page) };
+  } finally {
+    downloads.remove();
+    await page.close();
+  }
+}
 
 describe('Record in the page in one file, opened from disk', () => {
   // Nothing lies beside that file, so the muxer must be inside it.

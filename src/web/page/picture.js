@@ -3,7 +3,7 @@
 import { download } from "./download.js";
 import { errorMessage } from "./error_message.js";
 import { elementById } from "./page_elements.js";
-import { canRecord, startRecording } from "./video_recording.js";
+import { canRecord, droppedNote, startRecording } from "./video_recording.js";
 
 /**
  * @param {object} parts
@@ -55,8 +55,9 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
     // Frames drawn faster than they were encoded are still being encoded.
     showProgress("Writing the recording\u2026");
     ended.finish().then(
-      ({ blob, extension }) => {
-        showProgress("");
+      ({ blob, extension, frames, dropped }) => {
+        // Said once, politely, where the writing was said.
+        showProgress(droppedNote(dropped, frames));
         download(blob, `quadrivue.${extension}`);
       },
       (error) => {

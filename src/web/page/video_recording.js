@@ -6,13 +6,28 @@
 // MP4 (H.264). A browser without WebCodecs records with MediaRecorder, a
 // frame asked of the canvas's stream at each frame drawn; that one may lose
 // frames that come faster than it captures them.
+//
+// Every frame waiting to be encoded holds a whole picture in the GPU's
+// memory, so neither line may grow with the drawing: the encoder's own queue
+// is kept to kMaxEncodeQueue frames, the frames waiting for room in it to
+// kWaitingBytes, and a frame beyond that is dropped (its time on the video
+// kept, so the one before it shows longer); finish says how many were. A
+// canvas larger than kMaxVideoPixels is recorded scaled down to them.
+
+/**
+ * @typedef {object} Video
+ * @property {Blob} blob
+ * @property {string} extension
+ * @property {number} frames the frames drawn while it recorded
+ * @property {number} dropped of them, those left out to keep up
+ */
 
 /**
  * @typedef {object} Recording
  * @property {(canvas: HTMLCanvasElement) => void} addFrame the canvas as
  *   it is now, as the next frame
- * @property {() => Promise<{ blob: Blob, extension: string }>} finish ends
- *   the recording and gives the video
+ * @property {() => Promise<Video>} finish ends the recording and gives the
+ *   video
  */
 
 /**
@@ -35,6 +50,16 @@ const kKeyFrameSeconds = 2;
 // Bits a second for each pixel of the frame: line drawings on white keep
 // sharp edges at this rate in every codec above.
 const kBitsPerPixel = 4;
+// The frames given to the encoder and not yet encoded, at most.
+export const kMaxEncodeQueue = 8;
+// The frames waiting for room in the encoder's queue, at most this many
+// bytes of pictures (some 130 frames of 800 x 600, 30 of the largest video),
+// and two frames whatever their size.
+const kWaitingBytes = 256 * 1024 * 1024;
+// The video's pixels, at most: full HD's, which every encoder above keeps
+// up with in software; a larger canvas (a phone's at pixel ratio 3, a
+// laptop's at 4) is scaled down to them, its shape kept.
+export const kMaxVideoPixels = 1920 * 1080;
 
 /** Whether the browser has WebCodecs' video encoder. */
 export function hasWebCodecs() {
@@ -79,6 +104,45 @@ function even(n) {
 }
 
 /**
+ * The video's size for a canvas of `width` x `height`: its own, or scaled
+ * down to kMaxVideoPixels; even sides either way.
+ * @param {number} width
+ * @param {number} height
+ * @returns {[number, number]}
+ */
+export function videoSize(width, height) {
+  const scale = Math.min(1, Math.sqrt(kMaxVideoPixels / (width * height)));
+  return [even(Math.floor(width * scale)), even(Math.floor(height * scale))];
+}
+
+/**
+ * The sentence for a recording that dropped `dropped` of its `frames`
+ * frames, or "" when it kept them all.
+ * @param {number} dropped
+ * @param {number} frames
+ */
+export function droppedNote(dropped, frames) {
+  if (dropped === 0) return "";
+  const of = `${dropped.toLocaleString("en-US")} of ${frames.toLocaleString("en-US")}`;
+  return `The recording is saved; ${of} frames came faster than the browser could encode them and were left out to keep up.`;
+}
+
+// Resolves once the encoder has taken a frame off its queue, or after a
+// while in any case (an encoder that failed takes none).
+/** @param {VideoEncoder} encoder @returns {Promise<void>} */
+function encoded(encoder) {
+  return new Promise((resolve) => {
+    const timer = setTimeout(done, 100);
+    function done() {
+      clearTimeout(timer);
+      encoder.removeEventListener("dequeue", done);
+      resolve();
+    }
+    encoder.addEventListener("dequeue", done);
+  });
+}
+
+/**
  * WebCodecs' recording. Frames come at once, as they are drawn; the encoder
  * and the muxer are made meanwhile (the muxer's module loaded the first
  * time), and take the frames that came before them when they are there.
@@ -91,12 +155,15 @@ class EncodedRecording {
    */
   constructor(canvas, fps) {
     this.fps = fps;
-    this.width = even(canvas.width);
-    this.height = even(canvas.height);
+    [this.width, this.height] = videoSize(canvas.width, canvas.height);
     this.keyFrameEvery = Math.max(1, Math.round(fps * kKeyFrameSeconds));
     this.frames = 0;
-    /** @type {VideoFrame[]} taken before the encoder was there */
+    this.dropped = 0;
+    // The next frame at or after which a key frame is due.
+    this.nextKeyFrame = 0;
+    /** @type {VideoFrame[]} taken before the encoder was there or had room */
     this.waiting = [];
+    this.maxWaiting = Math.max(2, Math.floor(kWaitingBytes / (this.width * this.height * 4)));
     /** @type {VideoEncoder | null} */
     this.encoder = null;
     /** @type {Error | null} */
@@ -140,10 +207,9 @@ class EncodedRecording {
       },
     });
     encoder.configure(config);
+    encoder.addEventListener("dequeue", () => this.feed(encoder));
     this.encoder = encoder;
-    const waiting = this.waiting;
-    this.waiting = [];
-    waiting.forEach((frame) => this.encode(encoder, frame));
+    this.feed(encoder);
     return { encoder, output, target, container: codec.container };
   }
 
@@ -162,8 +228,23 @@ class EncodedRecording {
       this.failure = /** @type {Error} */ (error);
       return;
     }
-    if (this.encoder === null) this.waiting.push(frame);
-    else this.encode(this.encoder, frame);
+    this.waiting.push(frame);
+    if (this.waiting.length > this.maxWaiting) {
+      // The oldest goes, so that the video still ends on the view as it
+      // was last drawn.
+      /** @type {VideoFrame} */ (this.waiting.shift()).close();
+      ++this.dropped;
+    }
+    if (this.encoder !== null) this.feed(this.encoder);
+  }
+
+  // The waiting frames, oldest first, while the encoder's queue has room;
+  // called again as it encodes one.
+  /** @param {VideoEncoder} encoder @param {number} [room] */
+  feed(encoder, room = kMaxEncodeQueue) {
+    while (this.waiting.length > 0 && encoder.state === "configured" && encoder.encodeQueueSize < room) {
+      this.encode(encoder, /** @type {VideoFrame} */ (this.waiting.shift()));
+    }
   }
 
   /**
@@ -185,8 +266,11 @@ class EncodedRecording {
   /** @param {VideoEncoder} encoder @param {VideoFrame} frame */
   encode(encoder, frame) {
     const n = Math.round((frame.timestamp * this.fps) / 1e6);
+    // Kept every kKeyFrameSeconds of the video, whichever frames were dropped.
+    const keyFrame = n >= this.nextKeyFrame;
+    if (keyFrame) this.nextKeyFrame = n + this.keyFrameEvery;
     try {
-      if (this.failure === null) encoder.encode(frame, { keyFrame: n % this.keyFrameEvery === 0 });
+      if (this.failure === null) encoder.encode(frame, { keyFrame });
     } catch (error) {
       this.failure = /** @type {Error} */ (error);
     } finally {
@@ -198,13 +282,20 @@ class EncodedRecording {
     let made;
     try {
       made = await this.ready;
-    } finally {
+    } catch (error) {
       for (const frame of this.waiting.splice(0)) frame.close();
+      throw error;
     }
     const { encoder, output, target, container } = made;
     try {
+      // The frames still waiting, as the queue makes room for them.
+      while (this.failure === null && this.waiting.length > 0) {
+        this.feed(encoder);
+        await encoded(encoder);
+      }
       if (this.failure === null) await encoder.flush();
     } finally {
+      for (const frame of this.waiting.splice(0)) frame.close();
       if (encoder.state !== "closed") encoder.close();
     }
     if (this.failure !== null) throw this.failure;
@@ -212,7 +303,7 @@ class EncodedRecording {
     await output.finalize();
     if (target.buffer === null) throw new Error("the muxer wrote no video");
     const blob = new Blob([target.buffer], { type: kMimeTypes[container] });
-    return { blob, extension: container };
+    return { blob, extension: container, frames: this.frames, dropped: this.dropped };
   }
 }
 
@@ -253,10 +344,12 @@ class StreamRecording {
       if (event.data.size > 0) this.chunks.push(event.data);
     });
     this.recorder.start();
+    this.frames = 1;
     this.track.requestFrame();
   }
 
   addFrame() {
+    ++this.frames;
     this.track.requestFrame();
   }
 
@@ -265,7 +358,8 @@ class StreamRecording {
       this.recorder.addEventListener("stop", () => {
         this.track.stop();
         const blob = new Blob(this.chunks, { type: this.recorder.mimeType });
-        resolve({ blob, extension: this.extension });
+        // What MediaRecorder leaves out it does not say.
+        resolve({ blob, extension: this.extension, frames: this.frames, dropped: 0 });
       });
       this.recorder.stop();
     });
