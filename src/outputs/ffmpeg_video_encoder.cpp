@@ -121,6 +121,8 @@ bool allocateParts(Codec& c, const AVCodec* encoder, const char* muxer, const st
   if (failed(avformat_alloc_output_context2(&c.format, nullptr, muxer, url.c_str()), error))
     return false;
   c.format->protocol_whitelist = av_strdup("file");
+  // Matroska's writer would date the file and give it random identifiers.
+  if (c.container == VideoContainer::kWebm) c.format->flags |= AVFMT_FLAG_BITEXACT;
   c.stream = avformat_new_stream(c.format, nullptr);
   c.context = avcodec_alloc_context3(encoder);
   c.frame = av_frame_alloc();

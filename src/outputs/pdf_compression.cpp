@@ -10,6 +10,25 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
+
+#include "outputs/source_date.h"
+
+namespace {
+
+// gl2ps dates the drawing by the clock; it takes SOURCE_DATE_EPOCH's date
+// or none, so that one command makes one file.
+void dateInfo(QPDF& document) {
+  QPDFObjectHandle info = document.getTrailer().getKey("/Info");
+  if (!info.isDictionary()) return;
+  info.removeKey("/CreationDate");
+  info.removeKey("/ModDate");
+  if (const std::optional<long long> epoch = sourceDateEpoch()) {
+    info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdfDate(*epoch)));
+  }
+}
+
+}  // namespace
 
 bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error) {
   std::shared_ptr<Buffer> compressed;
@@ -17,6 +36,7 @@ bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& 
     QPDF document;
     document.setSuppressWarnings(true);
     document.processMemoryFile("drawing", pdf.data(), pdf.size());
+    dateInfo(document);
     QPDFWriter writer(document);
     // Written by the renderer, not by qpdf, so that a failed write is told
     // by its own reason rather than qpdf's exception.

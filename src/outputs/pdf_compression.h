@@ -1,7 +1,8 @@
 // A PDF rewritten with its streams deflated, by qpdf's library: Debian's
 // gl2ps is built without zlib, so the drawing it writes keeps its page's
 // content in plain text, about four times its deflated size. The pages,
-// their drawing and the document's information stay as they were; the
+// their drawing and the document's information stay as they were, but for
+// its date, which is SOURCE_DATE_EPOCH's or none (source_date.h); the
 // file's identifier is made from its content rather than the clock.
 #pragma once
 

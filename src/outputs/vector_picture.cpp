@@ -13,6 +13,7 @@
 #include "outputs/drawing_plan.h"
 #include "outputs/drawn_scene.h"
 #include "outputs/pdf_compression.h"
+#include "outputs/source_date.h"
 #include "outputs/svg_drawing.h"
 
 namespace {
@@ -87,8 +88,9 @@ bool writeGl2psPicture(VectorFormat format, const std::string& producer, std::FI
   return true;
 }
 
-// gl2ps's drawing, kept in memory to be compressed.
-bool capturePdf(const std::string& producer, std::string& pdf, std::string& error) {
+// gl2ps's drawing, kept in memory to be compressed or dated.
+bool captureInMemory(VectorFormat format, const std::string& producer, std::string& drawing,
+                     std::string& error) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* memory = open_memstream(&bytes, &size);
@@ -96,11 +98,11 @@ bool capturePdf(const std::string& producer, std::string& pdf, std::string& erro
     error = std::strerror(errno);
     return false;
   }
-  const bool captured = writeGl2psPicture(VectorFormat::kPdf, producer, memory, error);
+  const bool captured = writeGl2psPicture(format, producer, memory, error);
   const bool closed = std::fclose(memory) == 0;
-  if (bytes != nullptr) pdf.assign(bytes, size);
+  if (bytes != nullptr) drawing.assign(bytes, size);
   std::free(bytes);
-  if (captured && !closed) error = "the PDF could not be kept in memory";
+  if (captured && !closed) error = "the drawing could not be kept in memory";
   return captured && closed;
 }
 
@@ -113,9 +115,17 @@ bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
     if (!writeSvgDrawing(plan, stream, error)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;
-    if (!capturePdf(producer, pdf, error) || !writeCompressedPdf(pdf, stream, error)) return false;
-  } else if (!writeGl2psPicture(format, producer, stream, error)) {
-    return false;
+    if (!captureInMemory(format, producer, pdf, error) || !writeCompressedPdf(pdf, stream, error))
+      return false;
+  } else {
+    std::string eps;
+    if (!captureInMemory(format, producer, eps, error)) return false;
+    eps = withSourceDate(eps);
+    errno = 0;
+    if (std::fwrite(eps.data(), 1, eps.size(), stream) != eps.size() || std::fflush(stream) != 0) {
+      error = std::strerror(errno != 0 ? errno : EIO);
+      return false;
+    }
   }
   if (std::ferror(stream) != 0) {
     error = std::strerror(errno != 0 ? errno : EIO);

@@ -399,4 +399,47 @@ TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
   EXPECT_EQ(render({"--keys", "rr", "--out", "p.png"}).out, onTerminal.out);
 }
 
+// One command, run twice a second or more apart, writes every format byte
+// for byte the same: no clock, no random identifier. A drawing's date is
+// SOURCE_DATE_EPOCH's when it is set, and absent otherwise.
+TEST_F(RenderPictures, EveryFormatIsTheSameBytesOnEveryRun) {
+  unsetenv("SOURCE_DATE_EPOCH");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--out", "a.png", "--svg", "a.svg", "--pdf", "a.pdf", "--eps", "a.eps", "--video", "a.webm",
+       "--mesh", "a.glb"},
+      {"--video", "a.mp4", "--mesh", "a.obj"},
+      {"--video", "a.gif", "--mesh", "a.stl"},
+  };
+  for (const char* copy : {"one", "two"}) {
+    ASSERT_EQ(mkdir(at(copy).c_str(), 0755), 0);
+    for (const std::vector<std::string>& args : runs) {
+      std::vector<std::string> named = withScript({});
+      for (const std::string& word : args) {
+        named.push_back(word.find('.') == std::string::npos ? word
+                                                            : std::string(copy) + "/" + word);
+      }
+      render(named);
+    }
+    sleep(1);
+  }
+  const std::vector<std::string> files = directoryEntries(at("one"));
+  EXPECT_EQ(files.size(), 11u);
+  EXPECT_EQ(directoryEntries(at("two")), files);
+  for (const std::string& name : files) {
+    EXPECT_EQ(readFile(at("one/" + name)), readFile(at("two/" + name))) << name;
+  }
+  const ProgramRun undated = tool({"pdfinfo", "-isodates", "one/a.pdf"}, dir.path());
+  EXPECT_EQ(undated.out.find("CreationDate"), std::string::npos) << undated.out;
+  EXPECT_EQ(readFile(at("one/a.eps")).find("%%CreationDate"), std::string::npos);
+
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+  render({"--pdf", "d.pdf", "--eps", "d.eps"});
+  unsetenv("SOURCE_DATE_EPOCH");
+  const ProgramRun dated = tool({"pdfinfo", "-isodates", "d.pdf"}, dir.path());
+  EXPECT_NE(dated.out.find("CreationDate:    2023-11-14T22:13:20Z\n"), std::string::npos)
+      << dated.out;
+  EXPECT_NE(readFile(at("d.eps")).find("\n%%CreationDate: Tue Nov 14 22:13:20 2023\n"),
+            std::string::npos);
+}
+
 }  // namespace
