@@ -155,7 +155,9 @@ class EncodedRecording {
    */
   constructor(canvas, fps) {
     this.fps = fps;
-    [this.width, this.height] = videoSize(canvas.width, canvas.height);
+    const [width, height] = videoSize(canvas.width, canvas.height);
+    this.width = width;
+    this.height = height;
     this.keyFrameEvery = Math.max(1, Math.round(fps * kKeyFrameSeconds));
     this.frames = 0;
     this.dropped = 0;
