@@ -131,18 +131,59 @@ describe('installing', () => {
   });
 });
 
-// Resolves once the page is controlled by a service worker that has
-// precached the site.
+// Resolves once the page's service worker has kept the site and is active.
 /** @param {ViewerPage} page */
-function controlled(page) {
+function workerReady(page) {
   return page.page.evaluate(async () => {
     await navigator.serviceWorker.ready;
-    if (navigator.serviceWorker.controller === null) {
-      await new Promise((resolve) =>
-        navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }),
-      );
-    }
   });
+}
+
+// The page loaded again once its worker is ready, so that the worker
+// answers it, as on a second visit: a worker never takes over the page
+// that registered it.
+/** @param {ViewerPage} page */
+async function secondVisit(page) {
+  await workerReady(page);
+  await page.page.reload({ waitUntil: 'load' });
+  await page.waitFor(1, 1);
+  assert.equal(await page.page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+}
+
+// A copy of the built site at a path of its own, served from a port of its
+// own; rebuilt(change) changes its files as a new build would and writes
+// that build's worker.
+async function ownSite() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-rebuilt-'));
+  fs.cpSync(WEB_DIR, dir, { recursive: true });
+  const server = await startServer({ '/': dir });
+  return {
+    dir,
+    server,
+    /** @param {() => void} change */
+    rebuilt(change) {
+      change();
+      execFileSync(process.execPath, [path.join(REPO, 'src', 'web', 'build', 'service_worker.mjs'), dir]);
+    },
+    async close() {
+      await server.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Asks the page's worker registration to look for a new build now, as the
+// browser does on its own at times, and waits for the page's note.
+/** @param {ViewerPage} page */
+async function newVersionNoted(page) {
+  await page.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration?.update();
+  });
+  await page.page.waitForFunction(
+    () => document.querySelector('#update-note')?.textContent === 'A new version is ready. Reload to use it',
+    { polling: 50, timeout: 30000 },
+  );
 }
 
 // The link to the view after `keys`, once the link holds them all.
@@ -160,7 +201,7 @@ describe('offline', () => {
     try {
       const first = await ViewerPage.open(context, served.server.origin, '', { serviceWorker: true });
       await first.waitFor(1, 1);
-      await controlled(first);
+      await workerReady(first);
       const link = await linkAfter(first, 'rr>');
       assert.match(link, /#view=/);
       const asked = served.server.requests.length;
@@ -184,10 +225,8 @@ describe('offline', () => {
     }
   });
 
-  test('a rebuilt site replaces the old one in the cache', async () => {
-    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-rebuilt-'));
-    fs.cpSync(WEB_DIR, site, { recursive: true });
-    const server = await startServer({ '/': site });
+  test('a rebuilt site replaces the old one in the cache once the page takes it', async () => {
+    const site = await ownSite();
     const context = await served.browser.createBrowserContext();
     // The cached copies of the default example, by their keys.
     const cachedExamples = (/** @type {ViewerPage} */ page) =>
@@ -197,49 +236,138 @@ describe('offline', () => {
           const cache = await caches.open(name);
           for (const request of await cache.keys()) {
             if (new URL(request.url).pathname !== '/examples/tovTrans1A.txt') continue;
-            found.push({ cache: name, text: await (await cache.match(request)).text() });
+            found.push({ cache: name, text: await (await cache.match(request))?.text() });
           }
         }
         return found;
       });
     try {
-      const page = await ViewerPage.open(context, server.origin, '', { serviceWorker: true });
+      const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
       await page.waitFor(1, 1);
-      await controlled(page);
-      const before = fs.readFileSync(path.join(site, 'examples', 'tovTrans1A.txt'), 'latin1');
+      await secondVisit(page);
+      const before = fs.readFileSync(path.join(site.dir, 'examples', 'tovTrans1A.txt'), 'latin1');
+      const [kept] = await cachedExamples(page);
       assert.deepEqual((await cachedExamples(page)).map((c) => c.text), [before]);
 
-      // The new build: another default example, and its worker.
+      // The new build: another default example, and its worker, which
+      // waits: the open page is still the old one's.
       const after = fs.readFileSync(path.join(EXAMPLES, 'rotation_xq.txt'), 'latin1');
-      fs.writeFileSync(path.join(site, 'examples', 'tovTrans1A.txt'), after, 'latin1');
-      execFileSync(process.execPath, [
-        path.join(REPO, 'src', 'web', 'build', 'service_worker.mjs'),
-        '--tools',
-        path.join(REPO, 'build-emscripten', 'src', 'web', 'tools'),
-        site,
-      ]);
-      await page.page.reload({ waitUntil: 'load' });
-      await page.page.waitForFunction(
-        async (text) => {
-          const found = await caches.match('/examples/tovTrans1A.txt', { ignoreSearch: true });
-          return found !== undefined && (await found.text()) === text;
-        },
-        { polling: 50, timeout: 30000 },
-        after,
-      );
+      site.rebuilt(() => fs.writeFileSync(path.join(site.dir, 'examples', 'tovTrans1A.txt'), after, 'latin1'));
+      await newVersionNoted(page);
+      const both = await cachedExamples(page);
+      assert.deepEqual(both.map((c) => c.text).sort(), [after, before].sort(), 'each build keeps its own cache');
+      assert.ok(both.some((c) => c.cache === kept.cache && c.text === before));
+      assert.equal((await page.page.evaluate(() => fetch('examples/tovTrans1A.txt').then((r) => r.text()))), before);
+
+      // Taken from the keyboard: the page loads again under the new worker.
+      await page.page.focus('#update-note button');
+      await page.page.keyboard.press('Enter');
+      await page.page.waitForFunction(() => window.quadrivue?.frames >= 1 && document.querySelector('#update-note')?.textContent === '', { polling: 50, timeout: 30000 });
+      assert.equal(await page.console(), (await render(Buffer.from(after, 'latin1'))).stdout);
       const cached = await cachedExamples(page);
       assert.deepEqual(cached.map((c) => c.text), [after], 'the old copy is gone');
 
       const offline = await context.newPage();
       await offline.setOfflineMode(true);
       const again = new ViewerPage(offline);
-      await offline.goto(`${server.origin}/index.html`, { waitUntil: 'load' });
+      await offline.goto(`${site.server.origin}/index.html`, { waitUntil: 'load' });
       await again.waitFor(1, 1);
       assert.equal(await again.console(), (await render(Buffer.from(after, 'latin1'))).stdout);
     } finally {
       await context.close();
-      await server.close();
-      fs.rmSync(site, { recursive: true, force: true });
+      await site.close();
     }
+  });
+
+  // The new build's program fits only the new build's glue: a page that
+  // loaded it into the old one's stopped with "LinkError".
+  for (const [what, visit] of /** @type {[string, (page: ViewerPage) => Promise<void>][]} */ ([
+    ['a page the old worker answers', secondVisit],
+    ['a first visit, which no worker answers', workerReady],
+  ])) {
+    test(`a new build put on the site: ${what} keeps its own program through a restart, and says a new version is ready`, async () => {
+      const site = await ownSite();
+      const context = await served.browser.createBrowserContext();
+      try {
+        const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
+        await page.waitFor(1, 1);
+        await visit(page);
+        // A program whose one import the old glue does not have.
+        site.rebuilt(() => fs.writeFileSync(path.join(site.dir, 'quadrivue.wasm'), OTHER_PROGRAM));
+        await newVersionNoted(page);
+        await page.page.select('#collection', 'rotation_xq.txt');
+        await page.waitFor(2, 1);
+        const expected = await render(fs.readFileSync(path.join(EXAMPLES, 'rotation_xq.txt')));
+        assert.equal(await page.console(), expected.stdout);
+        assert.equal(await page.text('#message'), '');
+        assert.deepEqual(page.errors, []);
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
+  }
+});
+
+// A WebAssembly module that imports a.other, a function of no arguments.
+const OTHER_PROGRAM = Buffer.from([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+  0x01, 0x04, 0x01, 0x60, 0x00, 0x00,
+  0x02, 0x0b, 0x01, 0x01, 0x61, 0x05, 0x6f, 0x74, 0x68, 0x65, 0x72, 0x00, 0x00,
+]);
+
+describe('a damaged copy', () => {
+  test('each file the worker kept, damaged in its cache, is fetched afresh on reload', async () => {
+    const site = await ownSite();
+    const context = await served.browser.createBrowserContext();
+    try {
+      const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
+      await page.waitFor(1, 1);
+      await secondVisit(page);
+      for (const file of ['quadrivue.wasm', 'quadrivue.js', 'page.js', 'index.html']) {
+        await page.page.evaluate(async (name) => {
+          const [kept] = (await caches.keys()).filter((cache) => cache.startsWith('quadrivue-'));
+          const cache = await caches.open(kept);
+          await cache.put(new URL(name, location.href).href, new Response('damaged'));
+        }, file);
+        await page.page.reload({ waitUntil: 'load' });
+        await page.waitFor(1, 1);
+        assert.equal(await page.text('#message'), '', file);
+        const now = await page.page.evaluate(async (name) => {
+          const found = await caches.match(new URL(name, location.href).href);
+          return found === undefined ? null : (await found.arrayBuffer()).byteLength;
+        }, file);
+        assert.equal(now, fs.statSync(path.join(site.dir, file)).size, `${file} is kept whole again`);
+      }
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      await site.close();
+    }
+  });
+
+  test("the site's own program damaged: the page says that reloading will not mend it", async () => {
+    await served.withPage('', async (page) => {
+      await page.page.waitForFunction(() => document.querySelector('#message')?.textContent !== '', { polling: 50 });
+      assert.equal(
+        await page.text('#message'),
+        "The viewer's program (quadrivue.wasm) is damaged: the copy this browser kept and a " +
+          "fresh one from the site both fail to compile, so reloading will not mend it. Try " +
+          "again later, or tell the site's owner.",
+      );
+      assert.equal((await page.state())?.frames, 0);
+    }, {
+      expectErrors: true,
+      before: async (page) => {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+          if (new URL(request.url()).pathname === '/quadrivue.wasm') {
+            request.respond({ status: 200, contentType: 'application/wasm', body: 'damaged' });
+          } else {
+            request.continue();
+          }
+        });
+      },
+    });
   });
 });

@@ -48,7 +48,6 @@ for (const name of ["tools", "page", "program", "single", "pictures", "examples"
 // would look for them.
 const require = createRequire(join(options.tools, "package.json"));
 const { build, transform } = require("esbuild");
-const { generateSW } = require("workbox-build");
 const site = options.out;
 const iconSizes = [192, 512];
 // What the page runs on: module scripts, CompressionStream and
@@ -182,7 +181,7 @@ single = replaceTag(
 );
 writeFileSync(join(site, "quadrivue.html"), single);
 
-await writeServiceWorker(generateSW, site);
+writeServiceWorker(site);
 
 // Copies for hosts that serve precompressed files.
 function filesUnder(dir) {

@@ -7,6 +7,7 @@
 import { FrameOutput } from "./frame_output.js";
 import { wantedSize } from "./layout.js";
 import { afterPaint, megabytes } from "./progress_note.js";
+import { programBytes } from "./program_binary.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { openStandardStreams } from "./standard_streams.js";
 import { kReloadAdvice, whyNotStarted } from "./start_failure.js";
@@ -115,9 +116,20 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     } else {
       showProgress("");
     }
+    /** @type {Uint8Array<ArrayBuffer> | undefined} */
+    let wasmBinary;
+    try {
+      wasmBinary = await programBytes();
+    } catch (error) {
+      if (started === generation) fail(error instanceof Error ? error.message : String(error));
+      return;
+    }
+    if (started !== generation) return;
     createQuadrivue({
       canvas,
       arguments: [],
+      // This page's program at every start, whatever build the site has now.
+      ...(wasmBinary === undefined ? {} : { wasmBinary }),
       // The standard streams are this page's own (openStandardStreams).
       noFSInit: true,
       // Asked for by the program before its first frame: the drawing buffer

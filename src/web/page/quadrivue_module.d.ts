@@ -35,6 +35,8 @@ export interface QuadrivueOptions {
   canvas: HTMLCanvasElement;
   arguments: string[];
   noFSInit: boolean;
+  /** The program's WebAssembly, in place of fetching it (program_binary.js). */
+  wasmBinary?: Uint8Array<ArrayBuffer>;
   /** Read by the web layer before the first frame: [width, height]. */
   quadrivueCanvasSize: () => number[];
   preRun: ((module: QuadrivueModule) => void)[];

@@ -7,6 +7,10 @@
 // without same-origin rights, a private window) the page runs as it is and
 // says nothing: the browser throws on merely looking at the service worker
 // container there, so every use is inside a try.
+//
+// A new build of the site waits until this page is closed or the user takes
+// it (the note under the view): this page keeps its own program meanwhile.
+import { elementById } from "./page_elements.js";
 
 /** @returns {boolean} whether the page came from a web server */
 function served() {
@@ -21,10 +25,64 @@ function linkManifest() {
   document.head.appendChild(link);
 }
 
+// How often an open page asks whether the site has a new build, besides
+// when it is shown again.
+const kUpdateCheckMs = 60 * 60 * 1000;
+
+/**
+ * Says once that a new build is ready, with the button that takes it: the
+ * new worker, which waits while this page runs the old program, is asked to
+ * take over, and the page is loaded again under it.
+ * @param {ServiceWorkerContainer} container
+ * @param {ServiceWorkerRegistration} registration
+ */
+function offerNewVersion(container, registration) {
+  const note = elementById(document, "update-note", HTMLElement);
+  if (note.childElementCount > 0) return;
+  const button = document.createElement("button");
+  button.type = "button";
+  button.textContent = "Reload to use it";
+  button.addEventListener("click", () => {
+    button.disabled = true;
+    container.addEventListener("controllerchange", () => location.reload(), { once: true });
+    const waiting = registration.waiting;
+    if (waiting === null) location.reload();
+    else waiting.postMessage({ type: "SKIP_WAITING" });
+  });
+  note.append("A new version is ready. ", button);
+}
+
+/**
+ * Calls `ready` when a worker of a new build has installed while this page
+ * runs: one found after this page's own, or waiting when it came.
+ * @param {ServiceWorkerRegistration} registration
+ * @param {() => void} ready
+ */
+function watchForNewBuild(registration, ready) {
+  if (registration.waiting !== null && registration.active !== null) ready();
+  let hadWorker = registration.active !== null || registration.waiting !== null;
+  registration.addEventListener("updatefound", () => {
+    const worker = registration.installing;
+    const isUpdate = hadWorker;
+    hadWorker = true;
+    if (worker === null || !isUpdate) return;
+    worker.addEventListener("statechange", () => {
+      if (worker.state === "installed" || worker.state === "activated") ready();
+    });
+  });
+  const check = () => registration.update().catch(() => {});
+  setInterval(check, kUpdateCheckMs);
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible") check();
+  });
+}
+
 async function registerServiceWorker() {
   try {
     if (!("serviceWorker" in navigator)) return;
-    await navigator.serviceWorker.register("sw.js");
+    const container = navigator.serviceWorker;
+    const registration = await container.register("sw.js");
+    watchForNewBuild(registration, () => offerNewVersion(container, registration));
   } catch {
     // No worker: the page goes on without working offline.
   }
