@@ -190,7 +190,9 @@ class HostileFigures : public RenderMeshes, public testing::WithParamInterface<H
 
 TEST_P(HostileFigures, AreRefusedInOneLineOrMadeSound) {
   const HostileFigure& figure = GetParam();
-  if (figure.collection) ASSERT_TRUE(dir.write("c.txt", figure.collection));
+  if (figure.collection) {
+    ASSERT_TRUE(dir.write("c.txt", figure.collection));
+  }
   for (const char* name : {"v.stl", "v.glb"}) {
     SCOPED_TRACE(name);
     std::vector<std::string> args{"c.txt", "--out", "v.png", "--mesh", name};
