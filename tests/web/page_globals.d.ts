@@ -19,5 +19,7 @@ declare global {
     axe: { run: (context: Document) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> };
     /** accessibility.test.js: the changes of the status region seen. */
     statusChanges: number;
+    /** script_api.test.js: the messages a host page or the viewer's frame was sent. */
+    replies: unknown[];
   }
 }

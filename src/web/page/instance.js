@@ -48,6 +48,7 @@ const kLargeCollection = 1e6;
  * @property {(x: number, y: number) => void} mouseMotion
  * @property {() => HTMLCanvasElement} currentCanvas
  * @property {() => import("./collection_report.js").CollectionReport | null} collectionReport
+ * @property {() => Omit<import("./quadrivue_api.js").QuadrivueView, "records"> | null} viewState
  * @property {() => void} dispose
  */
 
@@ -164,7 +165,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   function fail(sentence) {
     showProgress("");
     addMessage(sentence);
-    events.emit("failed", {});
+    events.emit("failed", { reason: sentence });
   }
 
   // The instance while input counts: from the start's first frame on, as in
@@ -216,6 +217,12 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     collectionReport() {
       if (viewer === null) return null;
       return JSON.parse(viewer.UTF8ToString(viewer._quadrivueCollectionReport()));
+    },
+    // The step and the projection vector now (web_main.cpp), or null
+    // before the instance is there.
+    viewState() {
+      if (viewer === null) return null;
+      return JSON.parse(viewer.UTF8ToString(viewer._quadrivueViewState()));
     },
     // The current instance's listeners taken off, and no start's output
     // taken any more.

@@ -12,12 +12,15 @@ import { installEmbed } from "./embed.js";
 import { errorMessage } from "./error_message.js";
 import { installEventLog } from "./event_log.js";
 import { installFullscreen } from "./fullscreen.js";
+import { hostOrigins } from "./host_origins.js";
 import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
 import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
+import { installMessageApi } from "./message_api.js";
+import { installPageApi } from "./page_api.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
 import { offerSiteServices } from "./site_services.js";
@@ -160,7 +163,8 @@ const { showMessage, addMessage } = message;
 const showProgress = installProgressNote();
 const panes = installConsolePanes();
 const instance = createInstance({ events, panes, showProgress, addMessage });
-window.quadrivue = instance.status;
+// Its calls are added once the modules they use are installed, below.
+window.quadrivue = /** @type {Window["quadrivue"]} */ (instance.status);
 const focusView = () => instance.currentCanvas().focus({ preventScroll: true });
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
@@ -203,6 +207,23 @@ installResetView({ events, log, restart: collections.restart });
 installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
 installKeyHelp();
 installDisclosures();
+// The script API on window.quadrivue, beside its status, and by postMessage
+// for the pages that the embed address names.
+const { api } = installPageApi({
+  events,
+  instance,
+  replay,
+  log,
+  collections,
+  consoleText: () => panes.consolePane.text(),
+  showMessage,
+});
+Object.assign(window.quadrivue, api);
+const hosts = hostOrigins(location.search);
+for (const ignored of hosts.ignored) {
+  console.warn(`Quadrivue: the host "${ignored}" is no http or https origin, and may not drive the view.`);
+}
+installMessageApi({ api, origins: hosts.origins });
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
   if (isViewFragment(location.hash)) startFromUrl();

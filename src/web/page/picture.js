@@ -104,3 +104,14 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
     },
   };
 }
+
+// The view's drawing buffer as a PNG, as Save picture downloads it.
+/** @param {HTMLCanvasElement} canvas @returns {Promise<Blob>} */
+export function viewPicture(canvas) {
+  return new Promise((resolve, reject) => {
+    canvas.toBlob((blob) => {
+      if (blob !== null) resolve(blob);
+      else reject(new Error("The browser made no PNG of the view"));
+    }, "image/png");
+  });
+}

@@ -28,6 +28,7 @@ export interface QuadrivueModule {
   _quadrivueMouseButton(button: number, state: number, x: number, y: number): void;
   _quadrivueMouseMotion(x: number, y: number): void;
   _quadrivueCollectionReport(): number;
+  _quadrivueViewState(): number;
   _quadrivueReshape(width: number, height: number): void;
 }
 
@@ -45,7 +46,7 @@ export interface QuadrivueOptions {
 declare global {
   function createQuadrivue(options: QuadrivueOptions): Promise<QuadrivueModule>;
   interface Window {
-    /** The page's status, for tests and scripts (instance.js). */
-    quadrivue: import("./instance.js").Status;
+    /** The page's status (instance.js) and its script API (page_api.js). */
+    quadrivue: import("./instance.js").Status & import("./quadrivue_api.js").QuadrivueApi;
   }
 }

@@ -9,7 +9,7 @@
 //                                            (an example, a file, a drop, a link)
 //                                            has started, for the editor to show
 //   "ready"        {}                        its instance is there (no frame yet)
-//   "failed"       {}                        it cannot draw (said under the view)
+//   "failed"       { reason }                it cannot draw (said under the view)
 //   "firstframe"   { signal }                its first frame is shown; signal is
 //                                            aborted when the next start replaces it
 //   "frames"       { frames }                the report of `frames` more frames is shown
@@ -33,7 +33,7 @@
  * @property {{ events: ViewerEvent[] }} scheduled
  * @property {{ bytes: Uint8Array<ArrayBuffer>, link: string | null, saveName: string }} collection
  * @property {{}} ready
- * @property {{}} failed
+ * @property {{ reason: string }} failed
  * @property {{ signal: AbortSignal }} firstframe
  * @property {{ frames: number }} frames
  * @property {{ canvas: HTMLCanvasElement }} framedrawn

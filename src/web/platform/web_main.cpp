@@ -4,10 +4,12 @@
 #include <GL/glut.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "affine/affine_reader.h"
+#include "app/current_scene.h"
 #include "app/input.h"
 #include "app/shared_facts.h"
 #include "app/startup.h"
@@ -96,6 +98,26 @@ EMSCRIPTEN_KEEPALIVE const char* quadrivueCollectionReport() {
                        &report);
   std::fclose(nowhere);
   json = collectionReportJson(report);
+  return json.c_str();
+}
+
+// The view now, as JSON for the page's script API: the global step and the
+// projection vector that the next frame is drawn with. Each float is written
+// with 17 digits, so that the page reads back the very value; one that is
+// not finite, which JSON cannot hold, as null. The text stays valid until
+// the next call.
+EMSCRIPTEN_KEEPALIVE const char* quadrivueViewState() {
+  static std::string json;
+  const auto number = [](float value) {
+    if (!std::isfinite(value)) return std::string("null");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", static_cast<double>(value));
+    return std::string(text);
+  };
+  const SceneInputs inputs = currentSceneInputs();
+  const Point4& v = inputs.projectionVector;
+  json = "{\"step\":" + number(inputs.globalStep) + ",\"projectionVector\":[" + number(v.x) + "," +
+         number(v.y) + "," + number(v.z) + "," + number(v.q) + "]}";
   return json.c_str();
 }
 
