@@ -339,6 +339,10 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
                ", lines N times as wide), 1 to 4 (default 1);\n"
                "drawings (SVG, PDF, EPS) are the same at every scale",
            [&gathered](const std::string& text) { setScale(gathered, text); });
+  app.add_flag("--provenance", options.provenance,
+               "name the collection, the events and the step in each\n"
+               "file: SVG metadata, PDF Info, PNG text, glTF asset\n"
+               "extras, the video's title (MP4, WebM)");
   app.set_help_flag("-h,--help", "this text");
   app.add_flag("--version", gathered.version, "the version number");
 }

@@ -73,6 +73,8 @@ struct RenderOptions {
   std::optional<std::string> describePath;
   // The last frame for swell paper and embossers (tactile_drawing.h), an SVG.
   std::optional<std::string> tactilePath;
+  // Each file names the collection, the events and the step (provenance.h).
+  bool provenance = false;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

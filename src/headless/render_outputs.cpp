@@ -4,6 +4,7 @@
 #include "app/accessible_frame.h"
 #include "app/current_scene.h"
 #include "headless/current_view.h"
+#include "headless/render_provenance.h"
 #include "headless/render_version.h"
 #include "outputs/drawn_scene.h"
 #include "outputs/frame_names.h"
@@ -36,7 +37,7 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
     std::string reason;
     if (!videoTarget_.open(options_.video->path, error)) return false;
     if (!video_.open(options_.video->container, options_.fps, width, height,
-                     videoTarget_.temporaryPath(), reason)) {
+                     videoTarget_.temporaryPath(), reason, provenanceNow(false))) {
       error = videoTarget_.failure(reason);
       return false;
     }
@@ -72,7 +73,8 @@ bool RenderOutputs::wantsPixels(int number) const {
 bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& error) {
   if (options_.describePath && number == scriptFrames_ - 1) beforeLast_ = currentFrameFacts();
   if (options_.writesPng() && options_.frames &&
-      !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error)) {
+      !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error,
+                    provenanceNow(true))) {
     return false;
   }
   std::string reason;
@@ -86,12 +88,17 @@ bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& er
 bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
   // A mesh that cannot be sound stops the run before any output is put in place.
   if (!planMesh(error)) return false;
-  if (options_.writesPng() && !options_.frames && !writePng(picture_, last, error)) return false;
+  if (options_.writesPng() && !options_.frames &&
+      !writePng(picture_, last, error, provenanceNow(true))) {
+    return false;
+  }
+  PictureOptions pictures;
+  pictures.provenance = provenanceNow(true);
   std::string reason;
   for (std::size_t i = 0; i < options_.vectorOutputs.size(); ++i) {
     OutputFile& file = *vectors_[i];
     if (!writeVectorPicture(options_.vectorOutputs[i].format, currentViewProjection(),
-                            renderVersion(), file.stream(), reason)) {
+                            renderVersion(), file.stream(), reason, pictures)) {
       error = file.failure(reason);
       return false;
     }
@@ -129,7 +136,8 @@ bool RenderOutputs::finishMesh(std::string& error) {
   const bool obj = options_.mesh->format == MeshFormat::kObj;
   std::string reason;
   if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),
-                     obj ? materials_.stream() : nullptr, reason)) {
+                     obj ? materials_.stream() : nullptr, reason,
+                     options_.provenance ? provenanceJson(renderProvenance(options_, true)) : "")) {
     error = mesh_.failure(reason);
     return false;
   }
@@ -176,4 +184,8 @@ bool RenderOutputs::finishTactile(std::string& error) {
     return false;
   }
   return tactile_.commit(error);
+}
+
+std::string RenderOutputs::provenanceNow(bool withStep) const {
+  return options_.provenance ? provenanceText(renderProvenance(options_, withStep)) : "";
 }

@@ -46,6 +46,8 @@ class RenderOutputs {
   // The mesh of the view as it is now, built and checked; false with the
   // reason it would not be sound.
   bool planMesh(std::string& error);
+  // What made the files, as their text says it; empty without --provenance.
+  std::string provenanceNow(bool withStep) const;
   // The mesh of the view as it is now.
   bool finishMesh(std::string& error);
   // The cage's sound of the view as it is now.

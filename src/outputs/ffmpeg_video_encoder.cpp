@@ -104,7 +104,7 @@ bool encoderAvailable(VideoContainer container, const std::string& quotedPath, s
 class FfmpegVideoEncoder : public VideoEncoder {
  public:
   bool open(VideoContainer container, int fps, int width, int height, const std::string& path,
-            std::string& error) override;
+            const std::string& title, std::string& error) override;
   bool addFrame(const FrameImage& image, std::string& error) override;
   bool finish(std::string& error) override;
 
@@ -187,7 +187,8 @@ bool startFile(Codec& c, const std::string& url, std::string& error) {
 }
 
 bool FfmpegVideoEncoder::open(VideoContainer container, int fps, int width, int height,
-                              const std::string& path, std::string& error) {
+                              const std::string& path, const std::string& title,
+                              std::string& error) {
   // The libraries' own notes would go to standard error; a failure is said
   // there in one line of ours.
   av_log_set_level(AV_LOG_QUIET);
@@ -204,6 +205,7 @@ bool FfmpegVideoEncoder::open(VideoContainer container, int fps, int width, int 
   // is a file name here.
   const std::string url = "file:" + path;
   if (!allocateParts(c, encoder, names.muxer, url, error)) return false;
+  if (!title.empty()) av_dict_set(&c.format->metadata, "title", title.c_str(), 0);
   configure(c.context, container, fps, width, height,
             (c.format->oformat->flags & AVFMT_GLOBALHEADER) != 0);
   if (failed(avcodec_open2(c.context, encoder, nullptr), error)) return false;

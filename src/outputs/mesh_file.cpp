@@ -8,10 +8,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -163,10 +166,66 @@ const char* exporterOf(MeshFormat format) {
   }
 }
 
+std::uint32_t word(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+void putWord(std::string& bytes, std::size_t at, std::uint32_t value) {
+  std::memcpy(&bytes[at], &value, 4);
+}
+
+// The GLB with `extras` in its asset: its JSON chunk (the first, after the
+// 12 bytes of header) grown, padded with spaces to four bytes as glTF asks,
+// and the lengths that count it set again. Unchanged when it is not one.
+std::string withAssetExtras(std::string glb, const std::string& extras) {
+  constexpr std::size_t kHeader = 12;
+  if (glb.size() < kHeader + 8 || glb.compare(0, 4, "glTF") != 0 ||
+      glb.compare(kHeader + 4, 4, "JSON") != 0) {
+    return glb;
+  }
+  const std::uint32_t length = word(glb, kHeader);
+  std::string json = glb.substr(kHeader + 8, length);
+  const std::size_t asset = json.find("\"asset\":{");
+  if (asset == std::string::npos) return glb;
+  json.insert(asset + 9, "\"extras\":" + extras + ",");
+  while (json.size() % 4 != 0 && json.back() == ' ') json.pop_back();
+  while (json.size() % 4 != 0) json += ' ';
+  std::string out = glb.substr(0, kHeader + 8) + json + glb.substr(kHeader + 8 + length);
+  putWord(out, kHeader, static_cast<std::uint32_t>(json.size()));
+  putWord(out, 8, static_cast<std::uint32_t>(out.size()));
+  return out;
+}
+
+// The GLB made in memory, then written with its extras.
+bool writeGlbWithExtras(const MeshScene& mesh, std::FILE* stream, const std::string& extras,
+                        std::string& error) {
+  const std::unique_ptr<aiScene> scene = sceneOf(mesh, MeshFormat::kGlb);
+  Assimp::Exporter exporter;
+  const aiExportDataBlob* blob = exporter.ExportToBlob(scene.get(), exporterOf(MeshFormat::kGlb));
+  if (blob == nullptr) {
+    error = std::string("Assimp could not write it: ") + exporter.GetErrorString();
+    return false;
+  }
+  const std::string glb =
+      withAssetExtras(std::string(static_cast<const char*>(blob->data), blob->size), extras);
+  errno = 0;
+  if (std::fwrite(glb.data(), 1, glb.size(), stream) != glb.size() || std::fflush(stream) != 0) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
-                   std::FILE* stream, std::FILE* materials, std::string& error) {
+                   std::FILE* stream, std::FILE* materials, std::string& error,
+                   const std::string& extras) {
+  if (format == MeshFormat::kGlb && !extras.empty()) {
+    return writeGlbWithExtras(mesh, stream, extras, error);
+  }
   const std::unique_ptr<aiScene> scene = sceneOf(mesh, format);
   Assimp::Exporter exporter;
   auto* streams = new OutputStreams();

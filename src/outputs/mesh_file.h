@@ -17,6 +17,8 @@
 // `materials` is the stream for materialLibraryPath(path), for an .obj only,
 // whose mtllib line says materialLibraryName(path) (which mtllibRefusal
 // must have let through). False with the reason in `error` when Assimp or a
-// write failed.
+// write failed. `extras`, a JSON object, goes in a .glb's asset as its
+// extras; the other formats have no place for it.
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
-                   std::FILE* stream, std::FILE* materials, std::string& error);
+                   std::FILE* stream, std::FILE* materials, std::string& error,
+                   const std::string& extras = {});

@@ -17,10 +17,11 @@
 namespace {
 
 // gl2ps dates the drawing by the clock; it takes SOURCE_DATE_EPOCH's date
-// or none, so that one command makes one file.
-void dateInfo(QPDF& document) {
+// or none, so that one command makes one file. A subject names what made it.
+void dateInfo(QPDF& document, const std::string& subject) {
   QPDFObjectHandle info = document.getTrailer().getKey("/Info");
   if (!info.isDictionary()) return;
+  if (!subject.empty()) info.replaceKey("/Subject", QPDFObjectHandle::newUnicodeString(subject));
   info.removeKey("/CreationDate");
   info.removeKey("/ModDate");
   if (const std::optional<long long> epoch = sourceDateEpoch()) {
@@ -30,13 +31,14 @@ void dateInfo(QPDF& document) {
 
 }  // namespace
 
-bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error) {
+bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error,
+                        const std::string& subject) {
   std::shared_ptr<Buffer> compressed;
   try {
     QPDF document;
     document.setSuppressWarnings(true);
     document.processMemoryFile("drawing", pdf.data(), pdf.size());
-    dateInfo(document);
+    dateInfo(document, subject);
     QPDFWriter writer(document);
     // Written by the renderer, not by qpdf, so that a failed write is told
     // by its own reason rather than qpdf's exception.

@@ -12,4 +12,6 @@
 // Reads the PDF in `pdf` and writes the compressed one to `stream`. False
 // with the reason in `error`: qpdf's when it could not read or compress it,
 // a write's strerror when the stream failed.
-bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error);
+// A `subject` that is not empty is the Info dictionary's /Subject.
+bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error,
+                        const std::string& subject = {});

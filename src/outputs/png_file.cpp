@@ -79,7 +79,23 @@ void chooseCompression(png_structp png) {
 
 // Only plain data lives in this frame, so the longjmp of libpng's error
 // path skips no destructor.
-bool encode(std::FILE* file, const EncodedRows& rows, PngErrorContext& context) {
+// `description`, when not empty, is written as the Description text: tEXt
+// when it is ASCII, which tEXt's Latin-1 holds as it is, iTXt's UTF-8
+// otherwise.
+void describe(png_structp png, png_infop info, const char* description) {
+  if (description == nullptr || *description == '\0') return;
+  bool ascii = true;
+  for (const char* c = description; *c != '\0'; ++c) ascii = ascii && (*c & 0x80) == 0;
+  png_text text{};
+  text.compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+  char key[] = "Description";
+  text.key = key;
+  text.text = const_cast<char*>(description);
+  png_set_text(png, info, &text, 1);
+}
+
+bool encode(std::FILE* file, const EncodedRows& rows, const char* description,
+            PngErrorContext& context) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -100,6 +116,7 @@ bool encode(std::FILE* file, const EncodedRows& rows, PngErrorContext& context) 
   if (rows.indexed) {
     png_set_PLTE(png, info, rows.palette.data(), static_cast<int>(rows.palette.size()));
   }
+  describe(png, info, description);
   png_write_info(png, info);
   for (int row = 0; row < rows.height; ++row) png_write_row(png, rowOf(rows, row));
   png_write_end(png, info);
@@ -109,7 +126,8 @@ bool encode(std::FILE* file, const EncodedRows& rows, PngErrorContext& context) 
 
 }  // namespace
 
-bool writePng(OutputFile& file, const FrameImage& image, std::string& error) {
+bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
+              const std::string& description) {
   if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
     error = file.failure("the image is empty");
     file.discard();
@@ -119,7 +137,7 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error) {
   context.message[0] = '\0';
   const EncodedRows rows = encodedRows(image);
   errno = 0;
-  if (encode(file.stream(), rows, context)) return file.commit(error);
+  if (encode(file.stream(), rows, description.c_str(), context)) return file.commit(error);
   // libpng's own message says little ("Write Error"); errno names the cause.
   const int reason = errno;
   error = file.failure(reason != 0          ? std::strerror(reason)
@@ -129,7 +147,8 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error) {
   return false;
 }
 
-bool writePngFile(const std::string& path, const FrameImage& image, std::string& error) {
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
+                  const std::string& description) {
   OutputFile file;
-  return file.open(path, error) && writePng(file, image, error);
+  return file.open(path, error) && writePng(file, image, error, description);
 }

@@ -8,8 +8,11 @@
 #include "outputs/output_file.h"
 
 // Encodes `image` into `file` (opened) and commits it; on failure the file
-// is discarded. False with a one-line reason in `error`.
-bool writePng(OutputFile& file, const FrameImage& image, std::string& error);
+// is discarded. False with a one-line reason in `error`. A `description`
+// that is not empty goes in the PNG's Description text.
+bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
+              const std::string& description = {});
 
 // OutputFile::open on `path`, then writePng.
-bool writePngFile(const std::string& path, const FrameImage& image, std::string& error);
+bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
+                  const std::string& description = {});

@@ -109,7 +109,7 @@ class Writer {
   }
   void text(const char* content) { check(xmlTextWriterWriteString(writer_, x(content))); }
   void newline() { check(xmlTextWriterWriteRaw(writer_, x("\n"))); }
-  void document(const DrawingPlan& plan);
+  void document(const DrawingPlan& plan, const PictureOptions& options);
 
  private:
   void check(int result) { ok_ = ok_ && result >= 0; }
@@ -123,7 +123,7 @@ class Writer {
   int masks_ = 0;
 };
 
-void Writer::document(const DrawingPlan& plan) {
+void Writer::document(const DrawingPlan& plan, const PictureOptions& options) {
   if (writer_ == nullptr) return;
   width_ = plan.width;
   height_ = plan.height;
@@ -139,6 +139,12 @@ void Writer::document(const DrawingPlan& plan) {
   text("Quadrivue");
   end();
   newline();
+  if (!options.provenance.empty()) {
+    start("metadata");
+    text(options.provenance.c_str());
+    end();
+    newline();
+  }
   // The clear colour: the page is white where nothing is drawn.
   start("rect");
   attribute("width", std::to_string(plan.width));
@@ -253,13 +259,14 @@ std::string svgPathData(const PlanRun& run) {
   return d;
 }
 
-bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error) {
+bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error,
+                     const PictureOptions& options) {
   const LibxmlErrorsSilenced silenced;
   Sink sink{stream};
   bool ok = false;
   {
     Writer writer(sink);
-    writer.document(plan);
+    writer.document(plan, options);
     ok = writer.ok();
   }
   errno = 0;

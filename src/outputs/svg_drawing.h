@@ -2,13 +2,15 @@
 // width and height in pixels, a white page, and one group for each layer,
 // marked as a layer for vector editors (Inkscape's groupmode and label).
 // Each run of one style is one <path>; the attributes that the layer's runs
-// share stand once on its group.
+// share stand once on its group. What made it, when asked for, is its
+// <metadata>.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "outputs/drawing_plan.h"
+#include "outputs/picture_options.h"
 
 // Colours as #rrggbb, each component round(v * 255) of the float clamped to
 // [0, 1], shortened to #rgb where that says the same.
@@ -24,4 +26,5 @@ std::string svgPathData(const PlanRun& run);
 // False with the reason in `error` when libxml2 or the stream failed: a
 // write's strerror ("No space left on device"); libxml2 itself prints
 // nothing.
-bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error);
+bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error,
+                     const PictureOptions& options = {});

@@ -109,13 +109,15 @@ bool captureInMemory(VectorFormat format, const std::string& producer, std::stri
 }  // namespace
 
 bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
-                        const std::string& producer, std::FILE* stream, std::string& error) {
+                        const std::string& producer, std::FILE* stream, std::string& error,
+                        const PictureOptions& options) {
   if (format == VectorFormat::kSvg) {
     const DrawingPlan plan = planDrawing(drawnScene(currentFrameScene()), view);
-    if (!writeSvgDrawing(plan, stream, error)) return false;
+    if (!writeSvgDrawing(plan, stream, error, options)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;
-    if (!captureInMemory(format, producer, pdf, error) || !writeCompressedPdf(pdf, stream, error))
+    if (!captureInMemory(format, producer, pdf, error) ||
+        !writeCompressedPdf(pdf, stream, error, options.provenance))
       return false;
   } else {
     std::string eps;

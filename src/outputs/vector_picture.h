@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "outputs/picture_options.h"
 #include "outputs/vector_format.h"
 #include "outputs/view_projection.h"
 
@@ -21,4 +22,5 @@
 // `producer` as its maker. False with the reason in `error` (without
 // the file's name) when gl2ps failed or the stream could not be written.
 bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
-                        const std::string& producer, std::FILE* stream, std::string& error);
+                        const std::string& producer, std::FILE* stream, std::string& error,
+                        const PictureOptions& options = {});

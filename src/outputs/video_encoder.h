@@ -19,12 +19,12 @@ class VideoEncoder {
 
   // The contract of VideoFile's functions of the same names.
   virtual bool open(VideoContainer container, int fps, int width, int height,
-                    const std::string& path, std::string& error) = 0;
+                    const std::string& path, const std::string& title, std::string& error) = 0;
   virtual bool addFrame(const FrameImage& image, std::string& error) = 0;
   virtual bool finish(std::string& error) = 0;
 };
 
-constexpr int kVideoPluginInterface = 1;
+constexpr int kVideoPluginInterface = 2;
 
 // What the plugin's one exported symbol, kVideoPluginSymbol, returns.
 struct VideoPlugin {

@@ -41,12 +41,12 @@ VideoFile::VideoFile() = default;
 VideoFile::~VideoFile() = default;
 
 bool VideoFile::open(VideoContainer container, int fps, int width, int height,
-                     const std::string& path, std::string& error) {
+                     const std::string& path, std::string& error, const std::string& title) {
   const VideoPlugin* plugin = loadPlugin(error);
   if (plugin == nullptr) return false;
   encoder_.reset(plugin->create());
   CleanupSignalsHeld held;
-  return encoder_->open(container, fps, width, height, path, error);
+  return encoder_->open(container, fps, width, height, path, title, error);
 }
 
 bool VideoFile::addFrame(const FrameImage& image, std::string& error) {

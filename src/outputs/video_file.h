@@ -37,11 +37,12 @@ class VideoFile {
   VideoFile(const VideoFile&) = delete;
   VideoFile& operator=(const VideoFile&) = delete;
 
-  // Sets up the encoder and writes the file's header. The exit cleanup's
-  // signals are held while the plugin works, so that its encoder threads
-  // never take them.
+  // Sets up the encoder and writes the file's header, with `title` as the
+  // file's title where the container has one (MP4, WebM) when it is not
+  // empty. The exit cleanup's signals are held while the plugin works, so
+  // that its encoder threads never take them.
   bool open(VideoContainer container, int fps, int width, int height, const std::string& path,
-            std::string& error);
+            std::string& error, const std::string& title = {});
   // Each frame must have the size given to open.
   bool addFrame(const FrameImage& image, std::string& error);
   // The encoder's last frames and the file's trailer; the file is closed.

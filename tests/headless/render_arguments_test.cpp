@@ -318,7 +318,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
         "\n  --zoom PERCENT ",  "\n  --out FILE ",     "\n  --frames ",      "\n  --svg FILE ",
         "\n  --pdf FILE ",      "\n  --eps FILE ",     "\n  --video FILE ",  "\n  --fps N ",
         "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",      "\n  --sound FILE ",
-        "\n  --describe FILE ", "\n  --tactile FILE ", "\n  -h,--help ",     "\n  --version "}) {
+        "\n  --describe FILE ", "\n  --tactile FILE ", "\n  --provenance ",  "\n  -h,--help ",
+        "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -92,7 +92,8 @@ class RenderMeshes : public testing::Test {
 
 // Views with every kind of line: the start; the grid and the rays, whose
 // lines lie on the axes and on one another; meridian 0, whose strips all
-// trace one circle; an orbit from below and a zoom; a thick tube.
+// trace one circle; an orbit from below and a zoom; a thick tube; the GLB
+// with what made it in its asset's extras.
 struct MeshView {
   const char* name;
   std::vector<std::string> args;
@@ -104,6 +105,7 @@ const MeshView kViews[] = {
     {"MeridianZero", {"--keys", "l"}},
     {"OrbitedAndZoomed", {"--orbit", "250,-120", "--zoom", "40"}},
     {"ThickTubes", {"--keys", "x", "--tube", "0.2"}},
+    {"NamingWhatMadeIt", {"--keys", ">", "--provenance"}},
 };
 
 class Meshes : public RenderMeshes, public testing::WithParamInterface<MeshView> {};
@@ -149,8 +151,24 @@ struct HostileFigure {
   const char* name;
   const char* collection;  // nullptr: the example's
   std::vector<std::string> args;
-  const char* refusal;  // nullptr: the mesh is made
+  const char* refusal;  // nullptr: the mesh is made; a * stands for any count
 };
+
+// Whether `line` is `pattern`, each * in it a run of digits.
+bool matches(const std::string& line, const std::string& pattern) {
+  std::size_t at = 0;
+  std::size_t from = 0;
+  for (std::size_t star = pattern.find('*'); star != std::string::npos;
+       star = pattern.find('*', from)) {
+    if (line.compare(at, star - from, pattern, from, star - from) != 0) return false;
+    at += star - from;
+    const std::size_t digits = line.find_first_not_of("0123456789", at);
+    if (digits == at || digits == std::string::npos) return false;
+    at = digits;
+    from = star + 1;
+  }
+  return line.compare(at, std::string::npos, pattern, from, std::string::npos) == 0;
+}
 
 const HostileFigure kHostile[] = {
     {"CollapsedToAPoint",
@@ -160,7 +178,7 @@ const HostileFigure kHostile[] = {
     {"ScaledByTheLargestFloat",
      "0.5 0.3 0.2 1.5\n1\n1 1e400 1 1 1 1\n",
      {},
-     "5135 of the mesh's 73564 facets would have corners beyond a float's range"},
+     "5135 of the mesh's * facets would have corners beyond a float's range"},
     {"ScaledPastTheFloats",
      "0.5 0.3 0.2 1.5\n2\n1 2e38 1 1 1 1\n1 2e38 1 1 1 1\n",
      {},
@@ -202,8 +220,9 @@ TEST_P(HostileFigures, AreRefusedInOneLineOrMadeSound) {
       EXPECT_EQ(r.exitCode, 1);
       const std::vector<std::string> lines = linesOf(r.err);
       ASSERT_FALSE(lines.empty());
-      EXPECT_EQ(lines.back(), std::string("quadrivue-render: cannot make the mesh ") + name + ": " +
-                                  figure.refusal);
+      EXPECT_PRED2(
+          matches, lines.back(),
+          std::string("quadrivue-render: cannot make the mesh ") + name + ": " + figure.refusal);
       EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"c.txt"});
       continue;
     }

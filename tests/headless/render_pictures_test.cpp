@@ -442,4 +442,52 @@ TEST_F(RenderPictures, EveryFormatIsTheSameBytesOnEveryRun) {
             std::string::npos);
 }
 
+// The PNG's text chunks, keyword and text.
+std::vector<std::string> pngTexts(const std::string& bytes) {
+  std::vector<std::string> texts;
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const std::size_t length = (std::size_t{byte(at)} << 24) | (std::size_t{byte(at + 1)} << 16) |
+                               (std::size_t{byte(at + 2)} << 8) | byte(at + 3);
+    const std::string type = bytes.substr(at + 4, 4);
+    if (type == "tEXt") texts.push_back(bytes.substr(at + 8, length));
+    at += 12 + length;
+  }
+  return texts;
+}
+
+// With --provenance each format names the collection, the events and the
+// step in its own place; without it none does.
+TEST_F(RenderPictures, EachFormatNamesWhatMadeItWhenAsked) {
+  const std::string made = "collection c.txt; events --keys '>>r' --orbit 30,0";
+  const std::string step = "; step 2";
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "asked" : "not asked");
+    std::vector<std::string> args = withScript({"--out", "a.png", "--svg", "a.svg", "--pdf",
+                                                "a.pdf", "--mesh", "a.glb", "--video", "a.webm"});
+    if (asked) args.emplace_back("--provenance");
+    render(args);
+    const std::vector<std::string> texts = pngTexts(readFile(at("a.png")));
+    EXPECT_EQ(texts,
+              asked ? std::vector<std::string>{"Description" + std::string(1, '\0') + made + step}
+                    : std::vector<std::string>{});
+    const ProgramRun metadata =
+        tool({"xmllint", "--xpath", "string(/*[local-name()='svg']/*[local-name()='metadata'])",
+              "a.svg"},
+             dir.path());
+    EXPECT_EQ(metadata.out, asked ? made + step + "\n" : "\n") << metadata.err;
+    const ProgramRun info = tool({"pdfinfo", "a.pdf"}, dir.path());
+    EXPECT_EQ(info.out.find("Subject:         " + made + step + "\n") != std::string::npos, asked)
+        << info.out;
+    const std::string glb = readFile(at("a.glb"));
+    const std::string extras = R"("asset":{"extras":{"collection":"c.txt","events":)"
+                               R"("--keys '>>r' --orbit 30,0","step":"2"},)";
+    EXPECT_EQ(glb.find(extras) != std::string::npos, asked);
+    const ProgramRun title = tool({"ffprobe", "-v", "error", "-show_entries", "format_tags=title",
+                                   "-of", "default=nw=1:nk=1", "a.webm"},
+                                  dir.path());
+    EXPECT_EQ(title.out, asked ? made + "\n" : "") << title.err;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,12 @@
+// What a run asks of its pictures beyond the frame itself. Each is off by
+// default, and a picture written with the defaults is the one written
+// before any of them existed, byte for byte.
+#pragma once
+
+#include <string>
+
+struct PictureOptions {
+  // What made the picture (provenance.h), written in the format's own place;
+  // empty: nothing written.
+  std::string provenance;
+};
