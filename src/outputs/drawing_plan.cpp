@@ -354,16 +354,3 @@ DrawingPlan planDrawing(const DrawnScene& scene, const ViewProjection& view) {
   }
   return plan;
 }
-
-const char* layerName(SceneLayer layer) {
-  switch (layer) {
-    case SceneLayer::kGrid:
-      return "grid";
-    case SceneLayer::kAxes:
-      return "axes";
-    case SceneLayer::kOverlay:
-      return "overlay";
-    default:
-      return "meridian";
-  }
-}

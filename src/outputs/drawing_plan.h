@@ -49,7 +49,3 @@ struct DrawingPlan {
 };
 
 DrawingPlan planDrawing(const DrawnScene& scene, const ViewProjection& view);
-
-// The layers' names, as the drawing's groups are called: "grid", "axes",
-// "overlay", "meridian".
-const char* layerName(SceneLayer layer);

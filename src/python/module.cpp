@@ -19,19 +19,6 @@ namespace py = pybind11;
 
 namespace {
 
-const char* layerName(SceneLayer layer) {
-  switch (layer) {
-    case SceneLayer::kGrid:
-      return "grid";
-    case SceneLayer::kAxes:
-      return "axes";
-    case SceneLayer::kOverlay:
-      return "overlay";
-    default:
-      return "meridian";
-  }
-}
-
 py::tuple colourOf(const SceneColour& c) { return py::make_tuple(c.r, c.g, c.b); }
 
 py::tuple pointOf(const Point3& p) { return py::make_tuple(p.x, p.y, p.z); }

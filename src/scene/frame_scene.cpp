@@ -16,6 +16,19 @@ constexpr SceneColour kWhite{1.0f, 1.0f, 1.0f};
 
 }  // namespace
 
+const char* layerName(SceneLayer layer) {
+  switch (layer) {
+    case SceneLayer::kGrid:
+      return "grid";
+    case SceneLayer::kAxes:
+      return "axes";
+    case SceneLayer::kOverlay:
+      return "overlay";
+    default:
+      return "meridian";
+  }
+}
+
 FrameScene::FrameScene() {
   steps.reserve(kStepRoom);
   blocks.reserve(kBlockRoom);

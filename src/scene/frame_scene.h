@@ -40,6 +40,10 @@
 // The parts of the frame, in the order it draws them.
 enum class SceneLayer { kGrid, kAxes, kOverlay, kMeridian };
 
+// The layers' names, as every reader of the scene calls them: "grid", "axes",
+// "overlay", "meridian".
+const char* layerName(SceneLayer layer);
+
 enum class LinePrimitive { kLines, kLineStrip };
 
 enum class SolidShape { kCone, kSphere };
