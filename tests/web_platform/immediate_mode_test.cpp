@@ -124,12 +124,13 @@ constexpr double kPi = 3.141592653589793;
 // A cone of base r = 0.1, height 0.5 and 12 slices is a pyramid over a
 // 12-gon of area 3 r^2: its volume is known but for the rounding of its
 // vertices to float. The sphere's polyhedron lies inside the ball, and
-// holds nearly all of it. The vertices: a triangle for each slice of the
-// base, two for each slice of a band.
+// holds nearly all of it. The vertices: freeglut's strips, two triangles
+// for each slice of each strip, those repeating a vertex included: the
+// cone's base and its 9 bands, the sphere's 10 bands.
 constexpr double kConeVolume = 3 * 0.1 * 0.1 * 0.5 / 3;
 constexpr double kBallVolume = 4.0 / 3.0 * kPi * 0.1 * 0.1 * 0.1;
 const SolidCase kSolids[] = {
-    {"cone", [] { glutSolidCone(0.1, 0.5, 12, 9); }, 3 * (12 + 9 * 2 * 12), kConeVolume*(1 - 1e-5),
+    {"cone", [] { glutSolidCone(0.1, 0.5, 12, 9); }, 3 * ((1 + 9) * 2 * 12), kConeVolume*(1 - 1e-5),
      kConeVolume*(1 + 1e-5)},
     {"sphere", [] { glutSolidSphere(0.1, 10, 10); }, 3 * (10 * 2 * 10), 0.9 * kBallVolume,
      kBallVolume},

@@ -1,23 +1,22 @@
-// glutSolidSphere and glutSolidCone, which emscripten's GLUT lacks: the same
-// geometry as freeglut's, with the slices and stacks the caller asks for.
-// The viewer draws them unlit in one colour, so only their outline shows and
-// no normals are sent. Each solid is one block of separate triangles (a draw
-// costs the page far more than its vertices): the triangles of freeglut's
-// fans and strips, in their order and with their winding. The viewer draws
-// the same few solids in the same colours every frame, so each one's
-// triangles are worked out once and kept by the GPU.
+// glutSolidSphere and glutSolidCone, which emscripten's GLUT lacks: freeglut's
+// own tessellation (scene/solid_tessellation.h), with the slices and stacks
+// the caller asks for. The viewer draws them unlit in one colour, so only
+// their outline shows and no normals are sent. Each solid is one block of
+// separate triangles (a draw costs the page far more than its vertices):
+// the triangles of freeglut's strips, in their order and with their winding,
+// those that repeat a vertex included. The viewer draws the same few solids
+// in the same colours every frame, so each one's triangles are worked out
+// once and kept by the GPU.
 #include <GL/glut.h>
 
-#include <cmath>
 #include <cstddef>
 #include <vector>
 
+#include "scene/solid_tessellation.h"
 #include "web/platform/coloured_draw.h"
 #include "web/platform/current_colour.h"
 
 namespace {
-
-constexpr double kTurn = 6.283185307179586;
 
 struct Vertex {
   GLfloat x, y, z;
@@ -25,73 +24,12 @@ struct Vertex {
 
 using Triangles = std::vector<Vertex>;
 
-// The point of the circle of radius r at height z, `slice` steps of
-// `slices` round the z axis.
-Vertex ringVertex(double r, double z, int slice, int slices) {
-  const double angle = kTurn * slice / slices;
-  return {static_cast<GLfloat>(r * std::cos(angle)), static_cast<GLfloat>(r * std::sin(angle)),
-          static_cast<GLfloat>(z)};
-}
-
-// A triangle strip given a vertex at a time, kept as its triangles.
-class StripTriangles {
- public:
-  explicit StripTriangles(Triangles& out) : out_(out) {}
-
-  void add(const Vertex& v) {
-    if (count_ >= 2) {
-      // Every second triangle of a strip is turned back to the strip's
-      // winding.
-      const bool odd = count_ % 2 == 1;
-      out_.push_back(odd ? last_ : secondLast_);
-      out_.push_back(odd ? secondLast_ : last_);
-      out_.push_back(v);
-    }
-    secondLast_ = last_;
-    last_ = v;
-    ++count_;
-  }
-
- private:
-  Triangles& out_;
-  Vertex secondLast_{};
-  Vertex last_{};
-  int count_ = 0;
-};
-
-// Centred on the origin: `stacks` bands from the pole at +z to the pole at
-// -z, each cut into `slices` round the z axis.
-Triangles sphereTriangles(double radius, int slices, int stacks) {
+Triangles triangles(const SolidTessellation& solid) {
   Triangles out;
-  for (int i = 0; i < stacks; ++i) {
-    StripTriangles band(out);
-    for (int j = 0; j <= slices; ++j) {
-      for (int ring = i; ring <= i + 1; ++ring) {
-        const double polar = kTurn / 2.0 * ring / stacks;
-        band.add(ringVertex(radius * std::sin(polar), radius * std::cos(polar), j, slices));
-      }
-    }
-  }
-  return out;
-}
-
-// Base of radius `base` on the plane z = 0, apex at z = height: the base
-// disc (a fan round its centre), then `stacks` bands of the side, each cut
-// into `slices`.
-Triangles coneTriangles(double base, double height, int slices, int stacks) {
-  Triangles out;
-  const Vertex centre{0.0f, 0.0f, 0.0f};
-  for (int j = slices; j > 0; --j) {
-    out.push_back(centre);
-    out.push_back(ringVertex(base, 0.0, j, slices));
-    out.push_back(ringVertex(base, 0.0, j - 1, slices));
-  }
-  for (int i = 0; i < stacks; ++i) {
-    StripTriangles side(out);
-    for (int j = 0; j <= slices; ++j) {
-      for (int band = i; band <= i + 1; ++band) {
-        side.add(ringVertex(base * (stacks - band) / stacks, height * band / stacks, j, slices));
-      }
+  for (const auto& t : solid.triangles()) {
+    for (int i : t) {
+      const Point3& p = solid.vertices[static_cast<std::size_t>(i)];
+      out.push_back({p.x, p.y, p.z});
     }
   }
   return out;
@@ -160,14 +98,18 @@ void drawSolid(const SolidKey& key, Make make) {
 
 }  // namespace
 
+// freeglut takes the sizes to float before anything else.
 extern "C" void glutSolidSphere(GLdouble radius, GLint slices, GLint stacks) {
-  if (slices < 1 || stacks < 1) return;
-  drawSolid({false, radius, 0.0, slices, stacks, currentColour()},
-            [&] { return sphereTriangles(radius, slices, stacks); });
+  if (slices < 1 || stacks < 2) return;
+  drawSolid({false, radius, 0.0, slices, stacks, currentColour()}, [&] {
+    return triangles(sphereTessellation(static_cast<float>(radius), slices, stacks));
+  });
 }
 
 extern "C" void glutSolidCone(GLdouble base, GLdouble height, GLint slices, GLint stacks) {
   if (slices < 1 || stacks < 1) return;
-  drawSolid({true, base, height, slices, stacks, currentColour()},
-            [&] { return coneTriangles(base, height, slices, stacks); });
+  drawSolid({true, base, height, slices, stacks, currentColour()}, [&] {
+    return triangles(
+        coneTessellation(static_cast<float>(base), static_cast<float>(height), slices, stacks));
+  });
 }
