@@ -47,6 +47,8 @@ const kLargeCollection = 1e6;
  * @property {(button: number, state: number, x: number, y: number) => void} mouseButton
  * @property {(x: number, y: number) => void} mouseMotion
  * @property {() => HTMLCanvasElement} currentCanvas
+ * @property {() => QuadrivueModule | null} program  the running program, for the frame's
+ *   words and sound (frame_words.js)
  * @property {() => import("./collection_report.js").CollectionReport | null} collectionReport
  * @property {() => Omit<import("./quadrivue_api.js").QuadrivueView, "records"> | null} viewState
  * @property {() => void} dispose
@@ -183,6 +185,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     start,
     running,
     currentCanvas,
+    program: inputViewer,
     // One key press, one frame.
     pressKey(code) {
       const target = inputViewer();

@@ -33,6 +33,7 @@ import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from ".
 import { installViewerControls } from "./viewer_controls.js";
 import { ViewerEvents } from "./viewer_events.js";
 import { installViewStatus, kFrameReportChars } from "./view_status.js";
+import { installWithoutScreen } from "./without_screen.js";
 
 // The page starts as the desktop viewer does, on the collection of this name.
 const kDefaultExample = kCollectionFileName;
@@ -207,6 +208,8 @@ installResetView({ events, log, restart: collections.restart });
 installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
 installKeyHelp();
 installDisclosures();
+// After the key table's: its ? is the page's while walking the cage too.
+installWithoutScreen({ events, instance });
 // The script API on window.quadrivue, beside its status, and by postMessage
 // for the pages that the embed address names.
 const { api } = installPageApi({
