@@ -365,6 +365,11 @@ describe('an embedded page driven by postMessage', () => {
         id: 5,
         error: `zoom(percent): percent must be a whole number from -${kMaxDragPixels} to ${kMaxDragPixels}, not 0.5`,
       });
+      assert.deepEqual(await ask(host, { quadrivue: 1, id: 7, call: 'off', args: [] }), {
+        quadrivue: 1,
+        id: 7,
+        error: 'off takes 1 argument, not 0',
+      });
       assert.deepEqual(await ask(host, { quadrivue: 1, id: 6, call: 'eval', args: ['1'] }), {
         quadrivue: 1,
         id: 6,

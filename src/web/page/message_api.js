@@ -81,6 +81,7 @@ export function installMessageApi({ api, origins, win = window }) {
    * @param {unknown[]} args @param {boolean} on
    */
   function subscribe(source, origin, args, on) {
+    if (args.length !== 1) throw new Error(`${on ? "on" : "off"} takes 1 argument, not ${args.length}`);
     const [name] = args;
     const own = subscriptions.get(source) ?? new Map();
     subscriptions.set(source, own);
@@ -88,7 +89,6 @@ export function installMessageApi({ api, origins, win = window }) {
     own.get(key)?.();
     own.delete(key);
     if (!on) return null;
-    if (args.length !== 1) throw new Error(`on takes 1 argument, not ${args.length}`);
     const off = api.on(/** @type {QuadrivueEventName} */ (name), (detail) => {
       source.postMessage({ quadrivue: 1, event: name, detail }, { targetOrigin: origin });
     });

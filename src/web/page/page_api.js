@@ -57,6 +57,8 @@ export function installPageApi({ events, instance, replay, log, collections, con
    * @param {N} name @param {QuadrivueEventDetails[N]} detail
    */
   function tell(name, detail) {
+    // One detail for all the listeners: none may change what the next is told.
+    Object.freeze(detail);
     for (const listener of [...listeners[name]]) {
       try {
         listener(detail);
