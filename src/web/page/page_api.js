@@ -2,8 +2,9 @@
 // (quadrivue_api.d.ts, docs/page-api.md) beside its status. Keys and drags
 // go through the replay's playEvent, as the camera buttons' and a link's do,
 // so the console is quadrivue-render's for the same events. The calls run
-// one at a time in the order made, each after the view has settled: the
-// current start's first frame shown, and every event it was to play played.
+// one at a time in the order made, each but a load after the view has
+// settled: the current start's first frame shown, and every event it was to
+// play played.
 // An action settles once the frames it causes are shown in the console and
 // drawn on the canvas.
 import { checkArity, checkKeys, checkLoadSource, checkPixels, described } from "./api_arguments.js";
