@@ -1,10 +1,13 @@
 #include "outputs/solid_mesh.h"
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "scene/solid_tessellation.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 
 struct Local {
@@ -69,49 +72,51 @@ Point3 placed(const SceneSolid& solid, Local p) {
   return out;
 }
 
-void addCone(const SceneSolid& solid, SolidMesh& cone) {
-  const int slices = solid.slices;
-  for (int k = 0; k < slices; ++k) {
-    const double angle = kTwoPi * k / slices;
-    cone.vertices.push_back(
-        placed(solid, {solid.radius * std::cos(angle), solid.radius * std::sin(angle), 0.0}));
-  }
-  const int tip = slices;
-  const int base = slices + 1;
-  cone.vertices.push_back(placed(solid, {0.0, 0.0, solid.height}));
-  cone.vertices.push_back(placed(solid, {0.0, 0.0, 0.0}));
-  for (int k = 0; k < slices; ++k) {
-    const int next = (k + 1) % slices;
-    cone.triangles.push_back({k, next, tip});
-    cone.triangles.push_back({base, next, k});
+// freeglut steps the cone's radius down in float and ends its side on a
+// ring as wide as the rounding leaves (2^-28 x 1.5 for the axes' cones)
+// rather than on the tip: a hole a closed surface cannot have. That ring is
+// taken as the tip it stands for, the axis's point at its height.
+void closeConeTip(const SceneSolid& solid, SolidTessellation& cone) {
+  const std::size_t ring = static_cast<std::size_t>(solid.slices);
+  for (std::size_t k = cone.vertices.size() - ring; k < cone.vertices.size(); ++k) {
+    cone.vertices[k].set(0.0f, 0.0f, cone.vertices[k].z);
   }
 }
 
-void addSphere(const SceneSolid& solid, SolidMesh& ball) {
-  const int slices = solid.slices;
-  const int stacks = solid.stacks;
-  auto add = [&](double x, double y, double z) {
-    ball.vertices.push_back(placed(solid, {solid.radius * x, solid.radius * y, solid.radius * z}));
-  };
-  add(0.0, 0.0, 1.0);
-  for (int i = 1; i < stacks; ++i) {
-    const double polar = kPi * i / stacks;
-    for (int j = 0; j < slices; ++j) {
-      const double angle = kTwoPi * j / slices;
-      add(std::cos(angle) * std::sin(polar), std::sin(angle) * std::sin(polar), std::cos(polar));
+// Vertices at one place become one, the first of them (0 and -0 are one
+// place): the base's ring is the side's first ring again, and the tip one
+// point.
+std::vector<int> welded(const std::vector<Point3>& vertices, std::vector<Point3>& kept) {
+  std::vector<int> to;
+  to.reserve(vertices.size());
+  for (const Point3& v : vertices) {
+    int index = -1;
+    for (std::size_t k = 0; k < kept.size() && index < 0; ++k) {
+      if (kept[k].x == v.x && kept[k].y == v.y && kept[k].z == v.z) index = static_cast<int>(k);
     }
+    if (index < 0) {
+      index = static_cast<int>(kept.size());
+      kept.push_back(v);
+    }
+    to.push_back(index);
   }
-  add(0.0, 0.0, -1.0);
-  const int north = 0;
-  const int south = 1 + (stacks - 1) * slices;
-  auto ring = [slices](int i, int j) { return 1 + (i - 1) * slices + j % slices; };
-  for (int j = 0; j < slices; ++j) {
-    ball.triangles.push_back({north, ring(1, j), ring(1, j + 1)});
-    for (int i = 1; i + 1 < stacks; ++i) {
-      ball.triangles.push_back({ring(i, j), ring(i + 1, j), ring(i + 1, j + 1)});
-      ball.triangles.push_back({ring(i, j), ring(i + 1, j + 1), ring(i, j + 1)});
-    }
-    ball.triangles.push_back({south, ring(stacks - 1, j + 1), ring(stacks - 1, j)});
+  return to;
+}
+
+// The strips' triangles, each once: those with a vertex twice (the base's
+// centre, the poles, the tip) cover nothing and are left out.
+void addSurface(const SceneSolid& solid, SolidMesh& mesh) {
+  SolidTessellation t = solidTessellation(solid);
+  if (t.vertices.empty()) return;
+  if (solid.shape == SolidShape::kCone) closeConeTip(solid, t);
+  std::vector<Point3> local;
+  const std::vector<int> to = welded(t.vertices, local);
+  for (const Point3& v : local) mesh.vertices.push_back(placed(solid, {v.x, v.y, v.z}));
+  for (const auto& triangle : t.triangles()) {
+    const int a = to[static_cast<std::size_t>(triangle[0])];
+    const int b = to[static_cast<std::size_t>(triangle[1])];
+    const int c = to[static_cast<std::size_t>(triangle[2])];
+    if (a != b && b != c && c != a) mesh.triangles.push_back({a, b, c});
   }
 }
 
@@ -121,11 +126,6 @@ SolidMesh solidMesh(const SceneSolid& solid) {
   SolidMesh mesh;
   mesh.layer = solid.layer;
   mesh.colour = solid.colour;
-  if (solid.slices < 1 || solid.stacks < 1) return mesh;
-  if (solid.shape == SolidShape::kCone) {
-    addCone(solid, mesh);
-  } else if (solid.stacks >= 2) {
-    addSphere(solid, mesh);
-  }
+  addSurface(solid, mesh);
   return mesh;
 }

@@ -1,13 +1,12 @@
 // A scene's solid as a closed triangle mesh in world coordinates, for the
-// writers that need surfaces: the cone (glutSolidCone's base ring of
-// `slices` points around the base's centre, and the tip) and the sphere
-// (glutSolidSphere's poles on the local z axis, `stacks` - 1 rings of
-// `slices` points), placed by the solid's rotation and translation. The
-// toolkit's subdivision of a cone's side into stacks is flat and is left
-// out.
+// writers that need surfaces: freeglut's tessellation of the cone or the
+// sphere (scene/solid_tessellation.h), the triangles of its strips that
+// cover something, its vertices at one place made one and the cone's
+// last ring its tip, placed by the solid's rotation and translation.
 //
-// Triangles turn counter-clockwise seen from outside, and every edge joins
-// exactly two of them. Layer and colour are the solid's.
+// Triangles turn counter-clockwise seen from outside, as freeglut's do,
+// and every edge joins exactly two of them. Layer and colour are the
+// solid's.
 #pragma once
 
 #include "outputs/drawn_scene.h"

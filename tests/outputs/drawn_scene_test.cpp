@@ -112,10 +112,10 @@ Drawn readScene(const DrawnScene& scene) {
     }
   }
   for (const SolidMesh& solid : scene.solids) {
-    // A cone's tip is the vertex after its ring; a ball's centre is midway
-    // between its poles.
-    if (solid.vertices.size() == 14) {
-      const Point3& tip = solid.vertices[12];
+    // A cone's tip is its last vertex, after its rings; a ball's centre is
+    // midway between its poles, its first vertex and its last.
+    if (solid.layer == SceneLayer::kAxes) {
+      const Point3& tip = solid.vertices.back();
       drawn.solids.push_back({{tip.x, tip.y, tip.z}});
     } else {
       const Point3& n = solid.vertices.front();

@@ -73,17 +73,33 @@ TEST_P(Solids, AreClosedAndTurnedOutward) {
   EXPECT_TRUE(found);
 }
 
+// freeglut's cone of 12 slices and 9 stacks: the base's centre and ring,
+// then 10 rings up the side, the first on the base's ring again and the
+// last the tip: 1 + 12 + 8 x 12 + 1 = 110 vertices. Its 10 strips make 24
+// triangles each; the base's strip repeats the centre in every other one
+// (12 left) and the top band the tip (12 left): 12 + 8 x 24 + 12 = 216.
+constexpr std::size_t kConeVertices = 1 + 12 + 8 * 12 + 1;
+constexpr std::size_t kConeTriangles = 12 + 8 * 24 + 12;
+// The sphere of 10 slices and 10 stacks: the two poles and 9 rings of 10,
+// 92 vertices; 10 strips of 20 triangles, of which those at the poles
+// repeat the pole in every other one: 10 + 8 x 20 + 10 = 180.
+constexpr std::size_t kBallVertices = 2 + 9 * 10;
+constexpr std::size_t kBallTriangles = 10 + 8 * 20 + 10;
+
 // A cone over a regular 12-gon of radius 0.1 (area 3 r^2) has the volume
-// r^2 h; the ball, a polyhedron of 10 slices and 10 stacks inside the sphere
-// of 4/3 pi r^3 = 0.0041888, has 0.0038227 (its tetrahedra from the centre,
-// summed once in double).
+// r^2 h (its bands' rings lie on it); the ball, a polyhedron of 10 slices
+// and 10 stacks inside the sphere of 4/3 pi r^3 = 0.0041888, has 0.0038227
+// (its tetrahedra from the centre, summed once in double).
 INSTANTIATE_TEST_SUITE_P(
     Frame, Solids,
-    testing::Values(
-        SolidCase{"x", solidMesh(axisCone(ConeAxis::kX, 2)), 14, 24, p(2.5f, 0, 0), 0.01 * 0.5},
-        SolidCase{"y", solidMesh(axisCone(ConeAxis::kY, 2)), 14, 24, p(0, 2.6f, 0), 0.01 * 0.6},
-        SolidCase{"z", solidMesh(axisCone(ConeAxis::kZ, 2)), 14, 24, p(0, 0, 2.5f), 0.01 * 0.5},
-        SolidCase{"ball", solidMesh(overlayBall(p(-6, 0, 0))), 92, 180, p(-6, 0, 0.1f), 0.0038227}),
+    testing::Values(SolidCase{"x", solidMesh(axisCone(ConeAxis::kX, 2)), kConeVertices,
+                              kConeTriangles, p(2.5f, 0, 0), 0.01 * 0.5},
+                    SolidCase{"y", solidMesh(axisCone(ConeAxis::kY, 2)), kConeVertices,
+                              kConeTriangles, p(0, 2.6f, 0), 0.01 * 0.6},
+                    SolidCase{"z", solidMesh(axisCone(ConeAxis::kZ, 2)), kConeVertices,
+                              kConeTriangles, p(0, 0, 2.5f), 0.01 * 0.5},
+                    SolidCase{"ball", solidMesh(overlayBall(p(-6, 0, 0))), kBallVertices,
+                              kBallTriangles, p(-6, 0, 0.1f), 0.0038227}),
     [](const testing::TestParamInfo<SolidCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
