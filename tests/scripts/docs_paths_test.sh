@@ -8,8 +8,26 @@
 set -euo pipefail
 cd "$1"
 
+# The files of the tree: git's, or, in a copy without git (a source
+# tarball), every file but the build trees' and npm's.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tree_files() { git ls-files "$@"; }
+  # A name in the code: a whole word of a file that is not a document.
+  in_code() { git grep -qwF -e "$1" -- ':!*.md'; }
+else
+  tree_files() {
+    local pattern
+    for pattern in "$@"; do
+      find . -path './build*' -prune -o -name node_modules -prune -o -path "./$pattern" -type f -print
+    done | sed 's|^\./||'
+  }
+  in_code() {
+    grep -rqwF --exclude='*.md' --exclude-dir='build*' --exclude-dir=node_modules -e "$1" .
+  }
+fi
+
 # The documents the tree holds, not a draft beside them.
-mapfile -t documents < <(git ls-files README.md ARCHITECTURE.md CONTRIBUTING.md 'docs/*.md')
+mapfile -t documents < <(tree_files README.md ARCHITECTURE.md CONTRIBUTING.md 'docs/*.md')
 # From here words are split, never expanded: a glob in a document is
 # checked as one.
 set -f
@@ -78,13 +96,13 @@ check_name() {
   [[ $span == *::* || $span =~ ^[a-z][a-z0-9]*[A-Z] || $span =~ ^[A-Z][a-z0-9]+[A-Z] ||
     $span == BM_* ]] || return 0
   for part in ${span//::/ }; do
-    git grep -qwF -e "$part" -- ':!*.md' || complain "$doc" "no $part in the code"
+    in_code "$part" || complain "$doc" "no $part in the code"
   done
 }
 
 # Every label the CMake files give, whatever a tree leaves out: LABEL x of
 # quadrivue_add_test (unit when none), LABELS x of a test's properties.
-labels=$(git ls-files '*CMakeLists.txt' '*.cmake' | xargs grep -ohE '(\<LABELS?|ARG_LABEL) +[a-z0-9]+' |
+labels=$(tree_files '*CMakeLists.txt' '*.cmake' | xargs grep -ohE '(\<LABELS?|ARG_LABEL) +[a-z0-9]+' |
   sed 's/.* //' | sort -u)
 presets=$(grep -o '"name": *"[^"]*"' CMakePresets.json | sed 's/.*"\([^"]*\)"$/\1/')
 
@@ -96,9 +114,10 @@ for doc in "${documents[@]}"; do
   while IFS= read -r line; do
     for word in $line; do check_path "$doc" "$word"; done
   done < <(command_lines "$doc")
+  # Links outside code: `[words](address)` shows the syntax.
   while IFS= read -r target; do
     check_link "$doc" "$target"
-  done < <(prose "$doc" | grep -o '](\([^) ]*\))\|src="[^"]*"' |
+  done < <(prose "$doc" | sed 's/`[^`]*`//g' | grep -o '](\([^) ]*\))\|src="[^"]*"' |
     sed 's/^](\(.*\))$/\1/; s/^src="\(.*\)"$/\1/' || true)
   while IFS= read -r preset; do
     grep -qxF "$preset" <<<"$presets" || complain "$doc" "no preset $preset in CMakePresets.json"
