@@ -38,7 +38,7 @@ complain() {
 }
 
 # Only these are paths of the tree; build trees and installed paths are not.
-tree_path='^(src|tests|scripts|docs|packaging|bench|fuzz|examples|\.ci)/|^(CMakeLists\.txt|CMakePresets\.json|\.clang-format|\.clang-tidy|README\.md|ARCHITECTURE\.md|CONTRIBUTING\.md|package\.json|package-lock\.json)$'
+tree_path='^(src|tests|scripts|docs|packaging|bench|fuzz|examples|lessons|\.ci)/|^(CMakeLists\.txt|CMakePresets\.json|\.clang-format|\.clang-tidy|README\.md|ARCHITECTURE\.md|CONTRIBUTING\.md|package\.json|package-lock\.json)$'
 # A word in capitals stands for the user's own name (examples/EXAMPLE).
 placeholder='(^|/)[A-Z_]+(/|$)'
 
