@@ -165,6 +165,15 @@ export function installDescribePanel({ events, program, walkFrom, chooseStrip, r
     },
     { signal },
   );
+  // The option with the focus is the one chosen, however it got there.
+  list.addEventListener(
+    "focusin",
+    (event) => {
+      const index = Array.prototype.indexOf.call(list.children, event.target);
+      if (index !== -1 && index !== chosen) choose(index, false);
+    },
+    { signal },
+  );
   list.addEventListener(
     "click",
     (event) => {
