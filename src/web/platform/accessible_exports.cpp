@@ -5,7 +5,6 @@
 // the function that returned it.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,6 +14,7 @@
 #include "scene/frame_description.h"
 #include "scene/screen_lens.h"
 #include "scene/sound_trace.h"
+#include "web/platform/cage_strip_words.h"
 
 namespace {
 
@@ -34,14 +34,6 @@ const SceneVertex* cagePoint(const FrameScene& scene, int strip, int point) {
     return scene.blockVertices(block) + point;
   }
   return nullptr;
-}
-
-// As the description says a span of the screen: "within the middle", "from
-// the left third to the right third".
-std::string screenSpan(double low, double high, bool across) {
-  const std::string from = screenPlaceWords(low, across);
-  const std::string to = screenPlaceWords(high, across);
-  return from == to ? "within " + from : "from " + from + " to " + to;
 }
 
 }  // namespace
@@ -70,34 +62,10 @@ EMSCRIPTEN_KEEPALIVE int quadrivueCageStripLength(int strip) {
   return cageStripLength(currentFrameScene(), strip);
 }
 
-// One strip for the page's list: its points and where the points in view
-// lie on the screen, in the description's words. "" for a strip not there.
+// One strip for the page's list (cage_strip_words.h).
 EMSCRIPTEN_KEEPALIVE const char* quadrivueDescribeStrip(int strip) {
   static std::string text;
-  const FrameScene& scene = currentFrameScene();
-  const int points = cageStripLength(scene, strip);
-  text.clear();
-  if (points == 0) return text.c_str();
-  const ScreenLens lens = viewerLens();
-  int inDepth = 0;
-  double left = 0.0;
-  double right = 0.0;
-  double bottom = 0.0;
-  double top = 0.0;
-  for (int k = 0; k < points; ++k) {
-    const ScreenPoint p = screenPoint(scene.camera, lens, *cagePoint(scene, strip, k));
-    if (!p.inDepth) continue;
-    left = inDepth == 0 ? p.x : std::min(left, p.x);
-    right = inDepth == 0 ? p.x : std::max(right, p.x);
-    bottom = inDepth == 0 ? p.y : std::min(bottom, p.y);
-    top = inDepth == 0 ? p.y : std::max(top, p.y);
-    ++inDepth;
-  }
-  text = "Strip " + std::to_string(strip + 1) + " of " + std::to_string(cageStripCount(scene)) +
-         ": " + std::to_string(points) + (points == 1 ? " point" : " points");
-  if (inDepth == 0) return (text += ", none of them in view.").c_str();
-  text += ", on the screen left to right " + screenSpan(left, right, true) + ", bottom to top " +
-          screenSpan(bottom, top, false) + ".";
+  text = describeCageStrip(currentFrameScene(), viewerLens(), strip);
   return text.c_str();
 }
 
