@@ -25,6 +25,7 @@ const kKept = [
   "manifest.webmanifest",
   "vendor/mediabunny.js",
   { dir: "examples", ending: ".txt" },
+  { dir: "lessons", ending: ".md" },
   { dir: "icons", ending: ".png" },
 ];
 

@@ -1,12 +1,12 @@
 // Makes the page's site from its sources and the Emscripten program:
 //   node site.mjs --tools DIR --page DIR --program DIR --single FILE
-//                 --pictures DIR --examples DIR --out SITE -- EXAMPLE...
+//                 --pictures DIR --examples DIR --lessons DIR --out SITE -- EXAMPLE...
 // --tools holds the node_modules of this folder's package.json (the npm
 // workspace's install of it);
 // --page holds index.html (the chooser filled in), the modules, page.css and
 // the manifest; --program quadrivue.js beside quadrivue.wasm; --single the
 // program with its wasm inside; --pictures the icons (SIZExSIZE/quadrivue.png)
-// and preview.png. SITE is made afresh:
+// and preview.png; --lessons the shipped lessons (*.md). SITE is made afresh:
 //   index.html      the page, its small classic script inline
 //   page.js         the modules bundled and minified, with page.js.map
 //   page.css        the style, minified
@@ -14,7 +14,7 @@
 //   vendor/         the recordings' muxer (mediabunny, from the tools'
 //                   packages) with its licence, loaded when Record is first
 //                   pressed, by the name the page's import map gives it
-//   quadrivue.js, quadrivue.wasm, examples/, manifest.webmanifest, icons/,
+//   quadrivue.js, quadrivue.wasm, examples/, lessons/, manifest.webmanifest, icons/,
 //   preview.png
 //   sw.js           the service worker, precaching all of the above
 //   quadrivue.html  the page in one file, for opening from disk
@@ -34,11 +34,12 @@ const { values: options, positionals: examples } = parseArgs({
     single: { type: "string" },
     pictures: { type: "string" },
     examples: { type: "string" },
+    lessons: { type: "string" },
     out: { type: "string" },
   },
   allowPositionals: true,
 });
-for (const name of ["tools", "page", "program", "single", "pictures", "examples", "out"]) {
+for (const name of ["tools", "page", "program", "single", "pictures", "examples", "lessons", "out"]) {
   if (options[name] === undefined) {
     console.error(`site.mjs: --${name} is missing`);
     process.exit(2);
@@ -106,6 +107,7 @@ async function minified(path, loader) {
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, "examples"), { recursive: true });
 mkdirSync(join(site, "icons"));
+mkdirSync(join(site, "lessons"));
 
 await bundle("esm", join(site, "page.js"));
 const style = await minified(join(options.page, "page.css"), "css");
@@ -116,6 +118,8 @@ for (const file of ["quadrivue.js", "quadrivue.wasm"]) {
   copyFileSync(join(options.program, file), join(site, file));
 }
 for (const name of examples) copyFileSync(join(options.examples, name), join(site, "examples", name));
+const lessons = readdirSync(options.lessons).filter((name) => name.endsWith(".md")).sort();
+for (const name of lessons) copyFileSync(join(options.lessons, name), join(site, "lessons", name));
 copyFileSync(join(options.page, "manifest.webmanifest"), join(site, "manifest.webmanifest"));
 for (const size of iconSizes) {
   copyFileSync(
@@ -166,11 +170,15 @@ const utf8 = new TextDecoder("utf-8", { fatal: true });
 const shipped = Object.fromEntries(
   examples.map((name) => [name, utf8.decode(readFileSync(join(options.examples, name)))]),
 );
+const shippedLessons = Object.fromEntries(
+  lessons.map((name) => [name, utf8.decode(readFileSync(join(options.lessons, name)))]),
+);
 single = replaceTag(
   single,
   '<script src="unstarted.js"></script>',
   // JSON in a script element: "<" escaped, so no text can end it.
   `<script type="application/json" id="shipped-examples">${JSON.stringify(shipped).replace(/</g, "\\u003c")}</script>\n` +
+    `  <script type="application/json" id="shipped-lessons">${JSON.stringify(shippedLessons).replace(/</g, "\\u003c")}</script>\n` +
     `  <script>${scriptText(unstarted)}</script>`,
 );
 single = replaceTag(single, '<script src="quadrivue.js"></script>', `<script>${scriptText(read(options.single))}</script>`);
@@ -190,7 +198,7 @@ function filesUnder(dir) {
     return statSync(path).isDirectory() ? filesUnder(path) : [path];
   });
 }
-const compressible = /\.(html|js|css|map|txt|webmanifest|json|svg|wasm)$/;
+const compressible = /\.(html|js|css|map|txt|md|webmanifest|json|svg|wasm)$/;
 for (const file of filesUnder(site)) {
   if (!compressible.test(file) || file.startsWith(join(site, "page") + "/")) continue;
   const bytes = readFileSync(file);

@@ -17,6 +17,7 @@ import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
 import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
+import { installLessonPane } from "./lesson_pane.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
 import { installMessageApi } from "./message_api.js";
@@ -93,6 +94,9 @@ async function startFromUrl() {
     return;
   }
   const query = new URLSearchParams(location.search);
+  // A lesson opens its first step's view in place of the start's.
+  const lessonName = query.get("lesson");
+  if (lessonName !== null && (await lessons.openShipped(lessonName))) return;
   let keys = query.get("keys") ?? "";
   const messages = [];
   const bad = badKey(keys);
@@ -198,6 +202,13 @@ installEditor({
   startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
 installConsoleControls({ consolePane: panes.consolePane, focusView });
+const lessons = installLessonPane({
+  events,
+  collections,
+  message,
+  unplayed: replay,
+  consoleText: () => panes.consolePane.text(),
+});
 installKeyPad({ instance });
 installPlay({ events, instance });
 installPicture({ events, instance, addMessage, showProgress });

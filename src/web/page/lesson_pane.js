@@ -1,0 +1,206 @@
+// The lesson pane: a lesson's steps one at a time, its text drawn with DOM
+// calls from the reader's plain form, Previous and Next, and the task's
+// state, checked on the console report once the step's view has played.
+// Each step opens its view as a link's view opens: the collection started
+// afresh and its events played by the replay.
+import { exampleFailure } from "./collections.js";
+import { errorMessage } from "./error_message.js";
+import { checkHolds } from "./lesson_check.js";
+import { readLesson } from "./lesson_file.js";
+import { elementById } from "./page_elements.js";
+import { lessonFileName, lessonText } from "./shipped_lessons.js";
+
+/** @typedef {import("./lesson_file.js").Lesson} Lesson */
+/** @typedef {import("./lesson_file.js").Inline} Inline */
+/** @typedef {import("./lesson_file.js").Block} Block */
+
+/**
+ * @param {Document} root @param {HTMLElement} parent @param {Inline[]} parts
+ */
+function appendInlines(root, parent, parts) {
+  for (const part of parts) {
+    if ("link" in part) {
+      const a = root.createElement("a");
+      a.href = part.link;
+      a.textContent = part.text;
+      if (/^https?:/i.test(part.link)) {
+        a.target = "_blank";
+        a.rel = "noopener noreferrer";
+      }
+      parent.append(a);
+    } else if ("em" in part) {
+      parent.append(Object.assign(root.createElement("em"), { textContent: part.em }));
+    } else if ("strong" in part) {
+      parent.append(Object.assign(root.createElement("strong"), { textContent: part.strong }));
+    } else if ("code" in part) {
+      parent.append(Object.assign(root.createElement("code"), { textContent: part.code }));
+    } else {
+      parent.append(part.text);
+    }
+  }
+}
+
+/** @param {Document} root @param {Block[]} blocks */
+function textNodes(root, blocks) {
+  return blocks.map((block) => {
+    if ("paragraph" in block) {
+      const p = root.createElement("p");
+      appendInlines(root, p, block.paragraph);
+      return p;
+    }
+    const list = root.createElement(block.ordered ? "ol" : "ul");
+    for (const item of block.list) {
+      const li = root.createElement("li");
+      appendInlines(root, li, item);
+      list.append(li);
+    }
+    return list;
+  });
+}
+
+/**
+ * @param {object} parts
+ * @param {import("./viewer_events.js").ViewerEvents} parts.events
+ * @param {import("./collections.js").Collections} parts.collections
+ * @param {import("./message.js").Message} parts.message
+ * @param {import("./replay.js").Unplayed} parts.unplayed
+ * @param {() => string} parts.consoleText
+ * @param {Document} [parts.root]
+ * @returns {{ openShipped: (name: string) => Promise<boolean>, dispose: () => void }}
+ */
+export function installLessonPane({ events, collections, message, unplayed, consoleText, root = document }) {
+  const pane = elementById(root, "lesson", HTMLElement);
+  const title = elementById(root, "lesson-title", HTMLElement);
+  const fileInput = elementById(root, "lesson-file", HTMLInputElement);
+  const body = elementById(root, "lesson-body", HTMLElement);
+  const stepNote = elementById(root, "lesson-step", HTMLElement);
+  const stepTitle = elementById(root, "lesson-step-title", HTMLElement);
+  const text = elementById(root, "lesson-text", HTMLElement);
+  const task = elementById(root, "lesson-task", HTMLElement);
+  const taskText = elementById(root, "lesson-task-text", HTMLElement);
+  const taskState = elementById(root, "lesson-task-state", HTMLElement);
+  const hintToggle = elementById(root, "lesson-hint-toggle", HTMLButtonElement);
+  const hint = elementById(root, "lesson-hint", HTMLElement);
+  const prev = elementById(root, "lesson-prev", HTMLButtonElement);
+  const next = elementById(root, "lesson-next", HTMLButtonElement);
+
+  /** @type {Lesson | null} */
+  let lesson = null;
+  let at = 0;
+  /** @type {Set<number>} the steps whose task is done */
+  let done = new Set();
+  let checking = false;
+
+  function showState() {
+    // Changed only when it changes, so that it is said once.
+    const words = done.has(at) ? "Done." : "Not done yet.";
+    if (taskState.textContent !== words) taskState.textContent = words;
+  }
+
+  /** @param {number} index */
+  async function open(index) {
+    if (lesson === null) return;
+    at = index;
+    const step = lesson.steps[at];
+    const count = lesson.steps.length;
+    stepNote.textContent = `step ${at + 1} of ${count}`;
+    stepTitle.textContent = step.title;
+    text.replaceChildren(...textNodes(root, step.text));
+    task.hidden = step.task === "";
+    taskText.textContent = step.task === "" ? "" : `Task: ${step.task}`;
+    taskState.textContent = "";
+    if (step.check !== null) showState();
+    hintToggle.hidden = step.hint === "";
+    hintToggle.setAttribute("aria-expanded", "false");
+    hint.hidden = true;
+    hint.textContent = step.hint;
+    prev.disabled = at === 0;
+    next.disabled = at === count - 1;
+    body.hidden = false;
+    message.showMessage("");
+    if ("example" in step.collection) {
+      const failure = await collections.startExample(step.collection.example, step.events);
+      if (failure !== null) message.addMessage(exampleFailure(step.collection.example, failure));
+    } else {
+      const bytes = new TextEncoder().encode(step.collection.text);
+      collections.start(bytes, null, step.events);
+    }
+  }
+
+  // Reads `source` and opens its first step; a bad file changes nothing
+  // but the message, which says where it goes wrong.
+  /** @param {string} source @param {string} name */
+  function load(source, name) {
+    let read;
+    try {
+      read = readLesson(source);
+    } catch (error) {
+      message.showMessage(`The lesson ${name} could not be read: ${errorMessage(error)}`);
+      return false;
+    }
+    lesson = read;
+    done = new Set();
+    title.textContent = `Lesson: ${lesson.title}`;
+    open(0);
+    // The pane lies below the collection's controls: brought into sight.
+    pane.scrollIntoView({ block: "nearest" });
+    return true;
+  }
+
+  function check() {
+    checking = false;
+    if (lesson === null || done.has(at) || unplayed.unplayedFrames() > 0) return;
+    const condition = lesson.steps[at].check;
+    if (condition === null || !checkHolds(condition, consoleText())) return;
+    done.add(at);
+    showState();
+  }
+
+  const controller = new AbortController();
+  const { signal } = controller;
+  prev.addEventListener("click", () => open(at - 1), { signal });
+  next.addEventListener("click", () => open(at + 1), { signal });
+  fileInput.addEventListener(
+    "change",
+    async () => {
+      const file = fileInput.files?.[0];
+      fileInput.value = "";
+      if (file === undefined) return;
+      try {
+        load(await file.text(), file.name);
+      } catch (error) {
+        message.showMessage(`The lesson ${file.name} could not be read (${errorMessage(error)}).`);
+      }
+    },
+    { signal },
+  );
+  // Once a task after the frames of a key or a drag, not at every one.
+  const unsubscribe = events.on("frames", () => {
+    if (checking) return;
+    checking = true;
+    setTimeout(check, 0);
+  });
+
+  return {
+    // The shipped lesson ?lesson= names; resolves to whether it opened.
+    async openShipped(name) {
+      const fileName = lessonFileName(name);
+      if (fileName === null) {
+        message.showMessage(`"${name}" is no lesson's name.`);
+        return false;
+      }
+      let source;
+      try {
+        source = await lessonText(fileName);
+      } catch (error) {
+        message.showMessage(`The lesson ${fileName} could not be loaded (${errorMessage(error)}).`);
+        return false;
+      }
+      return load(source, fileName);
+    },
+    dispose() {
+      unsubscribe();
+      controller.abort();
+    },
+  };
+}

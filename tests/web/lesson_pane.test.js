@@ -1,0 +1,192 @@
+// A lesson in the page: each shipped lesson's every step, opened with Next
+// by the keyboard, shows the console quadrivue-render prints for the step's
+// view; a task turns done after the right keys on the view and not before;
+// a bad lesson file is said at its line and changes nothing else; the pane
+// passes axe; and the page in one file opens a lesson from disk.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import { after, describe, test } from 'node:test';
+import { WEB_DIR, REPO } from './lib/paths.js';
+import { render } from './lib/renderer.js';
+import { servedPage } from './lib/served_page.js';
+import { pageModule } from './lib/site.js';
+
+/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
+/** @typedef {import('../../src/web/page/lesson_file.js').LessonStep} LessonStep */
+
+/** @type {typeof import('../../src/web/page/lesson_file.js')} */
+const { readLesson } = await pageModule('lesson_file.js');
+
+const served = servedPage();
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const LESSONS = path.join(REPO, 'lessons');
+const NAMES = fs.readdirSync(LESSONS).filter((name) => name.endsWith('.md')).sort();
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-lessons-'));
+after(() => fs.rmSync(scratch, { recursive: true, force: true }));
+
+/** @param {LessonStep} step */
+function collectionOf(step) {
+  return 'example' in step.collection
+    ? fs.readFileSync(path.join(REPO, 'examples', step.collection.example), 'latin1')
+    : step.collection.text;
+}
+
+// Waits until the console holds at least `text`'s length, then compares.
+/** @param {ViewerPage} page @param {string} text */
+async function consoleBecomes(page, text) {
+  await page.page.waitForFunction(
+    (n) => (document.getElementById('console')?.textContent ?? '').length >= n,
+    { timeout: 30000, polling: 20 },
+    text.length,
+  );
+  assert.equal(await page.console(), text);
+}
+
+/** @param {ViewerPage} page @param {string} selector @param {string} words */
+async function textBecomes(page, selector, words) {
+  await page.page.waitForFunction(
+    (s, w) => document.querySelector(s)?.textContent === w,
+    { timeout: 30000, polling: 20 },
+    selector,
+    words,
+  );
+}
+
+describe('a shipped lesson in the page', () => {
+  for (const name of NAMES) {
+    test(`${name}: every step's console equals quadrivue-render's, stepping by keyboard`, async () => {
+      const lesson = readLesson(fs.readFileSync(path.join(LESSONS, name), 'utf8'));
+      await served.withPage(`?lesson=${name.replace(/\.md$/, '')}`, async (page) => {
+        const count = lesson.steps.length;
+        await textBecomes(page, '#lesson-title', `Lesson: ${lesson.title}`);
+        for (const [k, step] of lesson.steps.entries()) {
+          if (k > 0) {
+            await page.page.focus('#lesson-next');
+            await page.page.keyboard.press('Enter');
+          }
+          assert.equal(await page.text('#lesson-step'), `step ${k + 1} of ${count}`);
+          assert.equal(await page.text('#lesson-step-title'), step.title);
+          const expected = await render(collectionOf(step), step.events);
+          await consoleBecomes(page, expected.stdout);
+          const [prev, next] = await page.page.$$eval(['#lesson-prev', '#lesson-next'].join(','), (buttons) =>
+            buttons.map((b) => /** @type {HTMLButtonElement} */ (b).disabled),
+          );
+          assert.deepEqual([prev, next], [k === 0, k === count - 1]);
+        }
+        // Previous opens the step before afresh.
+        await page.page.focus('#lesson-prev');
+        await page.page.keyboard.press('Enter');
+        const before = lesson.steps[count - 2];
+        await consoleBecomes(page, (await render(collectionOf(before), before.events)).stdout);
+      });
+    });
+  }
+});
+
+describe('a task', () => {
+  test("turns done after the right keys on the view, and not before", async () => {
+    await served.withPage('?lesson=introduction', async (page) => {
+      await textBecomes(page, '#lesson-step', 'step 1 of 5');
+      await page.page.click('#lesson-next');
+      await textBecomes(page, '#lesson-task-state', 'Not done yet.');
+      assert.match(await page.text('#lesson-task'), /^Task: Press > until the global step is 6\./);
+      assert.equal(await page.page.$eval('#lesson-task', (e) => e.getAttribute('aria-live')), 'polite');
+      await page.waitFor(2, 1);
+      await page.page.click('#view');
+      for (const key of '>>>>>') await page.pressKey(key);
+      await page.waitFor(2, 6);
+      // Past the check's own task, so that a check not made yet is caught.
+      await new Promise((done) => setTimeout(done, 200));
+      assert.equal(await page.text('#lesson-task-state'), 'Not done yet.');
+      await page.pressKey('>');
+      await textBecomes(page, '#lesson-task-state', 'Done.');
+      const expected = await render(
+        fs.readFileSync(path.join(REPO, 'examples', 'tovTrans1A.txt')),
+        [{ keys: '>>>>>>' }],
+      );
+      assert.equal(await page.console(), expected.stdout);
+      // The hint, by its disclosure.
+      assert.equal(await page.page.$eval('#lesson-hint', (e) => /** @type {HTMLElement} */ (e).hidden), true);
+      await page.page.click('#lesson-hint-toggle');
+      assert.equal(await page.page.$eval('#lesson-hint', (e) => /** @type {HTMLElement} */ (e).hidden), false);
+    });
+  });
+});
+
+describe('a lesson file opened', () => {
+  test('a good one opens; a bad one is said at its line and changes nothing else', async () => {
+    const good = path.join(scratch, 'mine.md');
+    fs.writeFileSync(
+      good,
+      '# Mine\n\n## Only\norbit: 20,0\n\nSee <b>this</b> and [that](javascript-free.md).\n\n' +
+        '```collection\n2 0 0 1\n1\n3 30 1 0 0 0 0 0\n```\n',
+    );
+    const bad = path.join(scratch, 'bad.md');
+    fs.writeFileSync(bad, '# Bad\n\n## One\nexample: tovTrans1A.txt\ncheck: step = 6\n');
+    await served.withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      const input = /** @type {import('puppeteer-core').ElementHandle<HTMLInputElement>} */ (
+        await page.page.$('#lesson-file')
+      );
+      await input.uploadFile(good);
+      await textBecomes(page, '#lesson-title', 'Lesson: Mine');
+      assert.equal(await page.text('#lesson-step'), 'step 1 of 1');
+      // The text as text: no element of the file's making.
+      assert.equal(await page.page.$eval('#lesson-text', (e) => e.querySelectorAll('b').length), 0);
+      assert.equal(await page.text('#lesson-text'), 'See <b>this</b> and that.');
+      const expected = await render('2 0 0 1\n1\n3 30 1 0 0 0 0 0\n', [{ orbit: [20, 0] }]);
+      await consoleBecomes(page, expected.stdout);
+
+      await input.uploadFile(bad);
+      await page.page.waitForFunction(() => document.getElementById('message')?.textContent !== '');
+      assert.equal(
+        await page.text('#message'),
+        'The lesson bad.md could not be read: line 5: the check: "step = 6" compares nothing: ' +
+          'it needs one of == != <= >= < >',
+      );
+      assert.equal(await page.text('#lesson-title'), 'Lesson: Mine');
+      assert.equal(await page.console(), expected.stdout);
+    });
+  });
+});
+
+describe('the pane for everyone', () => {
+  test('axe finds no violation with a lesson open', async () => {
+    await served.withPage('?lesson=rotations', async (page) => {
+      await textBecomes(page, '#lesson-step', 'step 1 of 6');
+      await page.page.click('#lesson-next');
+      await textBecomes(page, '#lesson-task-state', 'Not done yet.');
+      await page.page.click('#lesson-hint-toggle');
+      await page.page.evaluate(AXE);
+      const violations = await page.page.evaluate(async () => {
+        const result = await window.axe.run(document);
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      });
+      assert.deepEqual(violations, []);
+    });
+  });
+});
+
+describe('the page in one file', () => {
+  test('opens a shipped lesson from disk, fetching nothing', async () => {
+    const alone = path.join(scratch, 'alone');
+    fs.mkdirSync(alone);
+    fs.copyFileSync(path.join(WEB_DIR, 'quadrivue.html'), path.join(alone, 'quadrivue.html'));
+    const lesson = readLesson(fs.readFileSync(path.join(LESSONS, 'stepped.md'), 'utf8'));
+    const url = `file://${path.join(alone, 'quadrivue.html')}?lesson=stepped`;
+    const asked = served.server?.requests.length ?? 0;
+    await served.withPage(
+      '',
+      async (page) => {
+        await textBecomes(page, '#lesson-step', `step 1 of ${lesson.steps.length}`);
+        const first = lesson.steps[0];
+        await consoleBecomes(page, (await render(collectionOf(first), first.events)).stdout);
+        assert.equal(served.server?.requests.length, asked, 'nothing was asked of a server');
+      },
+      { url },
+    );
+  });
+});
