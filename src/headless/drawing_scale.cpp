@@ -11,6 +11,7 @@ void __real_glLineWidth(GLfloat width);  // NOLINT(bugprone-reserved-identifier)
 namespace {
 
 int drawingScale = 1;
+GLfloat lineScaleNow = 1.0f;
 
 // As the drawing asked for them; GL's own start values until then.
 GLfloat lineWidth = 1.0f;
@@ -26,13 +27,22 @@ void applyViewport() {
 
 void setDrawingScale(int scale) {
   drawingScale = scale;
-  __real_glLineWidth(lineWidth * static_cast<GLfloat>(drawingScale));
+  __real_glLineWidth(scaledLineWidth(lineWidth));
   if (viewportSet) applyViewport();
 }
 
+void setLineScale(GLfloat scale) {
+  lineScaleNow = scale;
+  __real_glLineWidth(scaledLineWidth(lineWidth));
+}
+
+GLfloat lineScale() { return lineScaleNow; }
+
 GLfloat scaledLineWidth(GLfloat width) {
   lineWidth = width;
-  return width * static_cast<GLfloat>(drawingScale);
+  // Without a line scale, exactly the product of before.
+  const GLfloat scaled = width * static_cast<GLfloat>(drawingScale);
+  return lineScaleNow == 1.0f ? scaled : scaled * lineScaleNow;
 }
 
 extern "C" void __wrap_glViewport(  // NOLINT(bugprone-reserved-identifier)

@@ -13,6 +13,11 @@
 // drawn after scaled frames sees the window's own.
 void setDrawingScale(int scale);
 
+// Every line width times `scale` besides (--line-width), in GL and in the
+// vector pictures alike; 1 at the start. Applied at once to the last width set.
+void setLineScale(GLfloat scale);
+GLfloat lineScale();
+
 // For the line width wrap: records `width` as the one last set and gives the
 // width to hand to GL.
 GLfloat scaledLineWidth(GLfloat width);

@@ -124,6 +124,7 @@ void drawInWindow(Renderer& renderer) {
 
 // The start, the script and the outputs' end; false with renderer.error.
 bool playFrames(Renderer& renderer) {
+  if (renderer.options.lineWidth != 1.0f) setLineScale(renderer.options.lineWidth);
   if (!drawScaled(renderer)) return false;
   if (!waitForFirstFrame(renderer.readback, 20.0)) {
     renderer.error = "the window was never drawn";

@@ -38,6 +38,7 @@ struct Gathered {
   bool fpsGiven = false;
   bool scaleGiven = false;
   bool tubeGiven = false;
+  bool lineWidthGiven = false;
   bool version = false;
 };
 
@@ -211,6 +212,24 @@ void setTube(Gathered& gathered, const std::string& text) {
   gathered.options.tubeRadius = static_cast<float>(radius);
 }
 
+// A decimal number, all of the word, above 0 and at most 10: lines ten times
+// as wide are bands, no longer lines.
+void setLineWidth(Gathered& gathered, const std::string& text) {
+  if (gathered.lineWidthGiven) throw BadArgument{"--line-width given more than once"};
+  gathered.lineWidthGiven = true;
+  const bool plain = !text.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.') &&
+                     text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  errno = 0;
+  char* stop = nullptr;
+  const double factor = plain ? std::strtod(text.c_str(), &stop) : 0.0;
+  if (!plain || *stop != '\0' || errno != 0 || !(factor > 0.0) || factor > 10.0) {
+    throw BadArgument{"--line-width expects a factor above 0 and at most 10, not " +
+                      quotedWord(text)};
+  }
+  gathered.options.lineWidth = static_cast<float>(factor);
+}
+
 void setFps(Gathered& gathered, const std::string& text) {
   if (gathered.fpsGiven) throw BadArgument{"--fps given more than once"};
   gathered.fpsGiven = true;
@@ -343,6 +362,13 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
                "name the collection, the events and the step in each\n"
                "file: SVG metadata, PDF Info, PNG text, glTF asset\n"
                "extras, the video's title (MP4, WebM)");
+  app.add_flag("--transparent", options.transparent,
+               "no background: the PNG's white transparent, the\n"
+               "drawings (SVG, PDF, EPS) without their white page");
+  addValue(app, "--line-width", "F",
+           "every line F times as wide, in every picture (above 0,\n"
+           "at most 10; default 1)",
+           [&gathered](const std::string& text) { setLineWidth(gathered, text); });
   app.set_help_flag("-h,--help", "this text");
   app.add_flag("--version", gathered.version, "the version number");
 }

@@ -75,6 +75,10 @@ struct RenderOptions {
   std::optional<std::string> tactilePath;
   // Each file names the collection, the events and the step (provenance.h).
   bool provenance = false;
+  // No background in the PNG (transparent white) or the drawings (no page).
+  bool transparent = false;
+  // Every line's width times this, in every picture.
+  float lineWidth = 1.0f;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

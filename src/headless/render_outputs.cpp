@@ -74,7 +74,7 @@ bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& er
   if (options_.describePath && number == scriptFrames_ - 1) beforeLast_ = currentFrameFacts();
   if (options_.writesPng() && options_.frames &&
       !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error,
-                    provenanceNow(true))) {
+                    pictureOptions())) {
     return false;
   }
   std::string reason;
@@ -89,11 +89,10 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
   // A mesh that cannot be sound stops the run before any output is put in place.
   if (!planMesh(error)) return false;
   if (options_.writesPng() && !options_.frames &&
-      !writePng(picture_, last, error, provenanceNow(true))) {
+      !writePng(picture_, last, error, pictureOptions())) {
     return false;
   }
-  PictureOptions pictures;
-  pictures.provenance = provenanceNow(true);
+  const PictureOptions pictures = pictureOptions();
   std::string reason;
   for (std::size_t i = 0; i < options_.vectorOutputs.size(); ++i) {
     OutputFile& file = *vectors_[i];
@@ -184,6 +183,14 @@ bool RenderOutputs::finishTactile(std::string& error) {
     return false;
   }
   return tactile_.commit(error);
+}
+
+PictureOptions RenderOutputs::pictureOptions() const {
+  PictureOptions pictures;
+  pictures.provenance = provenanceNow(true);
+  pictures.transparent = options_.transparent;
+  pictures.lineScale = options_.lineWidth;
+  return pictures;
 }
 
 std::string RenderOutputs::provenanceNow(bool withStep) const {

@@ -14,6 +14,7 @@
 #include "outputs/frame_image.h"
 #include "outputs/mesh_scene.h"
 #include "outputs/output_file.h"
+#include "outputs/picture_options.h"
 #include "outputs/video_file.h"
 #include "scene/frame_description.h"
 
@@ -48,6 +49,8 @@ class RenderOutputs {
   bool planMesh(std::string& error);
   // What made the files, as their text says it; empty without --provenance.
   std::string provenanceNow(bool withStep) const;
+  // What the pictures are asked for besides the frame, the step the frame's.
+  PictureOptions pictureOptions() const;
   // The mesh of the view as it is now.
   bool finishMesh(std::string& error);
   // The cage's sound of the view as it is now.

@@ -15,7 +15,7 @@ void __real_glLineWidth(GLfloat width);  // NOLINT(bugprone-reserved-identifier)
 
 void __wrap_glLineWidth(GLfloat width) {  // NOLINT(bugprone-reserved-identifier)
   __real_glLineWidth(scaledLineWidth(width));
-  gl2psLineWidth(width);
+  gl2psLineWidth(width * lineScale());
 }
 
 }  // extern "C"

@@ -9,4 +9,9 @@ struct PictureOptions {
   // What made the picture (provenance.h), written in the format's own place;
   // empty: nothing written.
   std::string provenance;
+  // No background: the PNG's white transparent (its one white made so by
+  // tRNS), the drawings without their white page.
+  bool transparent = false;
+  // Every line's width times this.
+  float lineScale = 1.0f;
 };

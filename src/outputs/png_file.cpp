@@ -77,8 +77,6 @@ void chooseCompression(png_structp png) {
   png_set_compression_strategy(png, Z_RLE);
 }
 
-// Only plain data lives in this frame, so the longjmp of libpng's error
-// path skips no destructor.
 // `description`, when not empty, is written as the Description text: tEXt
 // when it is ASCII, which tEXt's Latin-1 holds as it is, iTXt's UTF-8
 // otherwise.
@@ -94,8 +92,30 @@ void describe(png_structp png, png_infop info, const char* description) {
   png_set_text(png, info, &text, 1);
 }
 
-bool encode(std::FILE* file, const EncodedRows& rows, const char* description,
-            PngErrorContext& context) {
+// The background's white, transparent: its palette entry, or the one colour
+// of RGB rows that tRNS names.
+void clearWhite(png_structp png, png_infop info, const EncodedRows& rows,
+                std::vector<png_byte>& alphas) {
+  if (!rows.indexed) {
+    png_color_16 white{};
+    white.red = white.green = white.blue = 255;
+    png_set_tRNS(png, info, nullptr, 0, &white);
+    return;
+  }
+  for (std::size_t i = 0; i < rows.palette.size(); ++i) {
+    const png_color& c = rows.palette[i];
+    if (c.red != 255 || c.green != 255 || c.blue != 255) continue;
+    alphas.assign(i + 1, 255);
+    alphas[i] = 0;
+    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    return;
+  }
+}
+
+// Only plain data lives in this frame, so the longjmp of libpng's error
+// path skips no destructor.
+bool encode(std::FILE* file, const EncodedRows& rows, const char* description, bool transparent,
+            std::vector<png_byte>& alphas, PngErrorContext& context) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -116,6 +136,7 @@ bool encode(std::FILE* file, const EncodedRows& rows, const char* description,
   if (rows.indexed) {
     png_set_PLTE(png, info, rows.palette.data(), static_cast<int>(rows.palette.size()));
   }
+  if (transparent) clearWhite(png, info, rows, alphas);
   describe(png, info, description);
   png_write_info(png, info);
   for (int row = 0; row < rows.height; ++row) png_write_row(png, rowOf(rows, row));
@@ -127,7 +148,7 @@ bool encode(std::FILE* file, const EncodedRows& rows, const char* description,
 }  // namespace
 
 bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
-              const std::string& description) {
+              const PictureOptions& options) {
   if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
     error = file.failure("the image is empty");
     file.discard();
@@ -137,7 +158,11 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
   context.message[0] = '\0';
   const EncodedRows rows = encodedRows(image);
   errno = 0;
-  if (encode(file.stream(), rows, description.c_str(), context)) return file.commit(error);
+  std::vector<png_byte> alphas;
+  if (encode(file.stream(), rows, options.provenance.c_str(), options.transparent, alphas,
+             context)) {
+    return file.commit(error);
+  }
   // libpng's own message says little ("Write Error"); errno names the cause.
   const int reason = errno;
   error = file.failure(reason != 0          ? std::strerror(reason)
@@ -148,7 +173,7 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
 }
 
 bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
-                  const std::string& description) {
+                  const PictureOptions& options) {
   OutputFile file;
-  return file.open(path, error) && writePng(file, image, error, description);
+  return file.open(path, error) && writePng(file, image, error, options);
 }

@@ -6,13 +6,15 @@
 
 #include "outputs/frame_image.h"
 #include "outputs/output_file.h"
+#include "outputs/picture_options.h"
 
 // Encodes `image` into `file` (opened) and commits it; on failure the file
-// is discarded. False with a one-line reason in `error`. A `description`
-// that is not empty goes in the PNG's Description text.
+// is discarded. False with a one-line reason in `error`. A provenance goes
+// in the PNG's Description text; a transparent picture has its white (the
+// background's, which no line is) made transparent by tRNS.
 bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
-              const std::string& description = {});
+              const PictureOptions& options = {});
 
 // OutputFile::open on `path`, then writePng.
 bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
-                  const std::string& description = {});
+                  const PictureOptions& options = {});

@@ -146,12 +146,14 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options) {
     newline();
   }
   // The clear colour: the page is white where nothing is drawn.
-  start("rect");
-  attribute("width", std::to_string(plan.width));
-  attribute("height", std::to_string(plan.height));
-  attribute("fill", "#fff");
-  end();
-  newline();
+  if (!options.transparent) {
+    start("rect");
+    attribute("width", std::to_string(plan.width));
+    attribute("height", std::to_string(plan.height));
+    attribute("fill", "#fff");
+    end();
+    newline();
+  }
   for (const PlanLayer& planned : plan.layers) layer(planned);
   // The end of the document ends its last line.
   check(xmlTextWriterEndDocument(writer_));
@@ -259,6 +261,20 @@ std::string svgPathData(const PlanRun& run) {
   return d;
 }
 
+namespace {
+
+DrawingPlan withLinesScaled(DrawingPlan plan, float scale) {
+  for (PlanLayer& layer : plan.layers) {
+    for (PlanRun& run : layer.runs) {
+      run.width *= scale;
+      for (PlanRun& cut : run.cutOut) cut.width *= scale;
+    }
+  }
+  return plan;
+}
+
+}  // namespace
+
 bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error,
                      const PictureOptions& options) {
   const LibxmlErrorsSilenced silenced;
@@ -266,7 +282,8 @@ bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& er
   bool ok = false;
   {
     Writer writer(sink);
-    writer.document(plan, options);
+    writer.document(options.lineScale == 1.0f ? plan : withLinesScaled(plan, options.lineScale),
+                    options);
     ok = writer.ok();
   }
   errno = 0;

@@ -44,18 +44,20 @@ std::FILE* nowhere() {
 
 // The frame drawn once with gl2ps capturing; GL2PS_OVERFLOW asks for a
 // larger buffer.
-GLint capture(GLint format, GLint bufferSize, const std::string& producer, std::FILE* stream) {
+GLint capture(GLint format, GLint bufferSize, const std::string& producer,
+              const PictureOptions& options, std::FILE* stream) {
   // The title is fixed text: gl2ps writes it into the file as it is.
-  const GLint begun =
-      gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
-                     GL2PS_DRAW_BACKGROUND | GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT |
-                         GL2PS_OCCLUSION_CULL | GL2PS_NO_BLENDING | GL2PS_SILENT,
-                     GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
+  const GLint begun = gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
+                                     (options.transparent ? 0 : GL2PS_DRAW_BACKGROUND) |
+                                         GL2PS_USE_CURRENT_VIEWPORT | GL2PS_BEST_ROOT |
+                                         GL2PS_OCCLUSION_CULL | GL2PS_NO_BLENDING | GL2PS_SILENT,
+                                     GL_RGBA, 0, nullptr, 0, 0, 0, bufferSize, stream, nullptr);
   if (begun != GL2PS_SUCCESS) return begun;
   // gl2ps learns line widths from the calls that set them; this is the one
   // the frame starts with.
   GLfloat width = 1.0f;
   glGetFloatv(GL_LINE_WIDTH, &width);
+  // GL's, which the renderer's line scale has widened already.
   gl2psLineWidth(width);
 
   std::FILE* const console = consoleStream();
@@ -65,8 +67,8 @@ GLint capture(GLint format, GLint bufferSize, const std::string& producer, std::
   return gl2psEndPage();
 }
 
-bool writeGl2psPicture(VectorFormat format, const std::string& producer, std::FILE* stream,
-                       std::string& error) {
+bool writeGl2psPicture(VectorFormat format, const std::string& producer,
+                       const PictureOptions& options, std::FILE* stream, std::string& error) {
   if (nowhere() == nullptr) {
     error = std::strerror(errno);
     return false;
@@ -74,7 +76,7 @@ bool writeGl2psPicture(VectorFormat format, const std::string& producer, std::FI
   GLint result = GL2PS_OVERFLOW;
   for (GLint size = kFirstBufferSize; result == GL2PS_OVERFLOW && size <= kLargestBufferSize;
        size *= 2) {
-    result = capture(gl2psFormatOf(format), size, producer, stream);
+    result = capture(gl2psFormatOf(format), size, producer, options, stream);
   }
   if (result == GL2PS_OVERFLOW) {
     error = "the frame is too large to capture";
@@ -89,8 +91,8 @@ bool writeGl2psPicture(VectorFormat format, const std::string& producer, std::FI
 }
 
 // gl2ps's drawing, kept in memory to be compressed or dated.
-bool captureInMemory(VectorFormat format, const std::string& producer, std::string& drawing,
-                     std::string& error) {
+bool captureInMemory(VectorFormat format, const std::string& producer,
+                     const PictureOptions& options, std::string& drawing, std::string& error) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* memory = open_memstream(&bytes, &size);
@@ -98,7 +100,7 @@ bool captureInMemory(VectorFormat format, const std::string& producer, std::stri
     error = std::strerror(errno);
     return false;
   }
-  const bool captured = writeGl2psPicture(format, producer, memory, error);
+  const bool captured = writeGl2psPicture(format, producer, options, memory, error);
   const bool closed = std::fclose(memory) == 0;
   if (bytes != nullptr) drawing.assign(bytes, size);
   std::free(bytes);
@@ -116,12 +118,12 @@ bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
     if (!writeSvgDrawing(plan, stream, error, options)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;
-    if (!captureInMemory(format, producer, pdf, error) ||
+    if (!captureInMemory(format, producer, options, pdf, error) ||
         !writeCompressedPdf(pdf, stream, error, options.provenance))
       return false;
   } else {
     std::string eps;
-    if (!captureInMemory(format, producer, eps, error)) return false;
+    if (!captureInMemory(format, producer, options, eps, error)) return false;
     eps = withSourceDate(eps);
     errno = 0;
     if (std::fwrite(eps.data(), 1, eps.size(), stream) != eps.size() || std::fflush(stream) != 0) {

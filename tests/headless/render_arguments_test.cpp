@@ -263,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--scale="}, "--scale expects a whole number from 1 to 4, not ''"},
         BadCase{{"--scale", "2", "--scale", "2"}, "--scale given more than once"},
         BadCase{{"--scale"}, "option --scale needs a value"},
+        BadCase{{"--line-width", "2", "--line-width", "2"}, "--line-width given more than once"},
         BadCase{
             {"--video", "a.gif", "--fps", "51"},
             "--fps 51 is too fast for a GIF, whose players show at most 50 frames per second"}));
@@ -281,6 +282,31 @@ TEST_P(BadTubes, AreRefusedInOneLine) {
 INSTANTIATE_TEST_SUITE_P(Table, BadTubes,
                          testing::Values("0", "-0.1", "+0.1", "", "abc", "0.1mm", " 0.1", "nan",
                                          "inf", "1e400", "1e-400", "2000000", "0x10"));
+
+// A line width is a plain decimal factor above 0 and at most 10.
+class BadLineWidths : public testing::TestWithParam<const char*> {};
+
+TEST_P(BadLineWidths, AreRefusedInOneLine) {
+  const Parsed p = parse({"--line-width", GetParam()});
+  ASSERT_EQ(p.outcome, ParseOutcome::kError);
+  EXPECT_EQ(p.error, std::string("--line-width expects a factor above 0 and at most 10, not '") +
+                         GetParam() + "'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadLineWidths,
+                         testing::Values("0", "-1", "+2", "", "x", "2pt", "nan", "inf", "10.5",
+                                         "1e-400", "0x2"));
+
+TEST(RenderArguments, ALineWidthAndTransparencyAreTaken) {
+  const Parsed p = parse({"--line-width", "2.5", "--transparent"});
+  ASSERT_EQ(p.outcome, ParseOutcome::kRender) << p.error;
+  EXPECT_EQ(p.options.lineWidth, 2.5f);
+  EXPECT_TRUE(p.options.transparent);
+  EXPECT_EQ(parse({"--line-width", "10"}).options.lineWidth, 10.0f);
+  const Parsed none = parse({});
+  EXPECT_EQ(none.options.lineWidth, 1.0f);
+  EXPECT_FALSE(none.options.transparent);
+}
 
 TEST(RenderArguments, HelpWinsWhereverItStands) {
   EXPECT_EQ(parse({"--keys", "r", "--help"}).outcome, ParseOutcome::kHelp);
@@ -318,8 +344,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
         "\n  --zoom PERCENT ",  "\n  --out FILE ",     "\n  --frames ",      "\n  --svg FILE ",
         "\n  --pdf FILE ",      "\n  --eps FILE ",     "\n  --video FILE ",  "\n  --fps N ",
         "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",      "\n  --sound FILE ",
-        "\n  --describe FILE ", "\n  --tactile FILE ", "\n  --provenance ",  "\n  -h,--help ",
-        "\n  --version "}) {
+        "\n  --describe FILE ", "\n  --tactile FILE ", "\n  --provenance ",  "\n  --transparent ",
+        "\n  --line-width F ",  "\n  -h,--help ",      "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

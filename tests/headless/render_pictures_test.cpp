@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
@@ -442,16 +445,24 @@ TEST_F(RenderPictures, EveryFormatIsTheSameBytesOnEveryRun) {
             std::string::npos);
 }
 
-// The PNG's text chunks, keyword and text.
-std::vector<std::string> pngTexts(const std::string& bytes) {
-  std::vector<std::string> texts;
+// The PNG's chunks, type and data, in order.
+std::vector<std::pair<std::string, std::string>> pngChunks(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> chunks;
   for (std::size_t at = 8; at + 12 <= bytes.size();) {
     const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const std::size_t length = (std::size_t{byte(at)} << 24) | (std::size_t{byte(at + 1)} << 16) |
                                (std::size_t{byte(at + 2)} << 8) | byte(at + 3);
-    const std::string type = bytes.substr(at + 4, 4);
-    if (type == "tEXt") texts.push_back(bytes.substr(at + 8, length));
+    chunks.emplace_back(bytes.substr(at + 4, 4), bytes.substr(at + 8, length));
     at += 12 + length;
+  }
+  return chunks;
+}
+
+// The PNG's text chunks, keyword and text.
+std::vector<std::string> pngTexts(const std::string& bytes) {
+  std::vector<std::string> texts;
+  for (const auto& [type, data] : pngChunks(bytes)) {
+    if (type == "tEXt") texts.push_back(data);
   }
   return texts;
 }
@@ -488,6 +499,101 @@ TEST_F(RenderPictures, EachFormatNamesWhatMadeItWhenAsked) {
                                   dir.path());
     EXPECT_EQ(title.out, asked ? made + "\n" : "") << title.err;
   }
+}
+
+// The stroke widths of an SVG in order, and the SVG with each one blank.
+std::vector<std::string> strokeWidths(std::string& svg) {
+  std::vector<std::string> widths;
+  const std::string key = "stroke-width=\"";
+  for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at)) {
+    at += key.size();
+    const std::size_t end = svg.find('"', at);
+    widths.push_back(svg.substr(at, end - at));
+    svg.erase(at, end - at);
+  }
+  return widths;
+}
+
+std::size_t inkPixels(const RgbImage& image) {
+  std::size_t ink = 0;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const RgbImage::Pixel p = image.at(x, y);
+      ink += p.r != 255 || p.g != 255 || p.b != 255 ? 1 : 0;
+    }
+  }
+  return ink;
+}
+
+// --transparent takes the background away and nothing else: the SVG and
+// the EPS lose their white page and are otherwise the same bytes, the PDF
+// draws the same on white paper, the PNG has the same pixels with its one
+// white entry transparent. --line-width 2 doubles every width, in the
+// drawings exactly and in the PNG as more ink.
+TEST_F(RenderPictures, TransparencyAndLineWidthChangeOnlyWhatTheySay) {
+  const std::vector<std::string> outputs = {"--out", "a.png", "--svg", "a.svg",
+                                            "--eps", "a.eps", "--pdf", "a.pdf"};
+  render(outputs);
+  for (const char* name : {"a.png", "a.svg", "a.eps", "a.pdf"}) {
+    ASSERT_EQ(rename(at(name).c_str(), at(std::string("plain-") + name).c_str()), 0);
+  }
+  std::vector<std::string> clear = outputs;
+  clear.emplace_back("--transparent");
+  render(clear);
+
+  std::string svg = readFile(at("plain-a.svg"));
+  const std::string page = "<rect width=\"800\" height=\"600\" fill=\"#fff\"/>\n";
+  ASSERT_NE(svg.find(page), std::string::npos);
+  EXPECT_EQ(readFile(at("a.svg")), svg.erase(svg.find(page), page.size()));
+  std::string eps = readFile(at("plain-a.eps"));
+  const std::string background =
+      "1 1 1 C\nnewpath 0 0 moveto 800 0 lineto 800 600 lineto 0 600 lineto\nclosepath fill\n";
+  ASSERT_NE(eps.find(background), std::string::npos);
+  EXPECT_EQ(readFile(at("a.eps")), eps.erase(eps.find(background), background.size()));
+  EXPECT_NE(readFile(at("a.pdf")), readFile(at("plain-a.pdf")));
+  // On white paper, the same ink but for the edges' smoothing.
+  const RgbImage clearPdf = pdfPicture("a.pdf");
+  const RgbImage plainPdf = pdfPicture("plain-a.pdf");
+  EXPECT_GE(inkFoundIn(clearPdf, plainPdf), 0.999);
+  EXPECT_GE(inkFoundIn(plainPdf, clearPdf), 0.999);
+
+  std::string palette;
+  std::string alphas;
+  std::vector<std::pair<std::string, std::string>> rest;
+  for (const auto& chunk : pngChunks(readFile(at("a.png")))) {
+    if (chunk.first == "PLTE") palette = chunk.second;
+    if (chunk.first == "tRNS") {
+      alphas = chunk.second;
+    } else {
+      rest.push_back(chunk);
+    }
+  }
+  EXPECT_EQ(rest, pngChunks(readFile(at("plain-a.png"))));
+  const std::size_t white = palette.find("\xff\xff\xff") / 3;
+  ASSERT_LT(white * 3, palette.size());
+  EXPECT_EQ(alphas, std::string(white, '\xff') + std::string(1, '\0'));
+
+  std::vector<std::string> wide = outputs;
+  for (const char* word : {"--line-width", "2"}) wide.emplace_back(word);
+  render(wide);
+  std::string plainSvg = readFile(at("plain-a.svg"));
+  std::string wideSvg = readFile(at("a.svg"));
+  const std::vector<std::string> plainWidths = strokeWidths(plainSvg);
+  std::vector<std::string> doubled;
+  for (const std::string& w : plainWidths) doubled.push_back(std::to_string(2 * std::stoi(w)));
+  EXPECT_EQ(strokeWidths(wideSvg), doubled);
+  EXPECT_EQ(wideSvg, plainSvg);
+  const auto widthsOf = [](const std::string& text) {
+    std::set<std::string> widths;
+    for (const std::string& line : linesOf(text)) {
+      if (line.size() > 2 && line.compare(line.size() - 2, 2, " W") == 0) widths.insert(line);
+    }
+    return widths;
+  };
+  EXPECT_EQ(widthsOf(readFile(at("plain-a.eps"))), (std::set<std::string>{"1 W", "3 W"}));
+  EXPECT_EQ(widthsOf(readFile(at("a.eps"))), (std::set<std::string>{"2 W", "6 W"}));
+  const std::size_t plainInk = inkPixels(png("plain-a.png"));
+  EXPECT_GT(inkPixels(png("a.png")), plainInk * 3 / 2) << plainInk;
 }
 
 }  // namespace
