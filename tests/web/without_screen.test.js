@@ -11,6 +11,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { describe, test } from 'node:test';
+import { LAPTOP, PHONE } from './lib/page.js';
 import { REPO, renderArgs, rendererPath } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 import { pageModule } from './lib/site.js';
@@ -409,12 +410,14 @@ describe('Listen', () => {
 });
 
 describe('axe finds no violation with each part on', () => {
-  /** @type {[string, (page: ViewerPage) => Promise<void>][]} */
+  const showStrips = async (/** @type {ViewerPage} */ page) => {
+    await page.page.click('#describe-toggle');
+    await page.page.focus('#strip-1');
+  };
+  /** @type {[string, (page: ViewerPage) => Promise<void>, import('puppeteer-core').Viewport?][]} */
   const PARTS = [
-    ['the description and the strips', async (page) => {
-      await page.page.click('#describe-toggle');
-      await page.page.focus('#strip-1');
-    }],
+    ['the description and the strips', showStrips],
+    ['the description and the strips on a phone', showStrips, PHONE],
     ['walking', async (page) => {
       await page.page.click('#walk');
       await page.page.keyboard.press('ArrowRight');
@@ -426,7 +429,7 @@ describe('axe finds no violation with each part on', () => {
       await page.page.click('#describe-toggle');
     }],
   ];
-  for (const [name, on] of PARTS) {
+  for (const [name, on, viewport = LAPTOP] of PARTS) {
     test(name, async () => {
       await served.withPage(
         '',
@@ -434,7 +437,7 @@ describe('axe finds no violation with each part on', () => {
           await on(page);
           assert.deepEqual(await axeViolations(page), []);
         },
-        { firstFrame: true },
+        { firstFrame: true, viewport },
       );
     });
   }
