@@ -169,6 +169,22 @@ async function describedLines(page) {
   return texts;
 }
 
+// The focused element as the accessibility tree has it.
+/** @param {ViewerPage} page */
+async function focusedNode(page) {
+  /** @param {import('puppeteer-core').SerializedAXNode | null | undefined} node @returns {import('puppeteer-core').SerializedAXNode | null} */
+  const find = (node) => {
+    if (!node) return null;
+    if (node.focused) return node;
+    for (const child of node.children ?? []) {
+      const found = find(child);
+      if (found) return found;
+    }
+    return null;
+  };
+  return find(await page.page.accessibility.snapshot({ interestingOnly: false }));
+}
+
 /** @param {string} text */
 const lines = (text) => text.split('\n').filter((line) => line !== '');
 
@@ -311,6 +327,7 @@ describe('walking the cage', () => {
         assert.equal(await attribute(page, '#walk'), 'true');
         assert.equal(await attribute(page, '#walk-point', 'aria-live'), 'assertive');
         assert.equal(await page.page.evaluate(() => document.activeElement?.id), 'view');
+        assert.equal((await focusedNode(page))?.role, 'application');
         assert.match(await walkWords(page), /^Walking the cage: .* Escape leaves\. Strip 1 of 24, point 1 of 75: x /);
         const consoleBefore = await page.console();
         /** @type {[import('puppeteer-core').KeyInput, RegExp][]} */
@@ -338,6 +355,7 @@ describe('walking the cage', () => {
         await page.page.keyboard.press('Escape');
         assert.equal(await attribute(page, '#walk'), 'false');
         assert.equal(await walkWords(page), 'The walk is over: the arrows turn the view again.');
+        assert.notEqual((await focusedNode(page))?.role, 'application');
         assert.deepEqual(await page.state(), { starts: 1, frames: 1 });
         assert.equal(await page.console(), consoleBefore);
 

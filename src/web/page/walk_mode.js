@@ -103,6 +103,9 @@ export function installWalkMode({ program, sound, view, say, root = document }) 
     }
     place = { strip: Math.min(strip, words.strips() - 1), point: 0 };
     button.setAttribute("aria-pressed", "true");
+    // A screen reader hands an application its arrows, where on the plain
+    // view it would read on with them; a restart's fresh view keeps it.
+    view().setAttribute("role", "application");
     view().focus({ preventScroll: true });
     sayPoint(`${kWalkHelp} `);
   }
@@ -111,6 +114,7 @@ export function installWalkMode({ program, sound, view, say, root = document }) 
     if (place === null) return;
     place = null;
     button.setAttribute("aria-pressed", "false");
+    view().removeAttribute("role");
     say("The walk is over: the arrows turn the view again.");
   }
 
