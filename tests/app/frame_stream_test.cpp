@@ -21,6 +21,7 @@
 #include "app/viewer_globals.h"
 #include "app_fixture.h"
 #include "gl_recorder.h"
+#include "sample_collections.h"
 #include "x_session.h"
 
 namespace {
@@ -104,6 +105,22 @@ constexpr const char* kOverflowingProjection = "100 0 0 1e-38 0\n";
 // q = 0: nothing of the meridian or the overlay can be drawn.
 constexpr const char* kFlatProjection = "2 0 0 0 0\n";
 
+// The longest collection a file holds, as its file says it; the key floor
+// in bench/ replays this case's frames.
+const char* rot90Text() {
+  static const std::string text = [] {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    writeRot90CollectionFile(out);
+    std::fclose(out);
+    std::string written(buffer, size);
+    std::free(buffer);
+    return written;
+  }();
+  return text.c_str();
+}
+
 std::vector<StreamCase> streamCases() {
   return {
       {"first_frame_tovTrans1A", "tovTrans1A.txt", nullptr, {}},
@@ -123,6 +140,9 @@ std::vector<StreamCase> streamCases() {
       {"projection_keys", "tovTrans1A.txt", nullptr,
        joined(keys("qrvwaesdf"), keys("fffffffffVf"))},
       {"step_keys", "tovTrans1A.txt", nullptr, keys("><,")},
+      // Global step 3, then q up and down: what scripts/responsiveness.sh
+      // presses.
+      {"rot90_keys", "", rot90Text(), keys("...rf")},
       // Down to factor 0 (the figure collapses) and below (mirrored).
       {"step_keys_scale", "stepped_scale.txt", nullptr, keys("<<")},
       // Orbit, pan (two steps, then less than one) and zoom, each drag begun
