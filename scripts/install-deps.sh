@@ -29,7 +29,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick
   # What knocks at the renderer's private X server in its tests: xdpyinfo.
   x11-utils
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxdamage-dev
   # Manual pages, icons, the desktop entry and the Debian package.
   help2man groff-base mandoc desktop-file-utils dpkg-dev file gzip
   # The README's gallery (scripts/gallery.sh): f3d draws a mesh as a picture.
