@@ -73,15 +73,16 @@ struct Piece {
 };
 
 // Spans of `s` that the solids or an earlier, at least as wide line hide.
+// `facing`: the scene's solids' faces seen from its eye.
 std::vector<Span> hiddenSpans(const Segment& s, const std::vector<const Segment*>& guides,
-                              const DrawnScene& scene) {
+                              const DrawnScene& scene, const std::vector<SolidFacing>& facing) {
   std::vector<Span> hidden;
   for (const Segment* earlier : guides) {
     if (earlier->order >= s.order || earlier->line->width < s.line->width) continue;
     Span span;
     if (liesOn(s.p, s.q, earlier->p, earlier->q, span)) hidden.push_back(span);
   }
-  for (const SolidMesh& solid : scene.solids) addHiddenBySolid(s.p, s.q, scene.eye, solid, hidden);
+  for (const SolidFacing& solid : facing) addHiddenBy(s.p, s.q, scene.eye, solid, hidden);
   return hidden;
 }
 
@@ -93,6 +94,8 @@ std::vector<Piece> visiblePieces(const DrawnScene& scene, const ViewProjection& 
   for (const Segment& s : segments) {
     if (s.line->layer != SceneLayer::kMeridian) guides.push_back(&s);
   }
+  std::vector<SolidFacing> facing;
+  for (const SolidMesh& solid : scene.solids) facing.push_back(facesSeenFrom(solid, scene.eye));
   std::set<std::pair<SegmentKey, const DrawnLine*>> seen;
   std::vector<Piece> pieces;
   for (const Segment& s : segments) {
@@ -100,7 +103,7 @@ std::vector<Piece> visiblePieces(const DrawnScene& scene, const ViewProjection& 
       // Keyed by the first line of its style that drew it.
       if (!seen.insert({keyOf(s), nullptr}).second) continue;
     }
-    for (const Span& span : visibleSpans(hiddenSpans(s, guides, scene))) {
+    for (const Span& span : visibleSpans(hiddenSpans(s, guides, scene, facing))) {
       ClipPoint a = toClip(view, along(s.p, s.q, span.from));
       ClipPoint b = toClip(view, along(s.p, s.q, span.to));
       if (!clipSegment(a, b, kMargin)) continue;

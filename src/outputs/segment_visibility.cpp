@@ -35,10 +35,8 @@ bool keep(double f0, double f1, double& t0, double& t1) {
 
 }  // namespace
 
-void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
-                      std::vector<Span>& hidden) {
-  const Vec from = vec(p);
-  const Vec to = vec(q);
+SolidFacing facesSeenFrom(const SolidMesh& solid, Point3 eye) {
+  SolidFacing facing;
   const Vec e = vec(eye);
   for (const auto& triangle : solid.triangles) {
     const Vec a = vec(solid.vertices[triangle[0]]);
@@ -46,23 +44,51 @@ void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
     const Vec c = vec(solid.vertices[triangle[2]]);
     const Vec normal = cross(b - a, c - a);
     if (dot(normal, e - a) <= 0.0) continue;
+    FacingFace face;
+    face.corner = {a.x, a.y, a.z};
+    face.normal = {normal.x, normal.y, normal.z};
+    face.onPlane = kOnPlane * std::sqrt(dot(normal, normal));
+    const Vec corners[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+      const Vec side = cross(corners[i] - e, corners[(i + 1) % 3] - e);
+      const double sign = dot(side, corners[(i + 2) % 3] - e) >= 0.0 ? 1.0 : -1.0;
+      face.signs[i] = sign;
+      face.sides[i] = {side.x, side.y, side.z};
+    }
+    facing.faces.push_back(face);
+  }
+  return facing;
+}
+
+void addHiddenBy(Point3 p, Point3 q, Point3 eye, const SolidFacing& facing,
+                 std::vector<Span>& hidden) {
+  const Vec from = vec(p);
+  const Vec to = vec(q);
+  const Vec e = vec(eye);
+  for (const FacingFace& face : facing.faces) {
+    const Vec a{face.corner[0], face.corner[1], face.corner[2]};
+    const Vec normal{face.normal[0], face.normal[1], face.normal[2]};
     double t0 = 0.0;
     double t1 = 1.0;
     // Behind the face's plane, seen from the eye, by more than a millionth
     // of a unit: a line on the plane (a grid line across a cone's base) is
     // at the face's depth, and the depth test keeps what came first, the
     // line...
-    const double onPlane = kOnPlane * std::sqrt(dot(normal, normal));
-    bool inside = keep(-dot(normal, from - a) - onPlane, -dot(normal, to - a) - onPlane, t0, t1);
+    bool inside =
+        keep(-dot(normal, from - a) - face.onPlane, -dot(normal, to - a) - face.onPlane, t0, t1);
     // ... and inside the pyramid from the eye through the face.
-    const Vec corners[] = {a, b, c};
     for (int i = 0; inside && i < 3; ++i) {
-      const Vec side = cross(corners[i] - e, corners[(i + 1) % 3] - e);
-      const double sign = dot(side, corners[(i + 2) % 3] - e) >= 0.0 ? 1.0 : -1.0;
+      const Vec side{face.sides[i][0], face.sides[i][1], face.sides[i][2]};
+      const double sign = face.signs[i];
       inside = keep(sign * dot(side, from - e), sign * dot(side, to - e), t0, t1);
     }
     if (inside && t1 - t0 > kShortest) hidden.push_back({t0, t1});
   }
+}
+
+void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
+                      std::vector<Span>& hidden) {
+  addHiddenBy(p, q, eye, facesSeenFrom(solid, eye), hidden);
 }
 
 bool liesOn(Point3 p, Point3 q, Point3 e0, Point3 e1, Span& span) {

@@ -4,6 +4,7 @@
 // A segment runs from p (t = 0) to q (t = 1); parts are spans of t.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "outputs/drawn_scene.h"
@@ -13,8 +14,29 @@ struct Span {
   double to = 0.0;
 };
 
+// A solid's faces that turn toward the eye, each with its plane and the
+// three planes through the eye and its edges: what does not depend on the
+// segment, worked out once for every segment of a frame.
+struct FacingFace {
+  std::array<double, 3> corner{};
+  std::array<double, 3> normal{};
+  double onPlane = 0.0;
+  std::array<std::array<double, 3>, 3> sides{};
+  // Which way each side's plane faces the third corner.
+  std::array<double, 3> signs{};
+};
+
+struct SolidFacing {
+  std::vector<FacingFace> faces;
+};
+
+SolidFacing facesSeenFrom(const SolidMesh& solid, Point3 eye);
+
 // Adds the spans of p..q behind the solid's faces that turn toward the eye:
-// for a convex solid, exactly what the solid hides.
+// for a convex solid, exactly what the solid hides. `facing` is the solid's
+// faces seen from `eye`.
+void addHiddenBy(Point3 p, Point3 q, Point3 eye, const SolidFacing& facing,
+                 std::vector<Span>& hidden);
 void addHiddenBySolid(Point3 p, Point3 q, Point3 eye, const SolidMesh& solid,
                       std::vector<Span>& hidden);
 
