@@ -22,6 +22,7 @@ class FrameReadback {
 
   // Whether the frames drawn from now on are read back.
   void setWanted(bool wanted) { wanted_ = wanted; }
+  bool wanted() const { return wanted_; }
 
   // The hook: reads the frame back when it is wanted, and counts it.
   void onBeforeSwap();

@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "app/current_scene.h"
 #include "app/frame.h"
 #include "app/shared_facts.h"
 #include "app/startup.h"
 #include "app/viewer_globals.h"
 #include "headless/collection_check.h"
+#include "headless/current_view.h"
 #include "headless/distinct_outputs.h"
 #include "headless/drawing_scale.h"
 #include "headless/frame_readback.h"
@@ -30,6 +32,7 @@
 #include "headless/render_script.h"
 #include "headless/render_version.h"
 #include "headless/steady_clock.h"
+#include "outputs/label_drawing.h"
 #include "outputs/output_file.h"
 #include "outputs/video_file.h"
 #include "posix/exit_cleanup.h"
@@ -146,7 +149,13 @@ int render(Renderer& renderer) {
   // Mesa's llvmpipe gives the same pixels on every run.
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
 
-  setBeforeSwapHook([&renderer] { renderer.readback.onBeforeSwap(); });
+  setBeforeSwapHook([&renderer] {
+    // The names go into the pixels read back, and only into those.
+    if (renderer.options.labels && renderer.readback.wanted()) {
+      drawAxisLabels(axisLabels(currentFrameScene()), currentViewProjection());
+    }
+    renderer.readback.onBeforeSwap();
+  });
   renderer.readback.setWanted(renderer.outputs.wantsPixels(0));
 
   // The toolkit sees no option of ours.

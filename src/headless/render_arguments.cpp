@@ -365,6 +365,9 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   app.add_flag("--transparent", options.transparent,
                "no background: the PNG's white transparent, the\n"
                "drawings (SVG, PDF, EPS) without their white page");
+  app.add_flag("--labels", options.labels,
+               "the axes' names (x, y, z, q) at their arrowheads: text\n"
+               "in the SVG, PDF and EPS, drawn in the PNG and video");
   addValue(app, "--line-width", "F",
            "every line F times as wide, in every picture (above 0,\n"
            "at most 10; default 1)",

@@ -79,6 +79,9 @@ struct RenderOptions {
   bool transparent = false;
   // Every line's width times this, in every picture.
   float lineWidth = 1.0f;
+  // The axes' names at their arrowheads: text in the SVG, PDF and EPS,
+  // drawn in the PNG and the video.
+  bool labels = false;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

@@ -190,6 +190,7 @@ PictureOptions RenderOutputs::pictureOptions() const {
   pictures.provenance = provenanceNow(true);
   pictures.transparent = options_.transparent;
   pictures.lineScale = options_.lineWidth;
+  pictures.labels = options_.labels;
   return pictures;
 }
 

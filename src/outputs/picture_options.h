@@ -14,4 +14,6 @@ struct PictureOptions {
   bool transparent = false;
   // Every line's width times this.
   float lineScale = 1.0f;
+  // The axes' names at their arrowheads (axis_labels.h).
+  bool labels = false;
 };

@@ -109,7 +109,9 @@ class Writer {
   }
   void text(const char* content) { check(xmlTextWriterWriteString(writer_, x(content))); }
   void newline() { check(xmlTextWriterWriteRaw(writer_, x("\n"))); }
-  void document(const DrawingPlan& plan, const PictureOptions& options);
+  void document(const DrawingPlan& plan, const PictureOptions& options,
+                const std::vector<PlacedLabel>& labels);
+  void labelLayer(const std::vector<PlacedLabel>& labels);
 
  private:
   void check(int result) { ok_ = ok_ && result >= 0; }
@@ -123,7 +125,8 @@ class Writer {
   int masks_ = 0;
 };
 
-void Writer::document(const DrawingPlan& plan, const PictureOptions& options) {
+void Writer::document(const DrawingPlan& plan, const PictureOptions& options,
+                      const std::vector<PlacedLabel>& labels) {
   if (writer_ == nullptr) return;
   width_ = plan.width;
   height_ = plan.height;
@@ -155,9 +158,32 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options) {
     newline();
   }
   for (const PlanLayer& planned : plan.layers) layer(planned);
+  if (!labels.empty()) labelLayer(labels);
   // The end of the document ends its last line.
   check(xmlTextWriterEndDocument(writer_));
   check(xmlTextWriterFlush(writer_));
+}
+
+// The axes' names over everything, as text a reader can select and find.
+void Writer::labelLayer(const std::vector<PlacedLabel>& labels) {
+  start("g");
+  attribute("id", "labels");
+  attribute("inkscape:groupmode", "layer");
+  attribute("inkscape:label", "labels");
+  attribute("font-family", "sans-serif");
+  attribute("font-size", std::to_string(kLabelSize));
+  newline();
+  for (const PlacedLabel& label : labels) {
+    start("text");
+    attribute("x", svgNumber(static_cast<int>(std::lround(label.at.x * 10.0))));
+    attribute("y", svgNumber(static_cast<int>(std::lround(label.at.y * 10.0))));
+    attribute("fill", svgColour(label.colour));
+    text(label.text.c_str());
+    end();
+    newline();
+  }
+  end();
+  newline();
 }
 
 void Writer::layer(const PlanLayer& planned) {
@@ -276,14 +302,14 @@ DrawingPlan withLinesScaled(DrawingPlan plan, float scale) {
 }  // namespace
 
 bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error,
-                     const PictureOptions& options) {
+                     const PictureOptions& options, const std::vector<PlacedLabel>& labels) {
   const LibxmlErrorsSilenced silenced;
   Sink sink{stream};
   bool ok = false;
   {
     Writer writer(sink);
     writer.document(options.lineScale == 1.0f ? plan : withLinesScaled(plan, options.lineScale),
-                    options);
+                    options, labels);
     ok = writer.ok();
   }
   errno = 0;

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "outputs/axis_labels.h"
 #include "outputs/drawing_plan.h"
 #include "outputs/picture_options.h"
 
@@ -26,5 +28,7 @@ std::string svgPathData(const PlanRun& run);
 // False with the reason in `error` when libxml2 or the stream failed: a
 // write's strerror ("No space left on device"); libxml2 itself prints
 // nothing.
+// `labels`, when there are any, are text in a layer of their own on top.
 bool writeSvgDrawing(const DrawingPlan& plan, std::FILE* stream, std::string& error,
-                     const PictureOptions& options = {});
+                     const PictureOptions& options = {},
+                     const std::vector<PlacedLabel>& labels = {});

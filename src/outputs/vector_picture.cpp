@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "outputs/drawing_plan.h"
 #include "outputs/drawn_scene.h"
+#include "outputs/label_drawing.h"
 #include "outputs/pdf_compression.h"
 #include "outputs/source_date.h"
 #include "outputs/svg_drawing.h"
@@ -45,7 +46,7 @@ std::FILE* nowhere() {
 // The frame drawn once with gl2ps capturing; GL2PS_OVERFLOW asks for a
 // larger buffer.
 GLint capture(GLint format, GLint bufferSize, const std::string& producer,
-              const PictureOptions& options, std::FILE* stream) {
+              const PictureOptions& options, const ViewProjection& view, std::FILE* stream) {
   // The title is fixed text: gl2ps writes it into the file as it is.
   const GLint begun = gl2psBeginPage("Quadrivue", producer.c_str(), nullptr, format, GL2PS_BSP_SORT,
                                      (options.transparent ? 0 : GL2PS_DRAW_BACKGROUND) |
@@ -64,11 +65,13 @@ GLint capture(GLint format, GLint bufferSize, const std::string& producer,
   setConsoleStream(nowhere());
   drawFrame();
   setConsoleStream(console == stdout ? nullptr : console);
+  if (options.labels) drawAxisLabels(axisLabels(currentFrameScene()), view);
   return gl2psEndPage();
 }
 
 bool writeGl2psPicture(VectorFormat format, const std::string& producer,
-                       const PictureOptions& options, std::FILE* stream, std::string& error) {
+                       const PictureOptions& options, const ViewProjection& view, std::FILE* stream,
+                       std::string& error) {
   if (nowhere() == nullptr) {
     error = std::strerror(errno);
     return false;
@@ -76,7 +79,7 @@ bool writeGl2psPicture(VectorFormat format, const std::string& producer,
   GLint result = GL2PS_OVERFLOW;
   for (GLint size = kFirstBufferSize; result == GL2PS_OVERFLOW && size <= kLargestBufferSize;
        size *= 2) {
-    result = capture(gl2psFormatOf(format), size, producer, options, stream);
+    result = capture(gl2psFormatOf(format), size, producer, options, view, stream);
   }
   if (result == GL2PS_OVERFLOW) {
     error = "the frame is too large to capture";
@@ -92,7 +95,8 @@ bool writeGl2psPicture(VectorFormat format, const std::string& producer,
 
 // gl2ps's drawing, kept in memory to be compressed or dated.
 bool captureInMemory(VectorFormat format, const std::string& producer,
-                     const PictureOptions& options, std::string& drawing, std::string& error) {
+                     const PictureOptions& options, const ViewProjection& view,
+                     std::string& drawing, std::string& error) {
   char* bytes = nullptr;
   std::size_t size = 0;
   std::FILE* memory = open_memstream(&bytes, &size);
@@ -100,7 +104,7 @@ bool captureInMemory(VectorFormat format, const std::string& producer,
     error = std::strerror(errno);
     return false;
   }
-  const bool captured = writeGl2psPicture(format, producer, options, memory, error);
+  const bool captured = writeGl2psPicture(format, producer, options, view, memory, error);
   const bool closed = std::fclose(memory) == 0;
   if (bytes != nullptr) drawing.assign(bytes, size);
   std::free(bytes);
@@ -115,15 +119,18 @@ bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
                         const PictureOptions& options) {
   if (format == VectorFormat::kSvg) {
     const DrawingPlan plan = planDrawing(drawnScene(currentFrameScene()), view);
-    if (!writeSvgDrawing(plan, stream, error, options)) return false;
+    const std::vector<PlacedLabel> labels =
+        options.labels ? placedLabels(axisLabels(currentFrameScene()), view)
+                       : std::vector<PlacedLabel>{};
+    if (!writeSvgDrawing(plan, stream, error, options, labels)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;
-    if (!captureInMemory(format, producer, options, pdf, error) ||
+    if (!captureInMemory(format, producer, options, view, pdf, error) ||
         !writeCompressedPdf(pdf, stream, error, options.provenance))
       return false;
   } else {
     std::string eps;
-    if (!captureInMemory(format, producer, options, eps, error)) return false;
+    if (!captureInMemory(format, producer, options, view, eps, error)) return false;
     eps = withSourceDate(eps);
     errno = 0;
     if (std::fwrite(eps.data(), 1, eps.size(), stream) != eps.size() || std::fflush(stream) != 0) {

@@ -345,7 +345,7 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
         "\n  --pdf FILE ",      "\n  --eps FILE ",     "\n  --video FILE ",  "\n  --fps N ",
         "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",      "\n  --sound FILE ",
         "\n  --describe FILE ", "\n  --tactile FILE ", "\n  --provenance ",  "\n  --transparent ",
-        "\n  --line-width F ",  "\n  -h,--help ",      "\n  --version "}) {
+        "\n  --labels ",        "\n  --line-width F ", "\n  -h,--help ",     "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -596,4 +596,69 @@ TEST_F(RenderPictures, TransparencyAndLineWidthChangeOnlyWhatTheySay) {
   EXPECT_GT(inkPixels(png("a.png")), plainInk * 3 / 2) << plainInk;
 }
 
+// --labels names the axes at their arrowheads: as text in the SVG, the PDF
+// and the EPS, each drawing's the same places, and drawn into the PNG there
+// and nowhere else.
+TEST_F(RenderPictures, LabelsNameTheAxesAtTheirArrowheads) {
+  render({"--out", "plain.png"});
+  render({"--labels", "--out", "a.png", "--svg", "a.svg", "--pdf", "a.pdf", "--eps", "a.eps"});
+  const std::string svg = readFile(at("a.svg"));
+  struct Place {
+    std::string text;
+    double x, y;
+  };
+  std::vector<Place> places;
+  const std::string key = "<text x=\"";
+  for (std::size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + 1)) {
+    Place place;
+    place.x = std::stod(svg.substr(at + key.size()));
+    place.y = std::stod(svg.substr(svg.find("y=\"", at) + 3));
+    const std::size_t open = svg.find('>', at) + 1;
+    place.text = svg.substr(open, svg.find('<', open) - open);
+    places.push_back(place);
+  }
+  ASSERT_EQ(places.size(), 4u) << svg;
+  std::set<std::string> names;
+  for (const Place& p : places) names.insert(p.text);
+  EXPECT_EQ(names, (std::set<std::string>{"x", "y", "z", "q"}));
+
+  const std::string eps = readFile(at("a.eps"));
+  // gl2ps writes more digits than the SVG's tenths: each line's start.
+  for (const Place& p : places) {
+    const std::string start = "\n(" + p.text + ") " + std::to_string(static_cast<int>(p.x));
+    const std::size_t found = eps.find(start);
+    ASSERT_NE(found, std::string::npos) << start;
+    EXPECT_NE(std::string(". ").find(eps[found + start.size()]), std::string::npos) << start;
+  }
+  const ProgramRun words = tool({"pdftotext", "a.pdf", "-"}, dir.path());
+  std::set<std::string> pdfWords;
+  for (const std::string& line : linesOf(words.out)) {
+    if (!line.empty() && line != "\f") pdfWords.insert(line);
+  }
+  EXPECT_EQ(pdfWords, names) << words.out;
+
+  const RgbImage plain = png("plain.png");
+  const RgbImage labelled = png("a.png");
+  std::vector<int> near(places.size(), 0);
+  long elsewhere = 0;
+  for (int y = 0; y < plain.height; ++y) {
+    for (int x = 0; x < plain.width; ++x) {
+      const RgbImage::Pixel a = plain.at(x, y);
+      const RgbImage::Pixel b = labelled.at(x, y);
+      if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+      bool found = false;
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        if (x >= places[i].x - 2 && x <= places[i].x + 14 && y >= places[i].y - 16 &&
+            y <= places[i].y + 4) {
+          ++near[i];
+          found = true;
+        }
+      }
+      elsewhere += found ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(elsewhere, 0);
+  for (std::size_t i = 0; i < places.size(); ++i) EXPECT_GT(near[i], 10) << places[i].text;
+}
+
 }  // namespace
