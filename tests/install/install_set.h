@@ -31,6 +31,7 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
       {"usr/share/doc/quadrivue/accessibility.md", false},
       {"usr/share/doc/quadrivue/changelog.gz", false},
       {"usr/share/doc/quadrivue/collection-format.md", false},
+      {"usr/share/doc/quadrivue/lesson-format.md", false},
       {"usr/share/doc/quadrivue/page-api.md", false},
       {"usr/share/doc/quadrivue/page.md", false},
       {"usr/share/doc/quadrivue/python.md", false},
@@ -54,6 +55,10 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
       {"usr/share/quadrivue/examples/stepped_rotation.txt", false},
       {"usr/share/quadrivue/examples/stepped_scale.txt", false},
       {"usr/share/quadrivue/examples/tovTrans1A.txt", false},
+      {"usr/share/quadrivue/lessons/introduction.md", false},
+      {"usr/share/quadrivue/lessons/projection.md", false},
+      {"usr/share/quadrivue/lessons/rotations.md", false},
+      {"usr/share/quadrivue/lessons/stepped.md", false},
       {"usr/share/quadrivue/quadrivue.html", false},
   };
   return files;
