@@ -9,6 +9,7 @@ import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
+import { Downloads } from './lib/downloads.js';
 import { WEB_DIR, REPO } from './lib/paths.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
@@ -149,6 +150,42 @@ describe('a lesson file opened', () => {
       );
       assert.equal(await page.text('#lesson-title'), 'Lesson: Mine');
       assert.equal(await page.console(), expected.stdout);
+    });
+  });
+});
+
+describe('a lesson drafted in the page', () => {
+  test('views added as steps play back as they were and save as a lesson file', async () => {
+    await served.withPage('?collection=rotation_xq.txt&keys=rr', async (page) => {
+      const downloads = await Downloads.allow(page.page);
+      await page.waitFor(1, 3);
+      await page.page.click('#view');
+      await page.pressKey('>');
+      await page.drag('left', 40, -30);
+      await page.waitFor(1, 5);
+      await page.page.click('#lesson-add');
+      await page.page.select('#collection', 'stepped_scale.txt');
+      await page.waitFor(2, 1);
+      await page.page.click('#lesson-add');
+      assert.equal(await page.text('#lesson-draft-note'), 'The draft holds 2 steps.');
+
+      await page.page.click('#lesson-play-draft');
+      await textBecomes(page, '#lesson-step', 'step 1 of 2');
+      const first = await render(fs.readFileSync(path.join(REPO, 'examples', 'rotation_xq.txt')), [
+        { keys: 'rr>' },
+        { orbit: [40, -30] },
+      ]);
+      await consoleBecomes(page, first.stdout);
+
+      await page.page.click('#lesson-save');
+      const saved = readLesson((await downloads.read('lesson.md')).toString('utf8'));
+      assert.deepEqual(
+        saved.steps.map((step) => [step.collection, step.events]),
+        [
+          [{ example: 'rotation_xq.txt' }, [{ keys: 'rr>' }, { orbit: [40, -30] }]],
+          [{ example: 'stepped_scale.txt' }, []],
+        ],
+      );
     });
   });
 });

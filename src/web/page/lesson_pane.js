@@ -66,7 +66,8 @@ function textNodes(root, blocks) {
  * @param {import("./replay.js").Unplayed} parts.unplayed
  * @param {() => string} parts.consoleText
  * @param {Document} [parts.root]
- * @returns {{ openShipped: (name: string) => Promise<boolean>, dispose: () => void }}
+ * @returns {{ openShipped: (name: string) => Promise<boolean>,
+ *   openText: (source: string, name: string) => boolean, dispose: () => void }}
  */
 export function installLessonPane({ events, collections, message, unplayed, consoleText, root = document }) {
   const pane = elementById(root, "lesson", HTMLElement);
@@ -198,6 +199,8 @@ export function installLessonPane({ events, collections, message, unplayed, cons
       }
       return load(source, fileName);
     },
+    // A lesson's text, as a file of that name opened.
+    openText: load,
     dispose() {
       unsubscribe();
       controller.abort();

@@ -17,6 +17,7 @@ import { installInput } from "./input.js";
 import { createInstance } from "./instance.js";
 import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
+import { installLessonDraft } from "./lesson_draft.js";
 import { installLessonPane } from "./lesson_pane.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
@@ -209,6 +210,7 @@ const lessons = installLessonPane({
   unplayed: replay,
   consoleText: () => panes.consolePane.text(),
 });
+installLessonDraft({ events, log, examples, message, play: lessons.openText });
 installKeyPad({ instance });
 installPlay({ events, instance });
 installPicture({ events, instance, addMessage, showProgress });
