@@ -28,6 +28,7 @@ fi
 
 # The documents the tree holds, not a draft beside them.
 mapfile -t documents < <(tree_files README.md ARCHITECTURE.md CONTRIBUTING.md 'docs/*.md')
+file_names=$(tree_files '*' | sed 's|.*/||' | sort -u)
 # From here words are split, never expanded: a glob in a document is
 # checked as one.
 set -f
@@ -39,6 +40,10 @@ complain() {
 
 # Only these are paths of the tree; build trees and installed paths are not.
 tree_path='^(src|tests|scripts|docs|packaging|bench|fuzz|examples|lessons|\.ci)/|^(CMakeLists\.txt|CMakePresets\.json|\.clang-format|\.clang-tidy|README\.md|ARCHITECTURE\.md|CONTRIBUTING\.md|package\.json|package-lock\.json)$'
+# What the page's build makes, named alone in the documents.
+built='quadrivue.js sw.js page.js'
+# A source file's name alone, without its folder (or the .in it is made from).
+source_file='^[A-Za-z0-9_-]+\.(js|mjs|cpp|h|cmake|in|py|sh)$'
 # A word in capitals stands for the user's own name (examples/EXAMPLE).
 placeholder='(^|/)[A-Z_]+(/|$)'
 
@@ -55,9 +60,14 @@ check_path() {
   word=${word#[\"\'(]}
   word=${word%%[\"\'),;:]}
   word=${word%.}
-  [[ $word =~ $tree_path ]] || return 0
   [[ $word =~ $placeholder ]] && return 0
-  compgen -G "$word" >/dev/null || complain "$doc" "no $word in the tree"
+  if [[ $word =~ $tree_path ]]; then
+    compgen -G "$word" >/dev/null || complain "$doc" "no $word in the tree"
+  elif [[ $word =~ $source_file ]]; then
+    # A source named alone (editor.js, frame.cpp) is one the tree holds.
+    grep -qxF -e "$word" -e "$word.in" <<<"$file_names" || [[ " $built " == *" $word "* ]] ||
+      complain "$doc" "no file $word in the tree"
+  fi
 }
 
 # GitHub's anchor of a heading: lower case, punctuation dropped, blanks as -.
