@@ -230,6 +230,22 @@ void setLineWidth(Gathered& gathered, const std::string& text) {
   gathered.options.lineWidth = static_cast<float>(factor);
 }
 
+// A decimal number, all of the word, above 0 and at most 10 m.
+void setPrintSize(Gathered& gathered, const std::string& text) {
+  if (gathered.options.printSize) throw BadArgument{"--print-size given more than once"};
+  const bool plain = !text.empty() &&
+                     (std::isdigit(static_cast<unsigned char>(text[0])) != 0 || text[0] == '.') &&
+                     text.find_first_not_of("0123456789.eE+-") == std::string::npos;
+  errno = 0;
+  char* stop = nullptr;
+  const double size = plain ? std::strtod(text.c_str(), &stop) : 0.0;
+  if (!plain || *stop != '\0' || errno != 0 || !(size > 0.0) || size > 10000.0) {
+    throw BadArgument{"--print-size expects millimetres above 0 and at most 10000, not " +
+                      quotedWord(text)};
+  }
+  gathered.options.printSize = size;
+}
+
 void setFps(Gathered& gathered, const std::string& text) {
   if (gathered.fpsGiven) throw BadArgument{"--fps given more than once"};
   gathered.fpsGiven = true;
@@ -330,8 +346,14 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   addValue(app, "--tube", "R",
            "the mesh's tube radius in scene units (default a\n"
            "200th of the mesh's size: 1 mm thick tubes on a\n"
-           "print 10 cm across)",
+           "print 10 cm across); in millimetres with --print-size",
            [&gathered](const std::string& text) { setTube(gathered, text); })
+      ->needs(mesh);
+  addValue(app, "--print-size", "MM",
+           "the mesh's largest side in millimetres (100 for a\n"
+           "print 10 cm across), above 0 and at most 10000: STL\n"
+           "and OBJ in millimetres, glTF in metres",
+           [&gathered](const std::string& text) { setPrintSize(gathered, text); })
       ->needs(mesh);
   addValue(app, "--sound", "FILE",
            "the last frame's cage as sound, a WAV (16-bit stereo):\n"

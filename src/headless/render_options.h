@@ -67,6 +67,9 @@ struct RenderOptions {
   std::optional<MeshOutput> mesh;
   // Unset: the mesh's own default (mesh_scene.h).
   std::optional<float> tubeRadius;
+  // The mesh's largest side in millimetres (a .glb in metres, so a
+  // thousandth of it), and tubeRadius in millimetres; unset: scene units.
+  std::optional<double> printSize;
   // The last frame's cage as sound (sound_trace.h), a WAV.
   std::optional<std::string> soundPath;
   // The last frame in words (frame_description.h), UTF-8 text.

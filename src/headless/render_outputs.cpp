@@ -118,10 +118,19 @@ bool RenderOutputs::planMesh(std::string& error) {
   if (!options_.mesh) return true;
   const FrameScene& frame = currentFrameScene();
   const DrawnScene scene = drawnScene(frame);
-  const float radius = options_.tubeRadius.value_or(defaultTubeRadius(scene));
+  // Millimetres to a scene unit for a print size; 1 in scene units.
+  const double side = drawnSide(scene);
+  const double perUnit = options_.printSize && side > 0.0 ? *options_.printSize / side : 1.0;
+  const float radius = options_.tubeRadius ? static_cast<float>(*options_.tubeRadius / perUnit)
+                                           : defaultTubeRadius(scene);
   std::string refusal = meshRefusal(frame, scene, radius);
   if (refusal.empty()) {
     meshScene_ = buildMeshScene(scene, radius);
+    refusal = builtMeshRefusal(*meshScene_);
+  }
+  if (refusal.empty() && options_.printSize) {
+    // glTF's unit is the metre.
+    scaleMesh(*meshScene_, options_.mesh->format == MeshFormat::kGlb ? perUnit / 1000.0 : perUnit);
     refusal = builtMeshRefusal(*meshScene_);
   }
   if (refusal.empty()) return true;

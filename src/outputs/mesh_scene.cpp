@@ -348,6 +348,17 @@ float defaultTubeRadius(const DrawnScene& scene) {
   return side > 0.0 ? static_cast<float>(side / 200.0) : 0.01f;
 }
 
+double drawnSide(const DrawnScene& scene) {
+  return boxSide(
+      scene, [](const DrawnLine&) { return true; }, true);
+}
+
+void scaleMesh(MeshScene& mesh, double factor) {
+  for (MeshPart& part : mesh.parts) {
+    for (Point3& p : part.vertices) p = point(factor * vec(p));
+  }
+}
+
 MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius) {
   Builder builder;
   const double radius = tubeRadius;

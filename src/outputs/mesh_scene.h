@@ -43,3 +43,11 @@ double cageSide(const DrawnScene& scene);
 float defaultTubeRadius(const DrawnScene& scene);
 
 MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius);
+
+// The largest side of the box around everything the frame draws (its lines
+// and solids, not the tubes' reach); 0 when it draws nothing of any extent.
+double drawnSide(const DrawnScene& scene);
+
+// Every corner `factor` times as far from the origin (to millimetres or
+// metres); the normals stay.
+void scaleMesh(MeshScene& mesh, double factor);

@@ -246,6 +246,63 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileFigures, testing::ValuesIn(kHostile),
                            return std::string(info.param.name);
                          });
 
+// The largest side of the box around an STL's corners.
+float stlSide(const std::vector<Triangle>& triangles) {
+  Corner low{1e30f, 1e30f, 1e30f};
+  Corner high{-1e30f, -1e30f, -1e30f};
+  for (const Triangle& t : triangles) {
+    for (const Corner& c : t) {
+      for (int k = 0; k < 3; ++k) {
+        low[k] = std::min(low[k], c[k]);
+        high[k] = std::max(high[k], c[k]);
+      }
+    }
+  }
+  return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+}
+
+// The same of a GLB's positions, as its accessors' bounds give it.
+constexpr const char* kGlbSide = R"(
+const b = require('fs').readFileSync(process.argv[1]);
+const json = JSON.parse(b.subarray(20, 20 + b.readUInt32LE(12)).toString());
+const low = [Infinity, Infinity, Infinity], high = [-Infinity, -Infinity, -Infinity];
+for (const mesh of json.meshes) for (const p of mesh.primitives) {
+  const a = json.accessors[p.attributes.POSITION];
+  for (let k = 0; k < 3; ++k) { low[k] = Math.min(low[k], a.min[k]); high[k] = Math.max(high[k], a.max[k]); }
+}
+console.log(Math.max(...high.map((h, k) => h - low[k])));
+)";
+
+// --print-size 100 makes what the frame draws 100 mm at its largest side, the
+// tubes (--tube in millimetres, a 200th of it by default) and their joints
+// (a fifth wider) reaching beyond it at one end: 100 + 1.2 R in all. The GLB
+// is the same in metres; both stay closed and valid.
+TEST_F(RenderMeshes, APrintSizeIsTheModelsSideInMillimetres) {
+  for (const double tube : {0.0, 1.0, 0.2}) {
+    SCOPED_TRACE(tube);
+    const double radius = tube > 0.0 ? tube : 0.5;
+    for (const char* name : {"p.stl", "p.glb"}) {
+      std::vector<std::string> args{"--mesh", name, "--print-size", "100"};
+      if (tube > 0.0) {
+        args.emplace_back("--tube");
+        args.push_back(std::to_string(tube));
+      }
+      render(args);
+    }
+    std::vector<Triangle> triangles;
+    ASSERT_TRUE(readStl(readFile(at("p.stl")), triangles));
+    EXPECT_NEAR(stlSide(triangles), 100.0 + 1.2 * radius, 2e-3);
+    const EdgeCount edges = countEdges(triangles);
+    EXPECT_EQ(edges.notTwo, 0u);
+    const ProgramRun side = runToEnd("node", {"-e", kGlbSide, at("p.glb")}, dir.path(), 0, 60.0);
+    ASSERT_TRUE(succeeded(side)) << side.err;
+    EXPECT_NEAR(std::stod(side.out), (100.0 + 1.2 * radius) / 1000.0, 2e-6) << side.out;
+    const ProgramRun validated =
+        runToEnd("node", {QUADRIVUE_GLTF_VALIDATOR, at("p.glb")}, dir.path(), 0, 120.0);
+    EXPECT_EQ(validated.out.rfind("0 errors, ", 0), 0u) << validated.out;
+  }
+}
+
 // The OBJ and its library: every face's corners name positions and normals
 // the file has, every material it uses is in the library its mtllib line
 // names, beside it, with the viewer's colours as diffuse.
