@@ -154,6 +154,28 @@ describe('a lesson file opened', () => {
   });
 });
 
+describe('a lesson in a link', () => {
+  test('Link to this lesson opens the whole lesson in a fresh page', async () => {
+    const lesson = readLesson(fs.readFileSync(path.join(LESSONS, 'stepped.md'), 'utf8'));
+    /** @type {string} */
+    let href = '';
+    await served.withPage('?lesson=stepped', async (page) => {
+      await textBecomes(page, '#lesson-link', 'Link to this lesson');
+      href = await page.page.$eval('#lesson-link', (a) => /** @type {HTMLAnchorElement} */ (a).href);
+    });
+    const url = new URL(href);
+    assert.equal(url.search, '');
+    assert.match(url.hash, /^#lesson=/);
+    await served.withPage(url.hash, async (page) => {
+      await textBecomes(page, '#lesson-title', `Lesson: ${lesson.title}`);
+      await page.page.click('#lesson-next');
+      await textBecomes(page, '#lesson-step', `step 2 of ${lesson.steps.length}`);
+      const second = lesson.steps[1];
+      await consoleBecomes(page, (await render(collectionOf(second), second.events)).stdout);
+    });
+  });
+});
+
 describe('a lesson drafted in the page', () => {
   test('views added as steps play back as they were and save as a lesson file', async () => {
     await served.withPage('?collection=rotation_xq.txt&keys=rr', async (page) => {

@@ -8,6 +8,8 @@ import { errorMessage } from "./error_message.js";
 import { checkHolds } from "./lesson_check.js";
 import { readLesson } from "./lesson_file.js";
 import { elementById } from "./page_elements.js";
+import { lessonFragment, readLessonFragment } from "./lesson_link.js";
+import { kMaxLinkLength } from "./link_state.js";
 import { lessonFileName, lessonText } from "./shipped_lessons.js";
 
 /** @typedef {import("./lesson_file.js").Lesson} Lesson */
@@ -67,7 +69,8 @@ function textNodes(root, blocks) {
  * @param {() => string} parts.consoleText
  * @param {Document} [parts.root]
  * @returns {{ openShipped: (name: string) => Promise<boolean>,
- *   openText: (source: string, name: string) => boolean, dispose: () => void }}
+ *   openText: (source: string, name: string) => boolean,
+ *   openFragment: (hash: string) => Promise<boolean>, dispose: () => void }}
  */
 export function installLessonPane({ events, collections, message, unplayed, consoleText, root = document }) {
   const pane = elementById(root, "lesson", HTMLElement);
@@ -84,6 +87,7 @@ export function installLessonPane({ events, collections, message, unplayed, cons
   const hint = elementById(root, "lesson-hint", HTMLElement);
   const prev = elementById(root, "lesson-prev", HTMLButtonElement);
   const next = elementById(root, "lesson-next", HTMLButtonElement);
+  const link = elementById(root, "lesson-link", HTMLAnchorElement);
 
   /** @type {Lesson | null} */
   let lesson = null;
@@ -145,7 +149,30 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     open(0);
     // The pane lies below the collection's controls: brought into sight.
     pane.scrollIntoView({ block: "nearest" });
+    showLink(source, read);
     return true;
+  }
+
+  // The whole lesson in a link, while it fits in one.
+  /** @param {string} source @param {Lesson} shown */
+  async function showLink(source, shown) {
+    link.removeAttribute("href");
+    link.textContent = "";
+    let fragment;
+    try {
+      fragment = await lessonFragment(source);
+    } catch (error) {
+      if (lesson === shown) link.textContent = `No link: this browser cannot pack one (${errorMessage(error)})`;
+      return;
+    }
+    if (lesson !== shown) return;
+    const length = location.origin.length + location.pathname.length + fragment.length;
+    if (length > kMaxLinkLength) {
+      link.textContent = `This lesson would need a link of ${length} characters, too long to share: save it instead`;
+    } else {
+      link.href = location.pathname + fragment;
+      link.textContent = "Link to this lesson";
+    }
   }
 
   function check() {
@@ -201,6 +228,17 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     },
     // A lesson's text, as a file of that name opened.
     openText: load,
+    // The lesson of a "#lesson=" fragment; resolves to whether it opened.
+    async openFragment(hash) {
+      let source;
+      try {
+        source = await readLessonFragment(hash);
+      } catch (error) {
+        message.showMessage(`The link's lesson could not be read: ${errorMessage(error)}.`);
+        return false;
+      }
+      return load(source, "in the link");
+    },
     dispose() {
       unsubscribe();
       controller.abort();

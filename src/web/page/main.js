@@ -18,6 +18,7 @@ import { createInstance } from "./instance.js";
 import { installKeyHelp } from "./key_help.js";
 import { installKeyPad } from "./key_pad.js";
 import { installLessonDraft } from "./lesson_draft.js";
+import { isLessonFragment } from "./lesson_link.js";
 import { installLessonPane } from "./lesson_pane.js";
 import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_state.js";
 import { installMessage } from "./message.js";
@@ -90,6 +91,7 @@ async function startFromFragment(hash) {
 
 async function startFromUrl() {
   showMessage("");
+  if (isLessonFragment(location.hash) && (await lessons.openFragment(location.hash))) return;
   if (isViewFragment(location.hash)) {
     await startFromFragment(location.hash);
     return;
@@ -242,7 +244,7 @@ for (const ignored of hosts.ignored) {
 installMessageApi({ api, origins: hosts.origins });
 // A link of this page opened in the same tab changes only the fragment.
 window.addEventListener("hashchange", () => {
-  if (isViewFragment(location.hash)) startFromUrl();
+  if (isViewFragment(location.hash) || isLessonFragment(location.hash)) startFromUrl();
 });
 // Once the first frame is shown, and not before, so that nothing delays it.
 const offerOnce = events.on("firstframe", () => {

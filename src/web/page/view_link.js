@@ -38,12 +38,12 @@ export function isViewFragment(hash) {
 }
 
 /** @param {Uint8Array} bytes */
-function toBase64Url(bytes) {
+export function toBase64Url(bytes) {
   return btoa(byteString(bytes)).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
 }
 
 /** @param {string} text */
-function fromBase64Url(text) {
+export function fromBase64Url(text) {
   if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) {
     throw new Error("it is not base64url");
   }
@@ -53,13 +53,13 @@ function fromBase64Url(text) {
 }
 
 /** @param {Uint8Array<ArrayBuffer>} bytes */
-async function compressed(bytes) {
+export async function compressed(bytes) {
   const stream = new Blob([bytes]).stream().pipeThrough(new CompressionStream(kFormat));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 /** @param {Uint8Array<ArrayBuffer>} bytes */
-async function decompressed(bytes) {
+export async function decompressed(bytes) {
   const reader = new Blob([bytes])
     .stream()
     .pipeThrough(new DecompressionStream(kFormat))

@@ -1,0 +1,24 @@
+// A whole lesson in a link's fragment: the text back byte for byte, and a
+// fragment that is none said as such.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+import { pageModule } from '../lib/site.js';
+
+/** @type {typeof import('../../../src/web/page/lesson_link.js')} */
+const { isLessonFragment, lessonFragment, readLessonFragment } = await pageModule('lesson_link.js');
+
+describe('a lesson in a link', () => {
+  test('gives its text back', async () => {
+    const source = '# T\u00e9\n\n## S\nexample: tovTrans1A.txt\nkeys: >>\n\nWords <b> & *more*.\n';
+    const fragment = await lessonFragment(source);
+    assert.ok(isLessonFragment(fragment));
+    assert.match(fragment, /^#lesson=[A-Za-z0-9_-]+$/);
+    assert.equal(await readLessonFragment(fragment), source);
+  });
+
+  test('a fragment of no lesson is refused with why', async () => {
+    await assert.rejects(readLessonFragment('#lesson=%%%'), /not base64url/);
+    await assert.rejects(readLessonFragment('#lesson=AAAA'), /does not unpack|no UTF-8/);
+    assert.equal(isLessonFragment('#view=abc'), false);
+  });
+});
