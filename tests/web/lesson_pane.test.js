@@ -1,8 +1,10 @@
 // A lesson in the page: each shipped lesson's every step, opened with Next
 // by the keyboard, shows the console quadrivue-render prints for the step's
 // view; a task turns done after the right keys on the view and not before;
-// a bad lesson file is said at its line and changes nothing else; the pane
-// passes axe; and the page in one file opens a lesson from disk.
+// a bad lesson file is said at its line and changes nothing else; a draft
+// made of views plays and saves; a lesson's link opens it whole; the pane
+// passes axe; and a lesson opens offline and in the page in one file from
+// disk.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
@@ -10,12 +12,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { Downloads } from './lib/downloads.js';
+import { ViewerPage } from './lib/page.js';
 import { WEB_DIR, REPO } from './lib/paths.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
 import { pageModule } from './lib/site.js';
 
-/** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
 /** @typedef {import('../../src/web/page/lesson_file.js').LessonStep} LessonStep */
 
 /** @type {typeof import('../../src/web/page/lesson_file.js')} */
@@ -226,6 +228,33 @@ describe('the pane for everyone', () => {
       });
       assert.deepEqual(violations, []);
     });
+  });
+});
+
+describe('offline', () => {
+  test('a shipped lesson opens once the page has been visited', async () => {
+    const { browser, server } = served;
+    if (browser === undefined || server === undefined) throw new Error('no browser');
+    const context = await browser.createBrowserContext();
+    try {
+      const first = await ViewerPage.open(context, server.origin, '', { serviceWorker: true });
+      await first.waitFor(1, 1);
+      await first.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+      });
+      const offline = await context.newPage();
+      await offline.setOfflineMode(true);
+      const page = new ViewerPage(offline);
+      await offline.goto(`${server.origin}/index.html?lesson=rotations`, { waitUntil: 'load' });
+      const lesson = readLesson(fs.readFileSync(path.join(LESSONS, 'rotations.md'), 'utf8'));
+      await textBecomes(page, '#lesson-step', `step 1 of ${lesson.steps.length}`);
+      const step = lesson.steps[0];
+      await consoleBecomes(page, (await render(collectionOf(step), step.events)).stdout);
+      assert.equal(await page.text('#message'), '');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+    }
   });
 });
 
