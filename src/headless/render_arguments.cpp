@@ -387,6 +387,9 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   app.add_flag("--transparent", options.transparent,
                "no background: the PNG's white transparent, the\n"
                "drawings (SVG, PDF, EPS) without their white page");
+  app.add_flag("--crop", options.crop,
+               "every picture (PNG, SVG, PDF, EPS) cut tight to its\n"
+               "ink with a margin of 8 pixels (points)");
   app.add_flag("--labels", options.labels,
                "the axes' names (x, y, z, q) at their arrowheads: text\n"
                "in the SVG, PDF and EPS, drawn in the PNG and video");

@@ -85,6 +85,8 @@ struct RenderOptions {
   // The axes' names at their arrowheads: text in the SVG, PDF and EPS,
   // drawn in the PNG and the video.
   bool labels = false;
+  // Every picture's page tight to its ink, with a small margin.
+  bool crop = false;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;

@@ -200,6 +200,7 @@ PictureOptions RenderOutputs::pictureOptions() const {
   pictures.transparent = options_.transparent;
   pictures.lineScale = options_.lineWidth;
   pictures.labels = options_.labels;
+  pictures.crop = options_.crop;
   return pictures;
 }
 

@@ -29,16 +29,26 @@ void dateInfo(QPDF& document, const std::string& subject) {
   }
 }
 
+void setMediaBox(QPDF& document, const std::vector<double>& box) {
+  if (box.size() != 4) return;
+  for (QPDFObjectHandle page : document.getAllPages()) {
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const double v : box) array.appendItem(QPDFObjectHandle::newReal(v, 0));
+    page.replaceKey("/MediaBox", array);
+  }
+}
+
 }  // namespace
 
 bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error,
-                        const std::string& subject) {
+                        const std::string& subject, const std::vector<double>& mediaBox) {
   std::shared_ptr<Buffer> compressed;
   try {
     QPDF document;
     document.setSuppressWarnings(true);
     document.processMemoryFile("drawing", pdf.data(), pdf.size());
     dateInfo(document, subject);
+    setMediaBox(document, mediaBox);
     QPDFWriter writer(document);
     // Written by the renderer, not by qpdf, so that a failed write is told
     // by its own reason rather than qpdf's exception.

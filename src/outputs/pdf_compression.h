@@ -8,10 +8,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Reads the PDF in `pdf` and writes the compressed one to `stream`. False
 // with the reason in `error`: qpdf's when it could not read or compress it,
 // a write's strerror when the stream failed.
-// A `subject` that is not empty is the Info dictionary's /Subject.
+// A `subject` that is not empty is the Info dictionary's /Subject; a
+// `mediaBox` of four numbers (left, bottom, right, top in points) is every
+// page's.
 bool writeCompressedPdf(const std::string& pdf, std::FILE* stream, std::string& error,
-                        const std::string& subject = {});
+                        const std::string& subject = {}, const std::vector<double>& mediaBox = {});

@@ -16,4 +16,6 @@ struct PictureOptions {
   float lineScale = 1.0f;
   // The axes' names at their arrowheads (axis_labels.h).
   bool labels = false;
+  // The page tight to the ink, a small margin around it (ink_box.h).
+  bool crop = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "outputs/frame_palette.h"
+#include "outputs/ink_box.h"
 
 namespace {
 
@@ -145,6 +146,18 @@ bool encode(std::FILE* file, const EncodedRows& rows, const char* description, b
   return true;
 }
 
+// The part of `image` in `box`, top row first, in `pixels`.
+FrameImage cropped(const FrameImage& image, const InkBox& box, std::vector<unsigned char>& pixels) {
+  pixels.resize(static_cast<std::size_t>(box.width()) * box.height() * 3);
+  for (int y = box.top; y < box.bottom; ++y) {
+    const int row = image.bottomUp ? image.height - 1 - y : y;
+    std::memcpy(&pixels[static_cast<std::size_t>(y - box.top) * box.width() * 3],
+                image.rgb + (static_cast<std::size_t>(row) * image.width + box.left) * 3,
+                static_cast<std::size_t>(box.width()) * 3);
+  }
+  return {box.width(), box.height(), pixels.data(), false};
+}
+
 }  // namespace
 
 bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
@@ -156,7 +169,10 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
   }
   PngErrorContext context;
   context.message[0] = '\0';
-  const EncodedRows rows = encodedRows(image);
+  std::vector<unsigned char> croppedPixels;
+  const FrameImage picture =
+      options.crop ? cropped(image, pixelInkBox(image, kCropMargin), croppedPixels) : image;
+  const EncodedRows rows = encodedRows(picture);
   errno = 0;
   std::vector<png_byte> alphas;
   if (encode(file.stream(), rows, options.provenance.c_str(), options.transparent, alphas,

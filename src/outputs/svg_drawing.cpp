@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 
+#include "outputs/ink_box.h"
+
 namespace {
 
 const char* const kSvgNamespace = "http://www.w3.org/2000/svg";
@@ -134,9 +136,12 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options,
   start("svg");
   attribute("xmlns", kSvgNamespace);
   attribute("xmlns:inkscape", kInkscapeNamespace);
-  attribute("width", std::to_string(plan.width));
-  attribute("height", std::to_string(plan.height));
-  attribute("viewBox", "0 0 " + std::to_string(plan.width) + " " + std::to_string(plan.height));
+  // Cropped, the page is the ink's box, in the window's own coordinates.
+  const InkBox page = options.crop ? inkBox(plan, labels) : InkBox{0, 0, plan.width, plan.height};
+  attribute("width", std::to_string(page.width()));
+  attribute("height", std::to_string(page.height()));
+  attribute("viewBox", std::to_string(page.left) + " " + std::to_string(page.top) + " " +
+                           std::to_string(page.width()) + " " + std::to_string(page.height()));
   newline();
   start("title");
   text("Quadrivue");
@@ -151,8 +156,12 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options,
   // The clear colour: the page is white where nothing is drawn.
   if (!options.transparent) {
     start("rect");
-    attribute("width", std::to_string(plan.width));
-    attribute("height", std::to_string(plan.height));
+    if (options.crop) {
+      attribute("x", std::to_string(page.left));
+      attribute("y", std::to_string(page.top));
+    }
+    attribute("width", std::to_string(page.width()));
+    attribute("height", std::to_string(page.height()));
     attribute("fill", "#fff");
     end();
     newline();

@@ -12,6 +12,7 @@
 #include "app/frame.h"
 #include "outputs/drawing_plan.h"
 #include "outputs/drawn_scene.h"
+#include "outputs/ink_box.h"
 #include "outputs/label_drawing.h"
 #include "outputs/pdf_compression.h"
 #include "outputs/source_date.h"
@@ -112,6 +113,28 @@ bool captureInMemory(VectorFormat format, const std::string& producer,
   return captured && closed;
 }
 
+// Where the drawing's ink lies: that of the SVG's plan of the frame, its
+// lines as wide as they are drawn, with its labels.
+InkBox cropBox(const ViewProjection& view, const PictureOptions& options) {
+  DrawingPlan plan = planDrawing(drawnScene(currentFrameScene()), view);
+  for (PlanLayer& layer : plan.layers) {
+    for (PlanRun& run : layer.runs) run.width *= options.lineScale;
+  }
+  return inkBox(plan, options.labels ? placedLabels(axisLabels(currentFrameScene()), view)
+                                     : std::vector<PlacedLabel>{});
+}
+
+// The EPS's bounding box made the ink's (PostScript's y runs upward).
+std::string croppedPostScript(const std::string& eps, const InkBox& box, int height) {
+  static const std::string kComment = "%%BoundingBox: ";
+  const std::size_t at = eps.find("\n" + kComment);
+  if (at == std::string::npos) return eps;
+  const std::size_t end = eps.find('\n', at + 1);
+  return eps.substr(0, at + 1) + kComment + std::to_string(box.left) + " " +
+         std::to_string(height - box.bottom) + " " + std::to_string(box.right) + " " +
+         std::to_string(height - box.top) + eps.substr(end);
+}
+
 }  // namespace
 
 bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
@@ -125,13 +148,20 @@ bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
     if (!writeSvgDrawing(plan, stream, error, options, labels)) return false;
   } else if (format == VectorFormat::kPdf) {
     std::string pdf;
+    std::vector<double> mediaBox;
+    if (options.crop) {
+      const InkBox box = cropBox(view, options);
+      mediaBox = {static_cast<double>(box.left), static_cast<double>(view.height - box.bottom),
+                  static_cast<double>(box.right), static_cast<double>(view.height - box.top)};
+    }
     if (!captureInMemory(format, producer, options, view, pdf, error) ||
-        !writeCompressedPdf(pdf, stream, error, options.provenance))
+        !writeCompressedPdf(pdf, stream, error, options.provenance, mediaBox))
       return false;
   } else {
     std::string eps;
     if (!captureInMemory(format, producer, options, view, eps, error)) return false;
     eps = withSourceDate(eps);
+    if (options.crop) eps = croppedPostScript(eps, cropBox(view, options), view.height);
     errno = 0;
     if (std::fwrite(eps.data(), 1, eps.size(), stream) != eps.size() || std::fflush(stream) != 0) {
       error = std::strerror(errno != 0 ? errno : EIO);

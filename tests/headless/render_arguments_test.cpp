@@ -355,8 +355,8 @@ TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
                            "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",
                            "\n  --print-size MM ", "\n  --sound FILE ",   "\n  --describe FILE ",
                            "\n  --tactile FILE ",  "\n  --provenance ",   "\n  --transparent ",
-                           "\n  --labels ",        "\n  --line-width F ", "\n  -h,--help ",
-                           "\n  --version "}) {
+                           "\n  --labels ",        "\n  --crop ",         "\n  --line-width F ",
+                           "\n  -h,--help ",       "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

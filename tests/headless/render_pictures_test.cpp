@@ -661,4 +661,77 @@ TEST_F(RenderPictures, LabelsNameTheAxesAtTheirArrowheads) {
   for (std::size_t i = 0; i < places.size(); ++i) EXPECT_GT(near[i], 10) << places[i].text;
 }
 
+struct Bounds {
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
+};
+
+Bounds inkBounds(const RgbImage& image) {
+  Bounds b;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const RgbImage::Pixel p = image.at(x, y);
+      if (p.r == 255 && p.g == 255 && p.b == 255) continue;
+      b.left = std::min(b.left, x);
+      b.top = std::min(b.top, y);
+      b.right = std::max(b.right, x);
+      b.bottom = std::max(b.bottom, y);
+    }
+  }
+  return b;
+}
+
+// --crop cuts every page tight to its ink with a margin of 8: the PNG is
+// the plain PNG's pixels around their ink, exactly; the SVG's viewBox, the
+// PDF's page and the EPS's bounding box are one box, and each drawing's ink
+// comes within the margin (and a few pixels of smoothing) of every side.
+TEST_F(RenderPictures, CropCutsEveryPageToItsInk) {
+  render({"--labels", "--out", "plain.png"});
+  render({"--labels", "--crop", "--out", "a.png", "--svg", "a.svg", "--pdf", "a.pdf", "--eps",
+          "a.eps"});
+  const RgbImage plain = png("plain.png");
+  const RgbImage cut = png("a.png");
+  const Bounds ink = inkBounds(plain);
+  const int left = std::max(0, ink.left - 8);
+  const int top = std::max(0, ink.top - 8);
+  ASSERT_EQ(cut.width, std::min(plain.width, ink.right + 1 + 8) - left);
+  ASSERT_EQ(cut.height, std::min(plain.height, ink.bottom + 1 + 8) - top);
+  bool same = true;
+  for (int y = 0; y < cut.height && same; ++y) {
+    for (int x = 0; x < cut.width && same; ++x) {
+      const RgbImage::Pixel a = cut.at(x, y);
+      const RgbImage::Pixel b = plain.at(left + x, top + y);
+      same = a.r == b.r && a.g == b.g && a.b == b.b;
+    }
+  }
+  EXPECT_TRUE(same);
+
+  const std::string svg = readFile(at("a.svg"));
+  int l = 0, t = 0, w = 0, h = 0;
+  const std::size_t view = svg.find("viewBox=\"");
+  ASSERT_NE(view, std::string::npos);
+  ASSERT_EQ(std::sscanf(svg.c_str() + view, "viewBox=\"%d %d %d %d\"", &l, &t, &w, &h), 4);
+  EXPECT_NE(svg.find("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\""),
+            std::string::npos);
+  const ProgramRun info = tool({"pdfinfo", "a.pdf"}, dir.path());
+  EXPECT_NE(
+      info.out.find("Page size:       " + std::to_string(w) + " x " + std::to_string(h) + " pts\n"),
+      std::string::npos)
+      << info.out;
+  EXPECT_NE(readFile(at("a.eps"))
+                .find("\n%%BoundingBox: " + std::to_string(l) + " " + std::to_string(600 - t - h) +
+                      " " + std::to_string(l + w) + " " + std::to_string(600 - t) + "\n"),
+            std::string::npos);
+  for (const RgbImage& drawn : {svgPicture("a.svg"), pdfPicture("a.pdf")}) {
+    ASSERT_EQ(drawn.width, w);
+    ASSERT_EQ(drawn.height, h);
+    const Bounds b = inkBounds(drawn);
+    EXPECT_LE(b.left, 12);
+    EXPECT_LE(b.top, 12);
+    EXPECT_GE(b.right, w - 1 - 12);
+    EXPECT_GE(b.bottom, h - 1 - 12);
+    EXPECT_GE(b.left, 2);
+    EXPECT_GE(b.top, 2);
+  }
+}
+
 }  // namespace
