@@ -72,6 +72,8 @@ describe('a shipped lesson in the page', () => {
           }
           assert.equal(await page.text('#lesson-step'), `step ${k + 1} of ${count}`);
           assert.equal(await page.text('#lesson-step-title'), step.title);
+          const hintShown = await page.page.$eval('#lesson-hint-toggle', (b) => b.checkVisibility());
+          assert.equal(hintShown, step.hint !== '', 'the hint button only where there is a hint');
           const expected = await render(collectionOf(step), step.events);
           await consoleBecomes(page, expected.stdout);
           const [prev, next] = await page.page.$$eval(['#lesson-prev', '#lesson-next'].join(','), (buttons) =>

@@ -83,6 +83,8 @@ export function installLessonPane({ events, collections, message, unplayed, cons
   const task = elementById(root, "lesson-task", HTMLElement);
   const taskText = elementById(root, "lesson-task-text", HTMLElement);
   const taskState = elementById(root, "lesson-task-state", HTMLElement);
+  // The button's own style would show it even hidden: its part is hidden.
+  const hintPart = elementById(root, "lesson-hint-part", HTMLElement);
   const hintToggle = elementById(root, "lesson-hint-toggle", HTMLButtonElement);
   const hint = elementById(root, "lesson-hint", HTMLElement);
   const prev = elementById(root, "lesson-prev", HTMLButtonElement);
@@ -115,7 +117,7 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     taskText.textContent = step.task === "" ? "" : `Task: ${step.task}`;
     taskState.textContent = "";
     if (step.check !== null) showState();
-    hintToggle.hidden = step.hint === "";
+    hintPart.hidden = step.hint === "";
     hintToggle.setAttribute("aria-expanded", "false");
     hint.hidden = true;
     hint.textContent = step.hint;
