@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # the backticks in quotes are Markdown's
 # The documents name only what the tree holds: every path of the source tree
-# they name (in `code` or a command), every link and its heading, every
-# function or type named in `code`, every preset and every test label.
+# they name (in `code` or a command), every source file named alone, every
+# link and its heading, every preset and every test label, every benchmark,
+# and every function or type that ARCHITECTURE.md and CONTRIBUTING.md name
+# in `code`.
 # Files move; the documents must move with them.
 #   docs_paths_test.sh SOURCE_DIR
 set -euo pipefail
@@ -119,7 +121,12 @@ presets=$(grep -o '"name": *"[^"]*"' CMakePresets.json | sed 's/.*"\([^"]*\)"$/\
 for doc in "${documents[@]}"; do
   while IFS= read -r span; do
     for word in $span; do check_path "$doc" "$word"; done
-    check_name "$doc" "$span"
+    # The maps of the code name its functions; the manuals also name the
+    # platform's (VmPeak, CompressionStream), which no file here holds, and
+    # the benchmarks.
+    if [[ $doc == ARCHITECTURE.md || $doc == CONTRIBUTING.md || $span == BM_* ]]; then
+      check_name "$doc" "$span"
+    fi
   done < <(code_spans "$doc")
   while IFS= read -r line; do
     for word in $line; do check_path "$doc" "$word"; done
