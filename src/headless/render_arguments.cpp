@@ -355,6 +355,10 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "and OBJ in millimetres, glTF in metres",
            [&gathered](const std::string& text) { setPrintSize(gathered, text); })
       ->needs(mesh);
+  app.add_flag("--base", options.base,
+               "a flat plate under the mesh (z up), joined to its\n"
+               "lowest point, to stand on a printer's bed")
+      ->needs(mesh);
   addValue(app, "--sound", "FILE",
            "the last frame's cage as sound, a WAV (16-bit stereo):\n"
            "strip by strip, each vertex a tone, higher on the\n"

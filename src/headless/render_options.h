@@ -70,6 +70,8 @@ struct RenderOptions {
   // The mesh's largest side in millimetres (a .glb in metres, so a
   // thousandth of it), and tubeRadius in millimetres; unset: scene units.
   std::optional<double> printSize;
+  // A flat plate under the mesh for the bed (mesh_scene.h).
+  bool base = false;
   // The last frame's cage as sound (sound_trace.h), a WAV.
   std::optional<std::string> soundPath;
   // The last frame in words (frame_description.h), UTF-8 text.

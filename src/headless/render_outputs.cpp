@@ -126,6 +126,7 @@ bool RenderOutputs::planMesh(std::string& error) {
   std::string refusal = meshRefusal(frame, scene, radius);
   if (refusal.empty()) {
     meshScene_ = buildMeshScene(scene, radius);
+    if (options_.base) addBase(*meshScene_, radius);
     refusal = builtMeshRefusal(*meshScene_);
   }
   if (refusal.empty() && options_.printSize) {

@@ -353,6 +353,45 @@ double drawnSide(const DrawnScene& scene) {
       scene, [](const DrawnLine&) { return true; }, true);
 }
 
+void addBase(MeshScene& mesh, double tubeRadius) {
+  bool any = false;
+  Vec low{0, 0, 0};
+  Vec high{0, 0, 0};
+  for (const MeshPart& part : mesh.parts) {
+    for (const Point3& p : part.vertices) {
+      const Vec v = vec(p);
+      if (!any) low = high = v;
+      any = true;
+      low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+      high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+    }
+  }
+  if (!any) return;
+  const double top = low.z + tubeRadius;
+  const double bottom = low.z - 3.0 * tubeRadius;
+  MeshPart* base = nullptr;
+  for (MeshPart& p : mesh.parts) {
+    if (p.colour == kBaseColour) base = &p;
+  }
+  if (base == nullptr) {
+    mesh.parts.push_back({kBaseColour, {}, {}, {}});
+    base = &mesh.parts.back();
+  }
+  // Each face with corners of its own, counter-clockwise seen from outside.
+  const Vec c[8] = {{low.x, low.y, bottom},  {high.x, low.y, bottom}, {high.x, high.y, bottom},
+                    {low.x, high.y, bottom}, {low.x, low.y, top},     {high.x, low.y, top},
+                    {high.x, high.y, top},   {low.x, high.y, top}};
+  const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                           {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (const auto& f : faces) {
+    const Vec normal = unit(cross(c[f[1]] - c[f[0]], c[f[2]] - c[f[0]]));
+    unsigned k[4];
+    for (int i = 0; i < 4; ++i) k[i] = add(*base, c[f[i]], normal);
+    base->triangles.push_back({k[0], k[1], k[2]});
+    base->triangles.push_back({k[0], k[2], k[3]});
+  }
+}
+
 void scaleMesh(MeshScene& mesh, double factor) {
   for (MeshPart& part : mesh.parts) {
     for (Point3& p : part.vertices) p = point(factor * vec(p));

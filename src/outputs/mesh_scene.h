@@ -48,6 +48,16 @@ MeshScene buildMeshScene(const DrawnScene& scene, float tubeRadius);
 // and solids, not the tubes' reach); 0 when it draws nothing of any extent.
 double drawnSide(const DrawnScene& scene);
 
+// The colour of a base.
+inline constexpr SceneColour kBaseColour{0.5f, 0.5f, 0.5f};
+
+// A flat plate under the mesh for a printer's bed (z up, as slicers take
+// it): the box around the mesh's footprint in x and y, four tube radii
+// thick, its top a radius above the mesh's lowest point, so that the lowest
+// joints reach into it and the model stands on it. A closed box of its own,
+// in its own grey part. Nothing for an empty mesh.
+void addBase(MeshScene& mesh, double tubeRadius);
+
 // Every corner `factor` times as far from the origin (to millimetres or
 // metres); the normals stay.
 void scaleMesh(MeshScene& mesh, double factor);

@@ -265,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--scale"}, "option --scale needs a value"},
         BadCase{{"--line-width", "2", "--line-width", "2"}, "--line-width given more than once"},
         BadCase{{"--print-size", "100"}, "--print-size requires --mesh"},
+        BadCase{{"--base"}, "--base requires --mesh"},
         BadCase{{"--mesh", "m.stl", "--print-size", "0"},
                 "--print-size expects millimetres above 0 and at most 10000, not '0'"},
         BadCase{{"--mesh", "m.stl", "--print-size", "1e5"},
@@ -348,15 +349,14 @@ TEST(RenderArguments, TheScriptHasNoFixedNumberOfSteps) {
 TEST(RenderArguments, HelpStartsWithTheUsageAndListsEveryOption) {
   const std::string help = renderUsage();
   EXPECT_EQ(help.rfind("Usage: quadrivue-render [OPTIONS] [COLLECTION]\n", 0), 0u) << help;
-  for (const char* line : {"\n  COLLECTION ",      "\n  --keys KEYS ",    "\n  --orbit DX,DY ",
-                           "\n  --pan DX,DY ",     "\n  --zoom PERCENT ", "\n  --out FILE ",
-                           "\n  --frames ",        "\n  --svg FILE ",     "\n  --pdf FILE ",
-                           "\n  --eps FILE ",      "\n  --video FILE ",   "\n  --fps N ",
-                           "\n  --scale N ",       "\n  --mesh FILE ",    "\n  --tube R ",
-                           "\n  --print-size MM ", "\n  --sound FILE ",   "\n  --describe FILE ",
-                           "\n  --tactile FILE ",  "\n  --provenance ",   "\n  --transparent ",
-                           "\n  --labels ",        "\n  --crop ",         "\n  --line-width F ",
-                           "\n  -h,--help ",       "\n  --version "}) {
+  for (const char* line :
+       {"\n  COLLECTION ",     "\n  --keys KEYS ",   "\n  --orbit DX,DY ",   "\n  --pan DX,DY ",
+        "\n  --zoom PERCENT ", "\n  --out FILE ",    "\n  --frames ",        "\n  --svg FILE ",
+        "\n  --pdf FILE ",     "\n  --eps FILE ",    "\n  --video FILE ",    "\n  --fps N ",
+        "\n  --scale N ",      "\n  --mesh FILE ",   "\n  --tube R ",        "\n  --print-size MM ",
+        "\n  --base ",         "\n  --sound FILE ",  "\n  --describe FILE ", "\n  --tactile FILE ",
+        "\n  --provenance ",   "\n  --transparent ", "\n  --labels ",        "\n  --crop ",
+        "\n  --line-width F ", "\n  -h,--help ",     "\n  --version "}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
   }
 }

@@ -303,6 +303,49 @@ TEST_F(RenderMeshes, APrintSizeIsTheModelsSideInMillimetres) {
   }
 }
 
+// --base adds a plate of 12 triangles under the model: its footprint the
+// model's in x and y, from a tube radius above its lowest point to three
+// below (0.5 mm tubes on a 100 mm print), closed with the rest.
+TEST_F(RenderMeshes, ABaseIsAPlateUnderTheModelsLowestPoint) {
+  render({"--mesh", "plain.stl", "--print-size", "100"});
+  render({"--mesh", "based.stl", "--print-size", "100", "--base"});
+  std::vector<Triangle> plain;
+  std::vector<Triangle> based;
+  ASSERT_TRUE(readStl(readFile(at("plain.stl")), plain));
+  ASSERT_TRUE(readStl(readFile(at("based.stl")), based));
+  ASSERT_EQ(based.size(), plain.size() + 12);
+  const auto bounds = [](const std::vector<Triangle>& triangles, Corner& low, Corner& high) {
+    low = {1e30f, 1e30f, 1e30f};
+    high = {-1e30f, -1e30f, -1e30f};
+    for (const Triangle& t : triangles) {
+      for (const Corner& c : t) {
+        for (int k = 0; k < 3; ++k) {
+          low[k] = std::min(low[k], c[k]);
+          high[k] = std::max(high[k], c[k]);
+        }
+      }
+    }
+  };
+  Corner low{}, high{}, baseLow{}, baseHigh{};
+  bounds(plain, low, high);
+  bounds(based, baseLow, baseHigh);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(baseLow[k], low[k]);
+    EXPECT_EQ(baseHigh[k], high[k]);
+  }
+  EXPECT_NEAR(baseLow[2], low[2] - 1.5f, 1e-4);
+  EXPECT_EQ(baseHigh[2], high[2]);
+  // Its bottom: the two triangles that lie on the lowest plane.
+  int onTheBed = 0;
+  for (const Triangle& t : based) {
+    onTheBed += t[0][2] == baseLow[2] && t[1][2] == baseLow[2] && t[2][2] == baseLow[2] ? 1 : 0;
+  }
+  EXPECT_EQ(onTheBed, 2);
+  const EdgeCount edges = countEdges(based);
+  EXPECT_EQ(edges.notTwo, 0u);
+  EXPECT_EQ(edges.sameWay, 0u);
+}
+
 // The OBJ and its library: every face's corners name positions and normals
 // the file has, every material it uses is in the library its mtllib line
 // names, beside it, with the viewer's colours as diffuse.

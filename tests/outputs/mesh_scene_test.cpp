@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -110,6 +111,28 @@ TEST(MeshScene, MakesEachSegmentATubeWithBallsAtItsEnds) {
   EXPECT_EQ(mesh.parts[0].triangles.size(), 2u * 28u + 4u * 80u);
   EXPECT_EQ(mesh.parts[1].triangles.size(), 28u);
   expectClosed(mesh);
+}
+
+// A base is a closed box of its own, in grey, under the lowest point.
+TEST(MeshScene, ABaseIsAClosedPlateUnderTheMesh) {
+  DrawnScene scene;
+  Point3 a;
+  Point3 b;
+  b.set(2.0f, 1.0f, 3.0f);
+  scene.lines.push_back({SceneLayer::kMeridian, {0, 0, 0}, 1.0f, {a, b}});
+  MeshScene mesh = buildMeshScene(scene, 0.1f);
+  const std::size_t triangles = mesh.triangleCount();
+  addBase(mesh, 0.1);
+  EXPECT_EQ(mesh.triangleCount(), triangles + 12);
+  ASSERT_EQ(mesh.parts.size(), 2u);
+  EXPECT_TRUE(mesh.parts[1].colour == kBaseColour);
+  float lowest = 1e30f;
+  for (const Point3& p : mesh.parts[1].vertices) lowest = std::min(lowest, p.z);
+  EXPECT_NEAR(lowest, -0.12 - 0.3, 1e-6);
+  expectClosed(mesh);
+  MeshScene empty;
+  addBase(empty, 0.1);
+  EXPECT_EQ(empty.parts.size(), 0u);
 }
 
 TEST(MeshScene, TakesATwoHundredthOfTheCageAsItsTubesRadius) {
