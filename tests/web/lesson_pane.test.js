@@ -194,6 +194,16 @@ describe('a lesson drafted in the page', () => {
       await page.waitFor(2, 1);
       await page.page.click('#lesson-add');
       assert.equal(await page.text('#lesson-draft-note'), 'The draft holds 2 steps.');
+      // Reordered and back, by the keyboard.
+      await page.page.focus('#lesson-draft li:nth-child(2) button');
+      await page.page.keyboard.press('Enter');
+      assert.equal(
+        await page.text('#lesson-draft li:first-child'),
+        'Step 1: stepped_scale.txt, no key and drag runs Remove',
+      );
+      await page.page.focus('#lesson-draft li:nth-child(2) button');
+      await page.page.keyboard.press('Enter');
+      assert.match(await page.text('#lesson-draft li:first-child'), /^Step 1: rotation_xq\.txt, 2 key and drag runs /);
 
       await page.page.click('#lesson-play-draft');
       await textBecomes(page, '#lesson-step', 'step 1 of 2');

@@ -8,7 +8,7 @@ import { elementById } from "./page_elements.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
 /**
- * @typedef {{ title: string, collection: { example: string } | { text: string },
+ * @typedef {{ collection: { example: string } | { text: string },
  *   events: ViewerEvent[] }} DraftStep
  */
 
@@ -36,14 +36,20 @@ function headerLine(event) {
   return `pan: ${event.pan.join(",")}`;
 }
 
+// A step's title in the draft, by its place.
+/** @param {DraftStep} step @param {number} k */
+export function stepTitle(step, k) {
+  return "example" in step.collection ? `Step ${k + 1}: ${step.collection.example}` : `Step ${k + 1}`;
+}
+
 /**
  * The lesson file of a draft, which readLesson reads back to the same views.
  * @param {string} title @param {DraftStep[]} steps
  */
 export function lessonSource(title, steps) {
   const parts = [`# ${title}`, ""];
-  for (const step of steps) {
-    parts.push(`## ${step.title}`);
+  for (const [k, step] of steps.entries()) {
+    parts.push(`## ${stepTitle(step, k)}`);
     if ("example" in step.collection) parts.push(`example: ${step.collection.example}`);
     for (const event of step.events) parts.push(headerLine(event));
     parts.push("", kWords, "");
@@ -58,23 +64,23 @@ export function lessonSource(title, steps) {
 /**
  * The step that the current view would be, or why it cannot be one.
  * @param {{ name: string, bytes: Uint8Array }} view  the start's
- * @param {ViewerEvent[]} events @param {string[]} examples @param {number} number
+ * @param {ViewerEvent[]} events @param {string[]} examples
  * @returns {DraftStep | string}
  */
-export function draftStep(view, events, examples, number) {
+export function draftStep(view, events, examples) {
   for (const event of events) {
     const why = unwritable(event);
     if (why !== null) return `This view cannot be a step: ${why}.`;
   }
   if (examples.includes(view.name)) {
-    return { title: `Step ${number}: ${view.name}`, collection: { example: view.name }, events };
+    return { collection: { example: view.name }, events };
   }
   const text = utf8Text(view.bytes);
   if (text === null) return "This view cannot be a step: its collection is not UTF-8 text.";
   if (text.split(/\r?\n/).some((line) => line.trim() === "```")) {
     return "This view cannot be a step: its collection holds a line of ```.";
   }
-  return { title: `Step ${number}`, collection: { text }, events };
+  return { collection: { text }, events };
 }
 
 /**
@@ -99,15 +105,46 @@ export function installLessonDraft({ events, log, examples, message, play, root 
   /** @type {DraftStep[]} */
   const steps = [];
 
-  function show() {
+  /** @param {string} words @param {string} label @param {() => void} act */
+  function button(words, label, act) {
+    const made = root.createElement("button");
+    made.type = "button";
+    made.textContent = words;
+    made.setAttribute("aria-label", label);
+    made.addEventListener("click", act);
+    return made;
+  }
+
+  // The draft's steps, each with Up (but the first) and Remove; the focus
+  // stays in the list as steps move.
+  /** @param {number} [focusAt] */
+  function show(focusAt) {
     list.replaceChildren(
-      ...steps.map((step) => {
+      ...steps.map((step, k) => {
         const item = root.createElement("li");
         const count = step.events.length;
-        item.textContent = `${step.title}, ${count === 0 ? "no" : count} key and drag run${count === 1 ? "" : "s"}`;
+        const title = stepTitle(step, k);
+        item.append(`${title}, ${count === 0 ? "no" : count} key and drag run${count === 1 ? "" : "s"} `);
+        if (k > 0) {
+          item.append(
+            button("Up", `Move ${title} up`, () => {
+              [steps[k - 1], steps[k]] = [steps[k], steps[k - 1]];
+              show(k - 1);
+            }),
+            " ",
+          );
+        }
+        item.append(
+          button("Remove", `Remove ${title}`, () => {
+            steps.splice(k, 1);
+            show(Math.min(k, steps.length - 1));
+          }),
+        );
         return item;
       }),
     );
+    if (focusAt !== undefined && focusAt >= 0) list.children[focusAt]?.querySelector("button")?.focus();
+    else if (focusAt !== undefined) add.focus();
     playDraft.disabled = steps.length === 0;
     save.disabled = steps.length === 0;
     note.textContent =
@@ -123,7 +160,7 @@ export function installLessonDraft({ events, log, examples, message, play, root 
     "click",
     () => {
       if (view === null) return;
-      const step = draftStep(view, log.loggedEvents(), examples, steps.length + 1);
+      const step = draftStep(view, log.loggedEvents(), examples);
       if (typeof step === "string") {
         message.showMessage(step);
         return;

@@ -16,8 +16,8 @@ describe('a draft', () => {
   test('reads back as the views it was made of', () => {
     /** @type {import('../../../src/web/page/viewer_events.js').ViewerEvent[]} */
     const events = [{ keys: 'rr>' }, { orbit: [40, -30] }, { pan: [-25, 10] }, { zoom: -15 }, { keys: 'o' }];
-    const first = draftStep({ name: 'rotation_xq.txt', bytes: encode('x') }, events, EXAMPLES, 1);
-    const second = draftStep({ name: '', bytes: encode('2 0 0 1\n1\n3 30 1 0 0 0 0 0') }, [], EXAMPLES, 2);
+    const first = draftStep({ name: 'rotation_xq.txt', bytes: encode('x') }, events, EXAMPLES);
+    const second = draftStep({ name: '', bytes: encode('2 0 0 1\n1\n3 30 1 0 0 0 0 0') }, [], EXAMPLES);
     assert.ok(typeof first !== 'string' && typeof second !== 'string');
     const lesson = readLesson(lessonSource('A lesson', [first, second]));
     assert.equal(lesson.title, 'A lesson');
@@ -39,7 +39,7 @@ describe('a draft', () => {
   ];
   for (const [name, view, events, message] of refused) {
     test(`refuses ${name}`, () => {
-      const step = draftStep(view, events, EXAMPLES, 1);
+      const step = draftStep(view, events, EXAMPLES);
       assert.equal(typeof step, 'string');
       assert.match(String(step), message);
     });
