@@ -5,6 +5,7 @@
 // double-buffered GLUT window, so the pictures are its pixels; at --scale N
 // the frames are drawn N times as large into a framebuffer object instead.
 #include <GL/freeglut.h>
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -186,6 +187,9 @@ int render(Renderer& renderer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // glibc would give each thread that allocates (Mesa's and the encoder's)
+  // an arena of 64 MB of address space: gigabytes at --scale 4.
+  mallopt(M_ARENA_MAX, 2);
   openClosedStandardStreams();
   RenderOptions options;
   std::string error;

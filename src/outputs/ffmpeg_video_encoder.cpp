@@ -18,6 +18,15 @@ extern "C" {
 
 namespace {
 
+// Every encoder thread holds frames of its own, and more than a few gain
+// nothing on frames this small; frames 9 and 16 times as large (--scale 3
+// and 4) get half as many, to stay in 2 GB of address space. A count fixed
+// by the size also keeps the bytes the same on every machine.
+int encoderThreads(int width, int height) {
+  constexpr long kLargeFrame = 4L * 800 * 600;
+  return static_cast<long>(width) * height > kLargeFrame ? 2 : 4;
+}
+
 struct ContainerCodec {
   const char* muxer;
   const char* encoder;
@@ -54,6 +63,9 @@ void tune(VideoContainer container, AVCodecContext* context) {
     case VideoContainer::kMp4:
       av_opt_set(context->priv_data, "preset", "medium", 0);
       av_opt_set(context->priv_data, "crf", "18", 0);
+      // Each frame looked ahead is held whole, with its lower resolution
+      // copies: 40 of them were most of a video run's memory.
+      av_opt_set(context->priv_data, "rc-lookahead", "10", 0);
       break;
     case VideoContainer::kWebm:
       context->bit_rate = 0;
@@ -147,7 +159,7 @@ void configure(AVCodecContext* context, VideoContainer container, int fps, int w
     context->color_range = AVCOL_RANGE_MPEG;
     context->colorspace = AVCOL_SPC_SMPTE170M;
   }
-  context->thread_count = 0;
+  context->thread_count = encoderThreads(width, height);
   if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   tune(container, context);
 }

@@ -161,6 +161,30 @@ TEST_F(RenderScale, AScaledMp4HasTheScaledSize) {
       << probe.err;
 }
 
+// A long MP4 at --scale 4 in 2 GB of address space: the threads of Mesa and
+// the encoder, each with its own allocator arena and frames, once took 4-6 GB
+// of it on 15 cores.
+TEST_F(RenderScale, AScale4Mp4FitsIn2GbOfAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's shadow memory takes terabytes of address space";
+#endif
+  RunSettings settings;
+  settings.addressSpaceLimit = 2L << 30;
+  const RenderRun r =
+      runRenderer({"c.txt", "--keys", std::string(30, '>'), "--scale", "4", "--video", "v.mp4"},
+                  dir.path(), settings);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const ProgramRun probe =
+      runToEnd("ffprobe",
+               {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                "stream=width,height,nb_read_frames", "-of", "default=noprint_wrappers=1", "v.mp4"},
+               dir.path(), 0, 60.0);
+  EXPECT_EQ(probe.out, "width=3200\nheight=2400\nnb_read_frames=31\n") << probe.err;
+}
+
 // Vector drawings are the same at every scale, apart from the time that
 // gl2ps writes into them.
 TEST_F(RenderScale, LeavesVectorDrawingsAsTheyAre) {

@@ -73,6 +73,11 @@ RenderRun runRenderer(const std::vector<std::string>& args, const std::string& w
       const rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (settings.addressSpaceLimit > 0) {
+      const rlim_t bytes = static_cast<rlim_t>(settings.addressSpaceLimit);
+      const rlimit limit{bytes, bytes};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     for (const int ignored : settings.ignoredSignals) signal(ignored, SIG_IGN);
     // SIGQUIT, SIGXCPU and the like would leave a core file in the
     // directory under test.

@@ -19,6 +19,8 @@ struct RunSettings {
   // > 0 caps the size of any file the run writes (RLIMIT_FSIZE, with SIGXFSZ
   // ignored so that a write simply fails).
   long fileSizeLimit = 0;
+  // > 0 caps the run's address space in bytes (RLIMIT_AS, as `ulimit -v`).
+  long addressSpaceLimit = 0;
   // Standard output goes here instead of being captured (out stays empty).
   std::string stdoutPath;
   // `signal` is sent once `signalWhen`, asked every millisecond while the
