@@ -138,8 +138,11 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options,
   attribute("xmlns:inkscape", kInkscapeNamespace);
   // Cropped, the page is the ink's box, in the window's own coordinates.
   const InkBox page = options.crop ? inkBox(plan, labels) : InkBox{0, 0, plan.width, plan.height};
-  attribute("width", std::to_string(page.width()));
-  attribute("height", std::to_string(page.height()));
+  // Cropped for a page, in points: the PDF's size, a unit of the window a
+  // point as gl2ps sets it.
+  const char* unit = options.crop ? "pt" : "";
+  attribute("width", std::to_string(page.width()) + unit);
+  attribute("height", std::to_string(page.height()) + unit);
   attribute("viewBox", std::to_string(page.left) + " " + std::to_string(page.top) + " " +
                            std::to_string(page.width()) + " " + std::to_string(page.height()));
   newline();

@@ -710,8 +710,10 @@ TEST_F(RenderPictures, CropCutsEveryPageToItsInk) {
   const std::size_t view = svg.find("viewBox=\"");
   ASSERT_NE(view, std::string::npos);
   ASSERT_EQ(std::sscanf(svg.c_str() + view, "viewBox=\"%d %d %d %d\"", &l, &t, &w, &h), 4);
-  EXPECT_NE(svg.find("width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\""),
-            std::string::npos);
+  // In points, as the PDF's page is.
+  EXPECT_NE(
+      svg.find("width=\"" + std::to_string(w) + "pt\" height=\"" + std::to_string(h) + "pt\""),
+      std::string::npos);
   const ProgramRun info = tool({"pdfinfo", "a.pdf"}, dir.path());
   EXPECT_NE(
       info.out.find("Page size:       " + std::to_string(w) + " x " + std::to_string(h) + " pts\n"),
@@ -721,7 +723,11 @@ TEST_F(RenderPictures, CropCutsEveryPageToItsInk) {
                 .find("\n%%BoundingBox: " + std::to_string(l) + " " + std::to_string(600 - t - h) +
                       " " + std::to_string(l + w) + " " + std::to_string(600 - t) + "\n"),
             std::string::npos);
-  for (const RgbImage& drawn : {svgPicture("a.svg"), pdfPicture("a.pdf")}) {
+  // rsvg-convert at 72 dots an inch: a point a pixel, as pdftoppm -r 72.
+  const ProgramRun drawnSvg = tool(
+      {"rsvg-convert", "--dpi-x", "72", "--dpi-y", "72", "-o", "a72.png", "a.svg"}, dir.path());
+  EXPECT_TRUE(succeeded(drawnSvg)) << drawnSvg.err;
+  for (const RgbImage& drawn : {png("a72.png"), pdfPicture("a.pdf")}) {
     ASSERT_EQ(drawn.width, w);
     ASSERT_EQ(drawn.height, h);
     const Bounds b = inkBounds(drawn);
