@@ -12,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, describe, test } from 'node:test';
 import { Downloads } from './lib/downloads.js';
+import { collectionText, setCollectionText } from './lib/editor.js';
 import { ViewerPage } from './lib/page.js';
 import { WEB_DIR, REPO } from './lib/paths.js';
 import { render } from './lib/renderer.js';
@@ -117,6 +118,29 @@ describe('a task', () => {
       assert.equal(await page.page.$eval('#lesson-hint', (e) => /** @type {HTMLElement} */ (e).hidden), true);
       await page.page.click('#lesson-hint-toggle');
       assert.equal(await page.page.$eval('#lesson-hint', (e) => /** @type {HTMLElement} */ (e).hidden), false);
+    });
+  });
+});
+
+describe('a task that asks for an edit', () => {
+  test('turns done once the edited collection is applied', async () => {
+    await served.withPage('?lesson=rotations', async (page) => {
+      await textBecomes(page, '#lesson-step', 'step 1 of 6');
+      await page.page.click('#lesson-next');
+      await textBecomes(page, '#lesson-task-state', 'Not done yet.');
+      await page.page.waitForFunction(
+        () => /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value.includes('3 30 '),
+      );
+      const text = await collectionText(page);
+      // A wrong edit first: the plane's multiplier, not the angle.
+      await setCollectionText(page, text.replace('3 30 0 1', '3 30 0 2'));
+      await page.page.click('#apply');
+      await page.page.waitForFunction(() => (document.getElementById('console')?.textContent ?? '').includes('30 0 2 0 0 0 0'));
+      await new Promise((done) => setTimeout(done, 200));
+      assert.equal(await page.text('#lesson-task-state'), 'Not done yet.');
+      await setCollectionText(page, text.replace('3 30 ', '3 90 '));
+      await page.page.click('#apply');
+      await textBecomes(page, '#lesson-task-state', 'Done.');
     });
   });
 });
