@@ -5,25 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "affine/apply_collection.h"
 #include "app/accessible_frame.h"
 #include "scene/scene_builder.h"
+#include "start_frame_scene.h"
 
 namespace {
 
-FrameScene startFrame() {
-  SceneInputs in;
-  in.meridianIndex = 1;
-  in.projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
-  in.composite = composeCollection(AffineCollection(), 0.0f);
-  in.eye.set(-1.6f, 5.0f, 2.0f);
-  FrameScene frame;
-  buildFrameScene(in, frame);
-  return frame;
-}
-
 TEST(AxisLabels, NameEachConeAtItsTipAndTheBallAtItsCentre) {
-  const FrameScene frame = startFrame();
+  const FrameScene frame = startFrameScene();
   const std::vector<AxisLabel> labels = axisLabels(frame);
   ASSERT_EQ(labels.size(), 4u);
   std::vector<const SceneSolid*> solids;
@@ -50,7 +39,7 @@ TEST(AxisLabels, NameEachConeAtItsTipAndTheBallAtItsCentre) {
 }
 
 TEST(AxisLabels, ArePlacedBesideTheirPointsAndNotBehindTheEye) {
-  const FrameScene frame = startFrame();
+  const FrameScene frame = startFrameScene();
   const ViewProjection view = viewProjectionOf(frame.camera, viewerLens(), 800, 600);
   std::vector<AxisLabel> labels = axisLabels(frame);
   const WindowPoint x = toWindow(view, toClip(view, labels[0].at));

@@ -9,21 +9,10 @@
 #include <cmath>
 #include <limits>
 
-#include "affine/apply_collection.h"
 #include "scene/scene_builder.h"
+#include "start_frame_scene.h"
 
 namespace {
-
-FrameScene startFrame() {
-  SceneInputs in;
-  in.meridianIndex = 1;
-  in.projectionVector.set(2.0f, 0.0f, 0.0f, 1.0f);
-  in.composite = composeCollection(AffineCollection(), 0.0f);
-  in.eye.set(-1.6f, 5.0f, 2.0f);
-  FrameScene frame;
-  buildFrameScene(in, frame);
-  return frame;
-}
 
 double largestCoordinate(const DrawnScene& scene) {
   double largest = 0.0;
@@ -43,7 +32,7 @@ double largestCoordinate(const DrawnScene& scene) {
 }
 
 TEST(MeshRefusal, TakesTheRadiiBetweenItsBoundsExactly) {
-  const FrameScene frame = startFrame();
+  const FrameScene frame = startFrameScene();
   const DrawnScene scene = drawnScene(frame);
   EXPECT_EQ(meshRefusal(frame, scene, defaultTubeRadius(scene)), "");
   const float widest = static_cast<float>(0.25 * cageSide(scene));
@@ -63,7 +52,7 @@ TEST(MeshRefusal, TakesTheRadiiBetweenItsBoundsExactly) {
 // The frame leaves out what it cannot place; the cage may also be all one
 // point, or not drawn at all.
 TEST(MeshRefusal, RefusesACageLeftOutOrOfNoExtent) {
-  FrameScene frame = startFrame();
+  FrameScene frame = startFrameScene();
   for (LineBlock& block : frame.blocks) {
     if (block.layer != SceneLayer::kMeridian) continue;
     block.vertexCount -= 3;
@@ -73,7 +62,7 @@ TEST(MeshRefusal, RefusesACageLeftOutOrOfNoExtent) {
             "3 of the cage's 1800 points are beyond a float's range (the collection carries "
             "them past 3.4e38)");
 
-  frame = startFrame();
+  frame = startFrameScene();
   for (const LineBlock& block : frame.blocks) {
     if (block.layer != SceneLayer::kMeridian) continue;
     for (int k = 0; k < block.vertexCount; ++k) frame.vertices[block.firstVertex + k] = {};
@@ -81,7 +70,7 @@ TEST(MeshRefusal, RefusesACageLeftOutOrOfNoExtent) {
   EXPECT_EQ(meshRefusal(frame, drawnScene(frame), 0.01f),
             "the cage is collapsed to a point, so there is no figure to make");
 
-  frame = startFrame();
+  frame = startFrameScene();
   frame.angleStep = 0;
   for (LineBlock& block : frame.blocks) {
     if (block.layer == SceneLayer::kMeridian) block.vertexCount = 0;
