@@ -21,8 +21,7 @@ pause_ms=${2:-50}
 
 scripts/install-deps.sh
 lock_build_tree web-responsiveness build-bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUADRIVUE_TESTS=OFF \
-  -DQUADRIVUE_BENCH=ON -DQUADRIVUE_SANITIZE=OFF >/dev/null
+cmake --preset bench >/dev/null
 cmake --build build-bench -j "$(nproc)" --target quadrivue_key_latency >/dev/null
 scripts/web.sh --build >/dev/null
 install_npm_packages .
