@@ -6,22 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/viewer_globals.h"
+#include "render_events.h"
 
 namespace {
-
-RenderEvent keys(const std::string& text) {
-  RenderEvent event;
-  event.keys = text;
-  return event;
-}
-
-RenderEvent drag(RenderEventKind kind, int dx, int dy) {
-  RenderEvent event;
-  event.kind = kind;
-  event.dx = dx;
-  event.dy = dy;
-  return event;
-}
 
 TEST(RenderProvenance, SaysTheEventsAsTheirOptions) {
   EXPECT_EQ(eventsText({}), "none");

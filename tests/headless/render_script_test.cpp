@@ -11,6 +11,7 @@
 #include "app/console.h"
 #include "app/viewer_globals.h"
 #include "gl_recorder.h"
+#include "render_events.h"
 
 namespace {
 
@@ -55,20 +56,6 @@ class RenderScript : public testing::Test {
 
   std::FILE* console_ = nullptr;
 };
-
-RenderEvent keys(const char* text) {
-  RenderEvent e;
-  e.keys = text;
-  return e;
-}
-
-RenderEvent drag(RenderEventKind kind, int dx, int dy) {
-  RenderEvent e;
-  e.kind = kind;
-  e.dx = dx;
-  e.dy = dy;
-  return e;
-}
 
 void expectSamePoint(const Point3& actual, const Point3& expected) {
   EXPECT_EQ(actual.x, expected.x);
