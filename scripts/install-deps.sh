@@ -11,8 +11,8 @@ packages=(
   libcli11-dev
   # The renderer's vector pictures, meshes and videos: gl2ps for the PDF and
   # EPS, libxml2 to write the SVG, qpdf to deflate the PDF, Assimp for the
-  # meshes.
-  libgl2ps-dev libxml2-dev libqpdf-dev libassimp-dev
+  # meshes, lib3mf for the 3MF.
+  libgl2ps-dev libxml2-dev libqpdf-dev libassimp-dev lib3mf-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # The cage's sound (--sound): libsndfile writes the WAV; the tactile
   # drawing's Braille (--tactile): liblouis translates its labels.

@@ -158,7 +158,7 @@ void setMesh(RenderOptions& options, const std::string& text) {
   checkFileName("--mesh", options.mesh.has_value(), text);
   const std::optional<MeshFormat> format = meshFormatOf(text);
   if (!format) {
-    throw BadArgument{"--mesh expects a file name ending in .stl, .obj or .glb, not " +
+    throw BadArgument{"--mesh expects a file name ending in .stl, .obj, .glb or .3mf, not " +
                       quotedWord(text)};
   }
   options.mesh = MeshOutput{*format, text};
@@ -341,7 +341,8 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   CLI::Option* mesh = addValue(app, "--mesh", "FILE",
                                "the last frame in 3-D, every line a tube: .stl\n"
                                "(binary), .obj (with its colours in FILE's .mtl)\n"
-                               "or .glb (glTF 2.0, a material per colour)",
+                               ".glb (glTF 2.0, a material per colour) or .3mf\n"
+                               "(millimetres, its colours as base materials)",
                                [&options](const std::string& text) { setMesh(options, text); });
   addValue(app, "--tube", "R",
            "the mesh's tube radius in scene units (default a\n"
@@ -352,7 +353,8 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   addValue(app, "--print-size", "MM",
            "the mesh's largest side in millimetres (100 for a\n"
            "print 10 cm across), above 0 and at most 10000: STL\n"
-           "and OBJ in millimetres, glTF in metres",
+           "and OBJ in millimetres, glTF in metres; a 3MF is\n"
+           "100 mm across without it",
            [&gathered](const std::string& text) { setPrintSize(gathered, text); })
       ->needs(mesh);
   app.add_flag("--base", options.base,

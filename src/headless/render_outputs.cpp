@@ -13,6 +13,7 @@
 #include "outputs/mesh_scene.h"
 #include "outputs/png_file.h"
 #include "outputs/tactile_drawing.h"
+#include "outputs/three_mf_file.h"
 #include "outputs/vector_picture.h"
 #include "outputs/wav_file.h"
 
@@ -119,8 +120,9 @@ bool RenderOutputs::planMesh(std::string& error) {
   const FrameScene& frame = currentFrameScene();
   const DrawnScene scene = drawnScene(frame);
   // Millimetres to a scene unit for a print size; 1 in scene units.
+  const std::optional<double> printSize = meshPrintSize();
   const double side = drawnSide(scene);
-  const double perUnit = options_.printSize && side > 0.0 ? *options_.printSize / side : 1.0;
+  const double perUnit = printSize && side > 0.0 ? *printSize / side : 1.0;
   const float radius = options_.tubeRadius ? static_cast<float>(*options_.tubeRadius / perUnit)
                                            : defaultTubeRadius(scene);
   std::string refusal = meshRefusal(frame, scene, radius);
@@ -129,14 +131,25 @@ bool RenderOutputs::planMesh(std::string& error) {
     if (options_.base) addBase(*meshScene_, radius);
     refusal = builtMeshRefusal(*meshScene_);
   }
-  if (refusal.empty() && options_.printSize) {
+  if (refusal.empty() && printSize) {
     // glTF's unit is the metre.
     scaleMesh(*meshScene_, options_.mesh->format == MeshFormat::kGlb ? perUnit / 1000.0 : perUnit);
     refusal = builtMeshRefusal(*meshScene_);
   }
+  if (refusal.empty() && options_.mesh->format == MeshFormat::k3mf) {
+    refusal = roundedMeshRefusal(*meshScene_, kThreeMfDecimals);
+  }
   if (refusal.empty()) return true;
   error = "cannot make the mesh " + quotedName(options_.mesh->path) + ": " + refusal;
   return false;
+}
+
+// A 3MF declares millimetres, so it always has a print size.
+std::optional<double> RenderOutputs::meshPrintSize() const {
+  if (options_.mesh && options_.mesh->format == MeshFormat::k3mf && !options_.printSize) {
+    return kThreeMfPrintSize;
+  }
+  return options_.printSize;
 }
 
 bool RenderOutputs::finishMesh(std::string& error) {
@@ -144,6 +157,13 @@ bool RenderOutputs::finishMesh(std::string& error) {
   const MeshScene& mesh = *meshScene_;
   const bool obj = options_.mesh->format == MeshFormat::kObj;
   std::string reason;
+  if (options_.mesh->format == MeshFormat::k3mf) {
+    if (!writeThreeMfFile(mesh, mesh_.stream(), reason, provenanceNow(true))) {
+      error = mesh_.failure(reason);
+      return false;
+    }
+    return mesh_.commit(error);
+  }
   if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),
                      obj ? materials_.stream() : nullptr, reason,
                      options_.provenance ? provenanceJson(renderProvenance(options_, true)) : "")) {

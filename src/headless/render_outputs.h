@@ -47,6 +47,7 @@ class RenderOutputs {
   // The mesh of the view as it is now, built and checked; false with the
   // reason it would not be sound.
   bool planMesh(std::string& error);
+  std::optional<double> meshPrintSize() const;
   // What made the files, as their text says it; empty without --provenance.
   std::string provenanceNow(bool withStep) const;
   // What the pictures are asked for besides the frame, the step the frame's.

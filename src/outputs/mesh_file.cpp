@@ -223,6 +223,10 @@ bool writeGlbWithExtras(const MeshScene& mesh, std::FILE* stream, const std::str
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
                    std::FILE* stream, std::FILE* materials, std::string& error,
                    const std::string& extras) {
+  if (format == MeshFormat::k3mf) {
+    error = "a 3MF is written by lib3mf, not Assimp";
+    return false;
+  }
   if (format == MeshFormat::kGlb && !extras.empty()) {
     return writeGlbWithExtras(mesh, stream, extras, error);
   }

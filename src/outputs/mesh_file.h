@@ -1,7 +1,8 @@
 // A mesh scene as a file, written through Assimp, by the name's extension in
 // any case: .stl binary STL (no colours), .obj Wavefront OBJ with its colours
 // in a material library beside it (the same name, .mtl), .glb glTF 2.0
-// binary with a material for each colour. Lengths are scene units.
+// binary with a material for each colour. Lengths are scene units. A .3mf
+// is not written here but by three_mf_file.h.
 //
 // Assimp is handed the streams of the output files that the renderer made
 // before drawing (temporary files beside their targets), so the mesh obeys

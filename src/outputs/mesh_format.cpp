@@ -23,6 +23,7 @@ std::optional<MeshFormat> meshFormatOf(const std::string& path) {
   if (extension == "stl") return MeshFormat::kStl;
   if (extension == "obj") return MeshFormat::kObj;
   if (extension == "glb") return MeshFormat::kGlb;
+  if (extension == "3mf") return MeshFormat::k3mf;
   return {};
 }
 

@@ -1,11 +1,11 @@
 // The mesh file's format, chosen by its name's extension in any case: .stl,
-// .obj (with its material library beside it) or .glb.
+// .obj (with its material library beside it), .glb or .3mf.
 #pragma once
 
 #include <optional>
 #include <string>
 
-enum class MeshFormat { kStl, kObj, kGlb };
+enum class MeshFormat { kStl, kObj, kGlb, k3mf };
 
 std::optional<MeshFormat> meshFormatOf(const std::string& path);
 

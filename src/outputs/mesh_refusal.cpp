@@ -57,14 +57,28 @@ bool finite(const Point3& p) {
 
 // In double, from the floats: exactly zero only when the float corners
 // lie on one line.
-bool hasArea(const Point3& a, const Point3& b, const Point3& c) {
-  const double ux = static_cast<double>(b.x) - a.x;
-  const double uy = static_cast<double>(b.y) - a.y;
-  const double uz = static_cast<double>(b.z) - a.z;
-  const double vx = static_cast<double>(c.x) - a.x;
-  const double vy = static_cast<double>(c.y) - a.y;
-  const double vz = static_cast<double>(c.z) - a.z;
+struct Corner {
+  double x, y, z;
+};
+
+bool hasArea(const Corner& a, const Corner& b, const Corner& c) {
+  const double ux = b.x - a.x;
+  const double uy = b.y - a.y;
+  const double uz = b.z - a.z;
+  const double vx = c.x - a.x;
+  const double vy = c.y - a.y;
+  const double vz = c.z - a.z;
   return uy * vz - uz * vy != 0.0 || uz * vx - ux * vz != 0.0 || ux * vy - uy * vx != 0.0;
+}
+
+bool hasArea(const Point3& a, const Point3& b, const Point3& c) {
+  return hasArea(Corner{a.x, a.y, a.z}, Corner{b.x, b.y, b.z}, Corner{c.x, c.y, c.z});
+}
+
+// Whole units of the last decimal, cut toward zero as lib3mf writes them.
+Corner rounded(const Point3& p, double unitsPerOne) {
+  return {std::trunc(p.x * unitsPerOne), std::trunc(p.y * unitsPerOne),
+          std::trunc(p.z * unitsPerOne)};
 }
 
 }  // namespace
@@ -123,4 +137,21 @@ std::string builtMeshRefusal(const MeshScene& mesh) {
            " facets would have no area in the file's floats";
   }
   return {};
+}
+
+std::string roundedMeshRefusal(const MeshScene& mesh, int decimals) {
+  const double unitsPerOne = std::pow(10.0, decimals);
+  std::size_t flat = 0;
+  for (const MeshPart& part : mesh.parts) {
+    for (const auto& t : part.triangles) {
+      if (!hasArea(rounded(part.vertices[t[0]], unitsPerOne),
+                   rounded(part.vertices[t[1]], unitsPerOne),
+                   rounded(part.vertices[t[2]], unitsPerOne))) {
+        ++flat;
+      }
+    }
+  }
+  if (flat == 0) return {};
+  return std::to_string(flat) + " of the mesh's " + std::to_string(mesh.triangleCount()) +
+         " facets would have no area in the file's " + std::to_string(decimals) + " decimals";
 }

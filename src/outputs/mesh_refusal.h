@@ -20,3 +20,8 @@ std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float 
 // After it is built: a corner that is not finite or a facet of no area in
 // the floats the file holds. Empty when there is none.
 std::string builtMeshRefusal(const MeshScene& mesh);
+
+// For a file that writes every coordinate with `decimals` decimals (a 3MF
+// six): a facet whose corners that rounding puts on one line. Empty when
+// there is none.
+std::string roundedMeshRefusal(const MeshScene& mesh, int decimals);

@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--fps expects a whole number from 1 to 120, not ''"},
         BadCase{{"--fps", "5"}, "--fps requires --video"},
         BadCase{{"--mesh", "m.ply"},
-                "--mesh expects a file name ending in .stl, .obj or .glb, not 'm.ply'"},
+                "--mesh expects a file name ending in .stl, .obj, .glb or .3mf, not 'm.ply'"},
         BadCase{{"--mesh", "a.stl", "--mesh", "b.stl"}, "--mesh given more than once"},
         BadCase{{"--sound", "c.mp3"}, "--sound expects a file name ending in .wav, not 'c.mp3'"},
         BadCase{{"--sound", "a.wav", "--sound", "b.wav"}, "--sound given more than once"},

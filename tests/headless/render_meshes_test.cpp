@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <Model/COM/NMR_DLLInterfaces.h>
 
 #include "directory_entries.h"
 #include "obj_summary.h"
@@ -344,6 +347,224 @@ TEST_F(RenderMeshes, ABaseIsAPlateUnderTheModelsLowestPoint) {
   const EdgeCount edges = countEdges(based);
   EXPECT_EQ(edges.notTwo, 0u);
   EXPECT_EQ(edges.sameWay, 0u);
+}
+
+// What lib3mf's own reader finds in a 3MF: its unit, its metadata, its one
+// object's vertices and triangles, and each triangle's base material (its
+// name and display colour).
+struct ThreeMf {
+  DWORD unit = 0;
+  std::map<std::string, std::string> metadata;
+  long objects = 0;
+  long vertices = 0;
+  std::vector<Triangle> triangles;
+  std::vector<std::string> materials;
+  std::map<std::string, std::string> colours;  // name: #RRGGBBAA
+};
+
+class Held {
+ public:
+  Held() = default;
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
+    if (p != nullptr) NMR::lib3mf_release(p);
+  }
+  NMR::PLib3MFBase** out() { return &p; }
+  NMR::PLib3MFBase* p = nullptr;
+};
+
+std::string utf8Of(const std::function<int(char*, ULONG, ULONG*)>& get) {
+  ULONG needed = 0;
+  if (get(nullptr, 0, &needed) != 0) return "?";
+  std::string text(needed + 1, '\0');
+  if (get(text.data(), needed + 1, &needed) != 0) return "?";
+  text.resize(needed);
+  return text;
+}
+
+void readMaterials(NMR::PLib3MFBase* model, ThreeMf& read) {
+  Held groups;
+  ASSERT_EQ(NMR::lib3mf_model_getbasematerials(model, groups.out()), 0);
+  BOOL more = 0;
+  while (NMR::lib3mf_resourceiterator_movenext(groups.p, &more) == 0 && more) {
+    Held group;
+    ASSERT_EQ(NMR::lib3mf_resourceiterator_getcurrent(groups.p, group.out()), 0);
+    DWORD count = 0;
+    ASSERT_EQ(NMR::lib3mf_basematerial_getcount(group.p, &count), 0);
+    for (DWORD i = 0; i < count; ++i) {
+      const std::string name = utf8Of([&](char* b, ULONG n, ULONG* needed) {
+        return NMR::lib3mf_basematerial_getnameutf8(group.p, i, b, n, needed);
+      });
+      BYTE rgba[4] = {};
+      ASSERT_EQ(NMR::lib3mf_basematerial_getdisplaycolor(group.p, i, &rgba[0], &rgba[1], &rgba[2],
+                                                         &rgba[3]),
+                0);
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", rgba[0], rgba[1], rgba[2], rgba[3]);
+      read.colours[name] = hex;
+      read.materials.push_back(name);
+    }
+  }
+}
+
+void readObject(NMR::PLib3MFBase* object, ThreeMf& read) {
+  DWORD vertexCount = 0;
+  DWORD triangleCount = 0;
+  ASSERT_EQ(NMR::lib3mf_meshobject_getvertexcount(object, &vertexCount), 0);
+  ASSERT_EQ(NMR::lib3mf_meshobject_gettrianglecount(object, &triangleCount), 0);
+  read.vertices += vertexCount;
+  std::vector<NMR::MODELMESHVERTEX> vertices(vertexCount);
+  std::vector<NMR::MODELMESHTRIANGLE> triangles(triangleCount);
+  ASSERT_EQ(NMR::lib3mf_meshobject_getvertices(object, vertices.data(), vertexCount, nullptr), 0);
+  ASSERT_EQ(
+      NMR::lib3mf_meshobject_gettriangleindices(object, triangles.data(), triangleCount, nullptr),
+      0);
+  for (const NMR::MODELMESHTRIANGLE& t : triangles) {
+    Triangle corners;
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < 3; ++k) corners[c][k] = vertices[t.m_nIndices[c]].m_fPosition[k];
+    }
+    read.triangles.push_back(corners);
+  }
+  Held properties;
+  ASSERT_EQ(NMR::lib3mf_meshobject_createpropertyhandler(object, properties.out()), 0);
+  std::vector<DWORD> groups(triangleCount);
+  std::vector<DWORD> indices(triangleCount);
+  ASSERT_EQ(
+      NMR::lib3mf_propertyhandler_getbasematerialarray(properties.p, groups.data(), indices.data()),
+      0);
+  for (DWORD i = 0; i < triangleCount; ++i) {
+    ASSERT_NE(groups[i], 0u) << "triangle " << i << " has no material";
+    ASSERT_LT(indices[i], read.materials.size());
+  }
+}
+
+ThreeMf readThreeMf(const std::string& path) {
+  ThreeMf read;
+  Held model;
+  Held reader;
+  EXPECT_EQ(NMR::lib3mf_createmodel(model.out()), 0);
+  EXPECT_EQ(NMR::lib3mf_model_queryreader(model.p, "3mf", reader.out()), 0);
+  EXPECT_EQ(NMR::lib3mf_reader_setstrictmodeactive(reader.p, 1), 0);
+  if (NMR::lib3mf_reader_readfromfileutf8(reader.p, path.c_str()) != 0) {
+    ADD_FAILURE() << "lib3mf cannot read " << path;
+    return read;
+  }
+  NMR::lib3mf_model_getunit(model.p, &read.unit);
+  DWORD entries = 0;
+  NMR::lib3mf_model_getmetadatacount(model.p, &entries);
+  for (DWORD i = 0; i < entries; ++i) {
+    const std::string key = utf8Of([&](char* b, ULONG n, ULONG* needed) {
+      return NMR::lib3mf_model_getmetadatakeyutf8(model.p, i, b, n, needed);
+    });
+    read.metadata[key] = utf8Of([&](char* b, ULONG n, ULONG* needed) {
+      return NMR::lib3mf_model_getmetadatavalueutf8(model.p, i, b, n, needed);
+    });
+  }
+  readMaterials(model.p, read);
+  Held objects;
+  EXPECT_EQ(NMR::lib3mf_model_getmeshobjects(model.p, objects.out()), 0);
+  BOOL more = 0;
+  while (NMR::lib3mf_resourceiterator_movenext(objects.p, &more) == 0 && more) {
+    Held object;
+    EXPECT_EQ(NMR::lib3mf_resourceiterator_getcurrent(objects.p, object.out()), 0);
+    ++read.objects;
+    readObject(object.p, read);
+  }
+  return read;
+}
+
+// The 3MF, read back by lib3mf: the STL's triangles (its corners to the
+// file's six decimals) on the OBJ's positions, one object in millimetres,
+// 100 mm across without a print size (the STL's side at --print-size 100),
+// closed, every triangle with a base
+// material, named and coloured as the OBJ's materials are; the same bytes on
+// every run; what made it in its Description.
+TEST_F(RenderMeshes, A3mfIsTheStlsMeshInMillimetresWithItsColours) {
+  const std::vector<std::string> view{"--keys", "x>"};
+  const auto with = [&view](std::vector<std::string> args) {
+    args.insert(args.begin(), view.begin(), view.end());
+    return args;
+  };
+  render(with({"--mesh", "v.stl", "--print-size", "100"}));
+  render(with({"--mesh", "v.obj", "--print-size", "100"}));
+  render(with({"--mesh", "v.3mf"}));
+  render(with({"--mesh", "again.3mf"}));
+  EXPECT_EQ(readFile(at("v.3mf")), readFile(at("again.3mf")));
+  std::vector<Triangle> stl;
+  ASSERT_TRUE(readStl(readFile(at("v.stl")), stl));
+  const ObjSummary obj = summariseObj(readFile(at("v.obj")));
+
+  const ThreeMf read = readThreeMf(at("v.3mf"));
+  EXPECT_EQ(read.unit, static_cast<DWORD>(NMR::MODELUNIT_MILLIMETER));
+  EXPECT_EQ(read.objects, 1);
+  const auto positions = [](const std::vector<Triangle>& triangles) {
+    std::set<Corner> corners;
+    for (const Triangle& t : triangles) corners.insert(t.begin(), t.end());
+    return static_cast<long>(corners.size());
+  };
+  EXPECT_EQ(positions(read.triangles), obj.positions);
+  EXPECT_GE(read.vertices, obj.positions);
+  ASSERT_EQ(read.triangles.size(), stl.size());
+  // Cut to six decimals, then read back into the nearest float.
+  std::size_t apart = 0;
+  for (std::size_t t = 0; t < stl.size(); ++t) {
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < 3; ++k) {
+        const float at = stl[t][c][k];
+        apart += std::fabs(read.triangles[t][c][k] - at) > 1e-6f + std::fabs(at) * 0x1p-24f;
+      }
+    }
+  }
+  EXPECT_EQ(apart, 0u);
+  EXPECT_NEAR(stlSide(read.triangles), stlSide(stl), 1e-5);
+  const EdgeCount edges = countEdges(read.triangles);
+  EXPECT_EQ(edges.notTwo, 0u) << "of " << edges.edges << " edges";
+  EXPECT_EQ(edges.sameWay, 0u) << "of " << edges.edges << " edges";
+  EXPECT_EQ(std::set<std::string>(read.materials.begin(), read.materials.end()), obj.materials);
+  for (const auto& [name, colour] : read.colours) {
+    std::string rgb = name.substr(7);
+    for (char& ch : rgb) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(colour, "#" + rgb + "FF") << name;
+  }
+  EXPECT_TRUE(read.metadata.empty());
+
+  render(with({"--mesh", "named.3mf", "--print-size", "50", "--provenance"}));
+  const ThreeMf named = readThreeMf(at("named.3mf"));
+  EXPECT_NEAR(stlSide(named.triangles), stlSide(stl) / 2.0, 1e-5);
+  EXPECT_EQ(named.metadata, (std::map<std::string, std::string>{
+                                {"Description", "collection c.txt; events --keys 'x>'; step 1"}}));
+}
+
+// A 3MF is refused as the other meshes are, and also where its six decimals
+// would flatten the facets that floats keep apart.
+TEST_F(RenderMeshes, A3mfThatCannotBeSoundIsRefused) {
+  const struct {
+    const char* collection;
+    std::vector<std::string> args;
+    const char* refusal;
+  } cases[] = {
+      {"0.5 0.3 0.2 1.5\n1\n1 0 1 1 1 1\n",
+       {},
+       "the cage is collapsed to a point, so there is no figure to make"},
+      {nullptr,
+       {"--print-size", "0.0001"},
+       "* of the mesh's * facets would have no area in the file's 6 decimals"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    ASSERT_TRUE(dir.write("c.txt", c.collection ? c.collection : exampleCollection()));
+    std::vector<std::string> args{"c.txt", "--mesh", "v.3mf"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RenderRun r = runRenderer(args, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    const std::vector<std::string> lines = linesOf(r.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_PRED2(matches, lines.back(),
+                 std::string("quadrivue-render: cannot make the mesh v.3mf: ") + c.refusal);
+    EXPECT_EQ(directoryEntries(dir.path()), std::vector<std::string>{"c.txt"});
+  }
 }
 
 // The OBJ and its library: every face's corners name positions and normals

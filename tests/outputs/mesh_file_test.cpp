@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MeshFormats,
                          testing::Values(FormatCase{"a.stl", MeshFormat::kStl},
                                          FormatCase{"dir/A.OBJ", MeshFormat::kObj},
                                          FormatCase{"x.y.glb", MeshFormat::kGlb},
+                                         FormatCase{"a.3MF", MeshFormat::k3mf},
                                          FormatCase{"a.gltf", std::nullopt},
                                          FormatCase{"stl", std::nullopt},
                                          FormatCase{"dir.stl/file", std::nullopt}));

@@ -106,4 +106,25 @@ TEST(MeshRefusal, RefusesABuiltMeshOfNothingOfNonFiniteOrOfFlatFacets) {
             "1 of the mesh's 1 facets would have no area in the file's floats");
 }
 
+// Six decimals cut toward zero, as lib3mf writes them: a facet a float keeps
+// apart whose corners that cutting puts on one line, and one it keeps.
+TEST(RoundedMeshRefusal, FindsFacetsTheFilesDecimalsFlatten) {
+  Point3 o;
+  o.set(0.0f, 0.0f, 0.0f);
+  Point3 x;
+  x.set(1.9e-6f, 0.0f, 0.0f);
+  Point3 y;
+  y.set(0.0f, 1.9e-6f, 0.0f);
+  EXPECT_EQ(builtMeshRefusal(oneTriangle(o, x, y)), "");
+  EXPECT_EQ(roundedMeshRefusal(oneTriangle(o, x, y), 6), "");
+  // 0.9e-6 is cut to 0.
+  y.set(0.0f, 0.9e-6f, 0.0f);
+  EXPECT_EQ(builtMeshRefusal(oneTriangle(o, x, y)), "");
+  EXPECT_EQ(roundedMeshRefusal(oneTriangle(o, x, y), 6),
+            "1 of the mesh's 1 facets would have no area in the file's 6 decimals");
+  // -0.9e-6 too, toward zero rather than down.
+  y.set(0.0f, -0.9e-6f, 0.0f);
+  EXPECT_NE(roundedMeshRefusal(oneTriangle(o, x, y), 6), "");
+}
+
 }  // namespace
