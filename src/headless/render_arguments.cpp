@@ -389,7 +389,8 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
   app.add_flag("--provenance", options.provenance,
                "name the collection, the events and the step in each\n"
                "file: SVG metadata, PDF Info, PNG text, glTF asset\n"
-               "extras, the video's title (MP4, WebM)");
+               "extras, the video's title (MP4, WebM) or comment (GIF),\n"
+               "EPS and OBJ comments, the STL header, 3MF metadata");
   app.add_flag("--transparent", options.transparent,
                "no background: the PNG's white transparent, the\n"
                "drawings (SVG, PDF, EPS) without their white page");

@@ -166,7 +166,8 @@ bool RenderOutputs::finishMesh(std::string& error) {
   }
   if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),
                      obj ? materials_.stream() : nullptr, reason,
-                     options_.provenance ? provenanceJson(renderProvenance(options_, true)) : "")) {
+                     options_.provenance ? provenanceJson(renderProvenance(options_, true)) : "",
+                     provenanceNow(true))) {
     error = mesh_.failure(reason);
     return false;
   }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <utility>
 
+#include "outputs/provenance.h"
+
 namespace {
 
 // A stream Assimp writes through to one of the renderer's files, which it
@@ -218,11 +220,23 @@ bool writeGlbWithExtras(const MeshScene& mesh, std::FILE* stream, const std::str
   return true;
 }
 
+// A binary STL's 80 bytes of header, which readers show as its title: the
+// text, cut to fit and padded with NULs. It cannot begin "solid", which
+// marks an ASCII STL, as provenance text never does.
+bool writeStlHeader(std::FILE* stream, long start, const std::string& text) {
+  std::string header = asciiLinePrefix(asciiLine(text), 80);
+  header.resize(80, '\0');
+  const long end = std::ftell(stream);
+  return end >= 0 && std::fseek(stream, start, SEEK_SET) == 0 &&
+         std::fwrite(header.data(), 1, header.size(), stream) == header.size() &&
+         std::fseek(stream, end, SEEK_SET) == 0 && std::fflush(stream) == 0;
+}
+
 }  // namespace
 
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
                    std::FILE* stream, std::FILE* materials, std::string& error,
-                   const std::string& extras) {
+                   const std::string& extras, const std::string& text) {
   if (format == MeshFormat::k3mf) {
     error = "a 3MF is written by lib3mf, not Assimp";
     return false;
@@ -243,7 +257,19 @@ bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& 
   if (format == MeshFormat::kObj) streams->add(library, materials);
   exporter.SetIOHandler(streams);
   errno = 0;
+  const long start = std::ftell(stream);
+  // The comment comes first, Assimp's own after it.
+  if (format == MeshFormat::kObj && !text.empty() &&
+      std::fputs(("# " + asciiLine(text) + "\n").c_str(), stream) < 0) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
   const bool exported = exporter.Export(scene.get(), exporterOf(format), name) == aiReturn_SUCCESS;
+  if (exported && format == MeshFormat::kStl && !text.empty() &&
+      !writeStlHeader(stream, start, text)) {
+    error = std::strerror(errno != 0 ? errno : EIO);
+    return false;
+  }
   // A write that failed is the reason, whatever Assimp made of it.
   if (const int failedWith = streams->failure(); failedWith != 0) {
     error = std::strerror(failedWith);

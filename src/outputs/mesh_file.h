@@ -19,7 +19,9 @@
 // whose mtllib line says materialLibraryName(path) (which mtllibRefusal
 // must have let through). False with the reason in `error` when Assimp or a
 // write failed. `extras`, a JSON object, goes in a .glb's asset as its
-// extras; the other formats have no place for it.
+// extras; `text`, one line saying the same, is an .obj's first comment line
+// and an .stl's header (as much of it as its 80 bytes hold), as asciiLine
+// writes it (provenance.h).
 bool writeMeshFile(const MeshScene& mesh, MeshFormat format, const std::string& path,
                    std::FILE* stream, std::FILE* materials, std::string& error,
-                   const std::string& extras = {});
+                   const std::string& extras = {}, const std::string& text = {});

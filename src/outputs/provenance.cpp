@@ -36,3 +36,31 @@ std::string provenanceJson(const Provenance& provenance) {
   if (!provenance.step.empty()) json += ",\"step\":" + jsonString(provenance.step);
   return json + "}";
 }
+
+std::string asciiLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte > 0x7e || c == '\\') {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+std::string asciiLinePrefix(const std::string& line, std::size_t bytes) {
+  if (line.size() <= bytes) return line;
+  std::size_t cut = bytes;
+  // An escape starts at one of the three bytes before the cut at most.
+  for (std::size_t back = 1; back <= 3 && back <= cut; ++back) {
+    if (line[cut - back] == '\\') {
+      cut -= back;
+      break;
+    }
+  }
+  return line.substr(0, cut);
+}

@@ -4,6 +4,7 @@
 // asset extras, a video's title).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 struct Provenance {
@@ -19,3 +20,11 @@ std::string provenanceText(const Provenance& provenance);
 
 // {"collection":"C","events":"E","step":"S"}, JSON-escaped.
 std::string provenanceJson(const Provenance& provenance);
+
+// `text` as printable ASCII on one line, for the formats whose place is a
+// comment or a fixed header (EPS, STL, OBJ, GIF): a byte outside it, and a
+// backslash, written as \xNN.
+std::string asciiLine(const std::string& text);
+
+// The first `bytes` bytes of an asciiLine, or fewer so that no \xNN is cut.
+std::string asciiLinePrefix(const std::string& line, std::size_t bytes);

@@ -15,6 +15,7 @@
 #include "outputs/ink_box.h"
 #include "outputs/label_drawing.h"
 #include "outputs/pdf_compression.h"
+#include "outputs/provenance.h"
 #include "outputs/source_date.h"
 #include "outputs/svg_drawing.h"
 
@@ -135,6 +136,26 @@ std::string croppedPostScript(const std::string& eps, const InkBox& box, int hei
          std::to_string(height - box.top) + eps.substr(end);
 }
 
+// What made the EPS, as a comment of its header: DSC readers pass over a
+// comment they do not know, lines stay within DSC's 255 characters (those
+// past the first continued by %%+) and 7-bit, as its DocumentData says.
+std::string withProvenanceComment(const std::string& eps, const std::string& provenance) {
+  static const std::string kEnd = "\n%%EndComments\n";
+  const std::size_t at = eps.find(kEnd);
+  if (at == std::string::npos || provenance.empty()) return eps;
+  constexpr std::size_t kChunk = 200;
+  std::string rest = asciiLine(provenance);
+  std::string comment = "\n%%QuadrivueProvenance: ";
+  for (;;) {
+    const std::string chunk = asciiLinePrefix(rest, kChunk);
+    comment += chunk;
+    rest.erase(0, chunk.size());
+    if (rest.empty()) break;
+    comment += "\n%%+ ";
+  }
+  return eps.substr(0, at) + comment + eps.substr(at);
+}
+
 }  // namespace
 
 bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
@@ -160,7 +181,7 @@ bool writeVectorPicture(VectorFormat format, const ViewProjection& view,
   } else {
     std::string eps;
     if (!captureInMemory(format, producer, options, view, eps, error)) return false;
-    eps = withSourceDate(eps);
+    eps = withProvenanceComment(withSourceDate(eps), options.provenance);
     if (options.crop) eps = croppedPostScript(eps, cropBox(view, options), view.height);
     errno = 0;
     if (std::fwrite(eps.data(), 1, eps.size(), stream) != eps.size() || std::fflush(stream) != 0) {

@@ -38,8 +38,8 @@ class VideoFile {
   VideoFile& operator=(const VideoFile&) = delete;
 
   // Sets up the encoder and writes the file's header, with `title` as the
-  // file's title where the container has one (MP4, WebM) when it is not
-  // empty. The exit cleanup's signals are held while the plugin works, so
+  // file's title where the container has one (MP4, WebM) and as a GIF's
+  // comment, when it is not empty. The exit cleanup's signals are held while the plugin works, so
   // that its encoder threads never take them.
   bool open(VideoContainer container, int fps, int width, int height, const std::string& path,
             std::string& error, const std::string& title = {});
@@ -49,5 +49,10 @@ class VideoFile {
   bool finish(std::string& error);
 
  private:
+  bool addGifComment(std::string& error) const;
+
   std::unique_ptr<VideoEncoder> encoder_;
+  VideoContainer container_ = VideoContainer::kMp4;
+  std::string path_;
+  std::string title_;
 };

@@ -468,7 +468,9 @@ std::vector<std::string> pngTexts(const std::string& bytes) {
 }
 
 // With --provenance each format names the collection, the events and the
-// step in its own place; without it none does.
+// step in its own place; without it none does: the EPS in a comment of its
+// header, the STL in its 80 bytes of header, the OBJ in its first comment
+// line, the GIF in its comment extension (as ImageMagick reads it).
 TEST_F(RenderPictures, EachFormatNamesWhatMadeItWhenAsked) {
   const std::string made = "collection c.txt; events --keys '>>r' --orbit 30,0";
   const std::string step = "; step 2";
@@ -498,6 +500,27 @@ TEST_F(RenderPictures, EachFormatNamesWhatMadeItWhenAsked) {
                                    "-of", "default=nw=1:nk=1", "a.webm"},
                                   dir.path());
     EXPECT_EQ(title.out, asked ? made + "\n" : "") << title.err;
+
+    std::vector<std::string> more =
+        withScript({"--eps", "a.eps", "--mesh", "a.stl", "--video", "a.gif"});
+    if (asked) more.emplace_back("--provenance");
+    render(more);
+    const std::string eps = readFile(at("a.eps"));
+    const std::string comment = "\n%%QuadrivueProvenance: " + made + step + "\n%%EndComments\n";
+    EXPECT_EQ(eps.find(comment) != std::string::npos, asked) << eps.substr(0, 400);
+    const std::string header = readFile(at("a.stl")).substr(0, 80);
+    EXPECT_EQ(header, asked ? made + step + std::string(80 - made.size() - step.size(), '\0')
+                            : std::string("AssimpScene") + std::string(69, '\0'));
+    const ProgramRun gif = tool({"identify", "-format", "%c", "a.gif[0]"}, dir.path());
+    EXPECT_EQ(gif.out, asked ? made : "") << gif.err;
+
+    more = withScript({"--mesh", "a.obj"});
+    if (asked) more.emplace_back("--provenance");
+    render(more);
+    const std::string obj = readFile(at("a.obj"));
+    EXPECT_EQ(obj.rfind("# " + made + step + "\n# File produced by", 0) == 0, asked)
+        << obj.substr(0, 200);
+    EXPECT_EQ(obj.rfind("# File produced by", 0) == 0, !asked);
   }
 }
 
