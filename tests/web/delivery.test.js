@@ -3,19 +3,17 @@
 // its icons as the browser reads them, and the service worker: a shared view
 // offline, and a rebuilt site that takes the old one's place.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { describe, test } from 'node:test';
 import { PNG } from 'pngjs';
 import { EXAMPLES } from './lib/collections.js';
 import { ViewerPage } from './lib/page.js';
-import { REPO, WEB_DIR } from './lib/paths.js';
+import { WEB_DIR } from './lib/paths.js';
 import { render } from './lib/renderer.js';
 import { servedPage } from './lib/served_page.js';
-import { startServer } from './lib/server.js';
+import { ownSite } from './lib/own_site.js';
 
 
 const served = servedPage();
@@ -51,8 +49,9 @@ describe('the bundled site', () => {
       ]);
       // The preloads are what the program and the page then use: neither
       // is fetched twice. The service worker, registered after the first
-      // frame, then fetches every file once more to keep it: what the page
-      // asked for is what came before the worker's script.
+      // frame, then keeps the files, from the browser's cache where the host
+      // allows (this one does not): what the page asked for is what came
+      // before the worker's script.
       const all = served.server.requests;
       const worker = all.indexOf('/sw.js');
       const asked = worker === -1 ? all : all.slice(0, worker);
@@ -148,28 +147,6 @@ async function secondVisit(page) {
   await page.page.reload({ waitUntil: 'load' });
   await page.waitFor(1, 1);
   assert.equal(await page.page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-}
-
-// A copy of the built site at a path of its own, served from a port of its
-// own; rebuilt(change) changes its files as a new build would and writes
-// that build's worker.
-async function ownSite() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-web-rebuilt-'));
-  fs.cpSync(WEB_DIR, dir, { recursive: true });
-  const server = await startServer({ '/': dir });
-  return {
-    dir,
-    server,
-    /** @param {() => void} change */
-    rebuilt(change) {
-      change();
-      execFileSync(process.execPath, [path.join(REPO, 'src', 'web', 'build', 'service_worker.mjs'), dir]);
-    },
-    async close() {
-      await server.close();
-      fs.rmSync(dir, { recursive: true, force: true });
-    },
-  };
 }
 
 // Asks the page's worker registration to look for a new build now, as the

@@ -5,17 +5,22 @@
 // The worker keeps one build: its files in a cache named after the build
 // (a digest of every file's digest, so two clones of one commit write the
 // same worker), each checked against its digest as it is kept and as it is
-// served. A new build's worker waits until the pages of the old one are
-// gone or one of them asks for it (the page's "A new version is ready"):
-// taking over an open page would load the new program into its old glue. A
-// kept copy whose bytes are not the build's is dropped and fetched afresh.
+// served. It answers only for its own files: the page's addresses (the
+// folder and index.html, with any query) are the page, and any other
+// address is left to the site, its own file or its 404.
+//
+// A new build's worker waits while a page of the old one runs: taking over
+// an open page would load the new program into its old glue. The page says
+// "A new version is ready"; its button, or the next load of the page when
+// no other page of the site is open, hands over. A kept copy whose bytes
+// are not the build's is dropped and fetched afresh.
 import { createHash } from "node:crypto";
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { parseArgs } from "node:util";
 
 // Kept on the first visit, so that the page, a shared view and every
-// example open offline, and Record works there (the muxer in vendor/).
+// example open offline.
 const kKept = [
   "index.html",
   "page.js",
@@ -23,21 +28,25 @@ const kKept = [
   "quadrivue.js",
   "quadrivue.wasm",
   "manifest.webmanifest",
-  "vendor/mediabunny.js",
   { dir: "examples", ending: ".txt" },
   { dir: "lessons", ending: ".md" },
   { dir: "icons", ending: ".png" },
 ];
 
-// The worker itself, for the build and files filled in. Any address of the
-// page (?collection=, ?embed, a #view= fragment that never reaches the
-// worker) opens the page itself.
-function workerSource(build, files) {
+// Kept once a page first asks for them: the recorder's muxer is more than
+// the rest of the page, and most visits never record.
+const kKeptOnUse = ["vendor/mediabunny.js"];
+
+// The worker itself, for the build, its files' digests and the names it
+// keeps at install filled in.
+function workerSource(build, files, precached) {
   return `// Written by the site's build; see src/web/build/service_worker.mjs.
 "use strict";
 const build = ${JSON.stringify(build)};
 const files = ${JSON.stringify(files)};
+const precached = ${JSON.stringify(precached)};
 const scope = self.registration.scope;
+const scopePath = new URL(scope).pathname;
 const cacheName = "quadrivue-" + build + "-" + scope;
 
 async function digest(response) {
@@ -45,18 +54,23 @@ async function digest(response) {
   return btoa(String.fromCharCode(...new Uint8Array(hash)));
 }
 
-// The site's copy of name, bypassing the HTTP cache, if it is this build's.
+// The site's copy of name if it is this build's: what the browser's cache
+// holds from the page's own load where the host lets it, else the site's.
 async function fetchChecked(name) {
-  const response = await fetch(new URL(name, scope), { cache: "reload" });
-  if (!response.ok) throw new Error(name + ": HTTP " + response.status);
-  if ((await digest(response)) !== files[name]) throw new Error(name + " is not this build's");
-  return response;
+  let problem = "";
+  for (const cache of ["default", "reload"]) {
+    const response = await fetch(new URL(name, scope), { cache });
+    if (!response.ok) problem = "HTTP " + response.status;
+    else if ((await digest(response)) === files[name]) return response;
+    else problem = "not this build's";
+  }
+  throw new Error(name + ": " + problem);
 }
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    await Promise.all(Object.keys(files).map(async (name) => {
+    await Promise.all(precached.map(async (name) => {
       const key = new URL(name, scope).href;
       const kept = await cache.match(key);
       if (kept !== undefined && (await digest(kept)) === files[name]) return;
@@ -65,14 +79,19 @@ self.addEventListener("install", (event) => {
   })());
 });
 
-// Only the pages of this build are left: the other builds' caches go.
+// Only the pages of this build are left: the other builds' caches go. The
+// first build's worker takes the pages that registered it, so that what
+// they fetch from now on (the recorder's muxer) is kept.
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
+    let first = true;
     for (const name of await caches.keys()) {
       if (name.startsWith("quadrivue-") && name.endsWith("-" + scope) && name !== cacheName) {
+        first = false;
         await caches.delete(name);
       }
     }
+    if (first) await self.clients.claim();
   })());
 });
 
@@ -100,19 +119,51 @@ async function answer(name) {
   }
 }
 
+// Resolves once worker has left the waiting state, or after a while.
+function leftWaiting(worker) {
+  return new Promise((resolve) => {
+    if (worker.state !== "installed") resolve();
+    worker.addEventListener("statechange", () => resolve());
+    setTimeout(resolve, 3000);
+  });
+}
+
+// A load of the page while a new build waits, and no other page of the
+// site runs the old one (a reload leaves only the page reloaded): the new
+// build takes over, and the page loads itself again under it. A reload, not
+// a Refresh header: that, to an address with a fragment, only scrolls.
+const reloadPage = '<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>Quadrivue</title>' +
+  "<script>location.reload()</script></html>";
+async function openPage() {
+  const waiting = self.registration.waiting;
+  if (waiting !== null && (await self.clients.matchAll({ type: "window" })).length <= 1) {
+    waiting.postMessage({ type: "SKIP_WAITING" });
+    await leftWaiting(waiting);
+    return new Response(reloadPage, {
+      headers: { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" },
+    });
+  }
+  return answer("index.html");
+}
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || !request.url.startsWith(scope)) return;
-  const path = new URL(request.url).pathname.slice(new URL(scope).pathname.length);
-  const name = path in files ? path : request.mode === "navigate" ? "index.html" : null;
-  if (name !== null) event.respondWith(answer(name));
+  const path = new URL(request.url).pathname.slice(scopePath.length);
+  const name = path === "" ? "index.html" : path;
+  if (!Object.hasOwn(files, name)) return;
+  event.respondWith(name === "index.html" && request.mode === "navigate" ? openPage() : answer(name));
 });
 `;
 }
 
-/** @param {string} site @returns {string[]} the kept files' paths in the site */
-function keptFiles(site) {
-  return kKept.flatMap((entry) =>
+/**
+ * @param {string} site
+ * @param {(string | { dir: string, ending: string })[]} kept
+ * @returns {string[]} the kept files' paths in the site
+ */
+function keptFiles(site, kept) {
+  return kept.flatMap((entry) =>
     typeof entry === "string"
       ? [entry]
       : readdirSync(join(site, entry.dir))
@@ -123,11 +174,12 @@ function keptFiles(site) {
 }
 
 export function writeServiceWorker(site) {
+  const precached = keptFiles(site, kKept);
   const files = Object.fromEntries(
-    keptFiles(site).map((name) => [name, createHash("sha256").update(readFileSync(join(site, name))).digest("base64")]),
+    [...precached, ...kKeptOnUse].map((name) => [name, createHash("sha256").update(readFileSync(join(site, name))).digest("base64")]),
   );
   const build = createHash("sha256").update(JSON.stringify(files)).digest("hex").slice(0, 16);
-  writeFileSync(join(site, "sw.js"), workerSource(build, files));
+  writeFileSync(join(site, "sw.js"), workerSource(build, files, precached));
   return build;
 }
 

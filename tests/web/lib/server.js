@@ -45,13 +45,25 @@ function fileFor(mounts, urlPath) {
   return file;
 }
 
-/** @typedef {{ origin: string, requests: string[], close: () => Promise<void> }} Server */
+/**
+ * @typedef {{ origin: string, requests: string[], sent: { path: string, status: number, bytes: number }[],
+ *   close: () => Promise<void> }} Server
+ */
 
-// Resolves to { origin, requests, close() }; requests lists every path asked for.
-/** @param {Record<string, string>} mounts @returns {Promise<Server>} */
-function startServer(mounts) {
+/**
+ * @typedef {object} ServerOptions
+ * @property {boolean} [cors]  the CORS header on every answer (so by default)
+ * @property {string} [cacheControl]  the Cache-Control header of a found file ('no-store' by default)
+ */
+
+// Resolves to { origin, requests, sent, close() }; requests lists every path
+// asked for, sent every answer's path, status and body length.
+/** @param {Record<string, string>} mounts @param {ServerOptions} [options] @returns {Promise<Server>} */
+function startServer(mounts, { cors = true, cacheControl = 'no-store' } = {}) {
   /** @type {string[]} */
   const requests = [];
+  /** @type {{ path: string, status: number, bytes: number }[]} */
+  const sent = [];
   // Room for the longest link the page takes (?keys= of 20,000 keys, each
   // up to three bytes once URL-encoded): Node's default is 16 KB.
   const server = http.createServer({ maxHeaderSize: 128 * 1024 }, (req, res) => {
@@ -62,18 +74,21 @@ function startServer(mounts) {
       if (file === null || err) {
         res.writeHead(404, { 'Content-Type': 'text/plain' });
         res.end('not found\n');
+        sent.push({ path: urlPath, status: 404, bytes: 10 });
         return;
       }
       const type = TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
       // Open to every origin, as public static hosts serve: a page embedded
       // in a sandboxed frame has no origin of its own, so even its own
-      // module and wasm are fetched from it across origins.
+      // module and wasm are fetched from it across origins. With cors off,
+      // as many self-hosted servers answer.
       res.writeHead(200, {
         'Content-Type': type,
-        'Cache-Control': 'no-store',
-        'Access-Control-Allow-Origin': '*',
+        'Cache-Control': cacheControl,
+        ...(cors ? { 'Access-Control-Allow-Origin': '*' } : {}),
       });
       res.end(body);
+      sent.push({ path: urlPath, status: 200, bytes: body.length });
     });
   });
   return new Promise((resolve, reject) => {
@@ -83,6 +98,7 @@ function startServer(mounts) {
       resolve({
         origin: `http://127.0.0.1:${port}`,
         requests,
+        sent,
         close: () =>
           new Promise((done) => {
             server.close(() => done());
