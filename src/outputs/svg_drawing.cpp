@@ -138,9 +138,9 @@ void Writer::document(const DrawingPlan& plan, const PictureOptions& options,
   attribute("xmlns:inkscape", kInkscapeNamespace);
   // Cropped, the page is the ink's box, in the window's own coordinates.
   const InkBox page = options.crop ? inkBox(plan, labels) : InkBox{0, 0, plan.width, plan.height};
-  // Cropped for a page, in points: the PDF's size, a unit of the window a
-  // point as gl2ps sets it.
-  const char* unit = options.crop ? "pt" : "";
+  // In points, as the PDF is: a unit of the window a point, as gl2ps sets
+  // it, so that the two are one size on a page.
+  const char* unit = "pt";
   attribute("width", std::to_string(page.width()) + unit);
   attribute("height", std::to_string(page.height()) + unit);
   attribute("viewBox", std::to_string(page.left) + " " + std::to_string(page.top) + " " +

@@ -113,10 +113,12 @@ class RenderPictures : public testing::Test {
 
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
 
-  // The drawing as rsvg draws it at the view's size.
+  // The drawing as rsvg draws it at the view's size: at 72 dots an inch, a
+  // point a pixel.
   RgbImage svgPicture(const std::string& name) {
     const std::string out = name + ".png";
-    const ProgramRun drawn = tool({"rsvg-convert", "-o", out, name}, dir.path());
+    const ProgramRun drawn =
+        tool({"rsvg-convert", "--dpi-x", "72", "--dpi-y", "72", "-o", out, name}, dir.path());
     EXPECT_TRUE(succeeded(drawn)) << drawn.err;
     return png(out);
   }
@@ -147,7 +149,12 @@ TEST_F(RenderPictures, VectorPicturesDrawWhatThePngShows) {
   EXPECT_EQ(lint.err, "");
   const std::string svg = readFile(at("view.svg"));
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
-  EXPECT_NE(svg.find(" width=\"800\" height=\"600\" viewBox=\"0 0 800 600\""), std::string::npos);
+  // In points, the PDF's size (and the EPS's box): a pixel of the window a point.
+  EXPECT_NE(svg.find(" width=\"800pt\" height=\"600pt\" viewBox=\"0 0 800 600\""),
+            std::string::npos);
+  const ProgramRun info = tool({"pdfinfo", "view.pdf"}, dir.path());
+  EXPECT_NE(info.out.find("Page size:       800 x 600 pts\n"), std::string::npos) << info.out;
+  EXPECT_NE(readFile(at("view.eps")).find("\n%%BoundingBox: 0 0 800 600\n"), std::string::npos);
   // Line strips stay lines, with the axes' width of three and the meridian's of one.
   EXPECT_NE(svg.find("stroke-width=\"3\""), std::string::npos);
   EXPECT_NE(svg.find("stroke-width=\"1\""), std::string::npos);

@@ -87,8 +87,8 @@ TEST(SvgDrawing, PutsEachLayerInAGroupWithWhatItsPathsShare) {
   EXPECT_EQ(written(plan),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"800\" "
-            "height=\"600\" viewBox=\"0 0 800 600\">\n"
+            "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" width=\"800pt\" "
+            "height=\"600pt\" viewBox=\"0 0 800 600\">\n"
             "<title>Quadrivue</title>\n"
             "<rect width=\"800\" height=\"600\" fill=\"#fff\"/>\n"
             "<g id=\"axes\" inkscape:groupmode=\"layer\" inkscape:label=\"axes\">\n"
