@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <set>
 
@@ -135,7 +136,8 @@ LessonInlines inlines(const std::string& text, int line) {
 int pixels(const std::string& value, int line, const std::string& name) {
   const std::size_t first = !value.empty() && (value[0] == '-' || value[0] == '+') ? 1 : 0;
   const bool digits =
-      first < value.size() && std::all_of(value.begin() + first, value.end(), isDigit);
+      first < value.size() &&
+      std::all_of(value.begin() + static_cast<std::ptrdiff_t>(first), value.end(), isDigit);
   // More digits than the bound has are beyond it, whatever they say.
   const std::size_t significant = digits ? value.find_first_not_of('0', first) : std::string::npos;
   const bool small =

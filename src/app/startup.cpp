@@ -53,6 +53,14 @@ void initScene(const char* collectionFileName) {
   noteConsoleWritten();
 }
 
+void initSceneFromStream(std::FILE* stream, const char* fileName) {
+  resetViewState();
+  setPerspective();
+  readAffineCollectionFromStream(stream, fileName, affineCollection, viewState.projectionVector,
+                                 consoleStream(), stderr);
+  noteConsoleWritten();
+}
+
 void startViewer(int* argc, char** argv) { startViewer(argc, argv, kCollectionFileName); }
 
 void startViewer(int* argc, char** argv, const char* collectionFileName) {
@@ -62,6 +70,17 @@ void startViewer(int* argc, char** argv, const char* collectionFileName) {
   glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
   glEnable(GL_DEPTH_TEST);
   initScene(collectionFileName);
+  registerInput();
+  glViewport(0, 0, windowWidthPixels(), windowHeightPixels());
+}
+
+void startViewerWindow(int* argc, char** argv) {
+  glutInit(argc, argv);
+  openWindow();
+  glutDisplayFunc(drawFrame);
+  glClearColor(1.0f, 1.0f, 1.0f, 0.0f);
+  glEnable(GL_DEPTH_TEST);
+  setPerspective();
   registerInput();
   glViewport(0, 0, windowWidthPixels(), windowHeightPixels());
 }

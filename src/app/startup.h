@@ -3,6 +3,8 @@
 // collection file and the four callbacks.
 #pragma once
 
+#include <cstdio>
+
 #include "app/shared_facts.h"
 
 // The title: the program's name, one blank, the credit.
@@ -16,9 +18,16 @@ void initScene();
 // The same with another collection file, for tools that render a given one.
 void initScene(const char* collectionFileName);
 
+// initScene with the collection read from `stream`, which stays open, and
+// named `fileName` in the console: for a tool that shows one view after
+// another in one window (the renderer's lessons).
+void initSceneFromStream(std::FILE* stream, const char* fileName);
+
 // Everything up to the main loop; the toolkit may consume its own options.
 void startViewer(int* argc, char** argv);
 void startViewer(int* argc, char** argv, const char* collectionFileName);
+// The same without a collection read, for initSceneFromStream to read one.
+void startViewerWindow(int* argc, char** argv);
 
 // startViewer, then beforeMainLoop when given (the desktop's own watch on
 // the window), then the toolkit's main loop, which never returns.

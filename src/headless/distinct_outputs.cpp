@@ -15,11 +15,6 @@
 
 namespace {
 
-struct NamedOutput {
-  std::string option;  // as the message names it: "--svg", "the frame"
-  std::string path;
-};
-
 std::vector<NamedOutput> outputsOf(const RenderOptions& options) {
   std::vector<NamedOutput> outputs;
   if (options.writesPng() && options.frames) {
@@ -92,7 +87,10 @@ FileKey keyOf(const std::string& path) {
 }  // namespace
 
 bool outputsAreDistinct(const RenderOptions& options, std::string& error) {
-  const std::vector<NamedOutput> outputs = outputsOf(options);
+  return outputNamesAreDistinct(outputsOf(options), error);
+}
+
+bool outputNamesAreDistinct(const std::vector<NamedOutput>& outputs, std::string& error) {
   std::map<FileKey, std::size_t> seen;
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const auto [at, added] = seen.emplace(keyOf(outputs[i].path), i);

@@ -8,9 +8,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "headless/render_options.h"
 
 // False with one line in `error` naming the two options and their names.
 // Looks at the file system, changes nothing.
 bool outputsAreDistinct(const RenderOptions& options, std::string& error);
+
+// An output by the option that names it ("--svg", "the frame") and its name.
+struct NamedOutput {
+  std::string option;
+  std::string path;
+};
+
+// The same for any list of outputs.
+bool outputNamesAreDistinct(const std::vector<NamedOutput>& outputs, std::string& error);

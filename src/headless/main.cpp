@@ -25,6 +25,7 @@
 #include "headless/distinct_outputs.h"
 #include "headless/drawing_scale.h"
 #include "headless/frame_readback.h"
+#include "headless/lesson_slides.h"
 #include "headless/offscreen_frame.h"
 #include "headless/private_display.h"
 #include "headless/progress_line.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::kRender:
       break;
   }
+  if (options.lessonPath) return renderLesson(options);
   if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);

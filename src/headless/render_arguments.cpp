@@ -189,6 +189,11 @@ void setTactile(RenderOptions& options, const std::string& text) {
   options.tactilePath = text;
 }
 
+void setLesson(RenderOptions& options, const std::string& text) {
+  checkFileName("--lesson", options.lessonPath.has_value(), text);
+  options.lessonPath = text;
+}
+
 void setDescribe(RenderOptions& options, const std::string& text) {
   checkFileName("--describe", options.describePath.has_value(), text);
   options.describePath = text;
@@ -404,6 +409,12 @@ void addOutputOptions(CLI::App& app, Gathered& gathered) {
            "every line F times as wide, in every picture (above 0,\n"
            "at most 10; default 1)",
            [&gathered](const std::string& text) { setLineWidth(gathered, text); });
+  addValue(app, "--lesson", "FILE",
+           "the steps of a lesson file (docs/lesson-format.md) in\n"
+           "place of a collection: one PNG (--out), SVG or EPS a\n"
+           "step, numbered as --frames numbers frames, and --pdf\n"
+           "a handout of one page a step, its picture and text",
+           [&options](const std::string& text) { setLesson(options, text); });
   app.set_help_flag("-h,--help", "this text");
   app.add_flag("--version", gathered.version, "the version number");
 }
@@ -513,6 +524,50 @@ bool checkCollections(const std::vector<std::string>& collections, std::string& 
   return true;
 }
 
+const char* eventOption(RenderEventKind kind) {
+  switch (kind) {
+    case RenderEventKind::kOrbit:
+      return "--orbit";
+    case RenderEventKind::kPan:
+      return "--pan";
+    case RenderEventKind::kZoom:
+      return "--zoom";
+    default:
+      return "--keys";
+  }
+}
+
+// A lesson's steps hold their views, and each step makes pictures alone.
+bool checkLesson(const Gathered& gathered, std::string& error) {
+  const RenderOptions& options = gathered.options;
+  if (!options.lessonPath) return true;
+  std::string other;
+  if (!gathered.collections.empty()) {
+    other = "a collection file";
+  } else if (!options.events.empty()) {
+    other = eventOption(options.events.front().kind);
+  }
+  if (!other.empty()) {
+    error = "--lesson cannot go with " + other + ": the lesson's steps hold the views";
+    return false;
+  }
+  const std::vector<std::pair<bool, const char*>> outputs = {
+      {options.frames, "--frames"},
+      {options.video.has_value(), "--video"},
+      {options.mesh.has_value(), "--mesh"},
+      {options.soundPath.has_value(), "--sound"},
+      {options.describePath.has_value(), "--describe"},
+      {options.tactilePath.has_value(), "--tactile"},
+      {options.provenance, "--provenance"}};
+  for (const auto& [given, name] : outputs) {
+    if (!given) continue;
+    error = std::string("--lesson cannot go with ") + name +
+            ": it writes a picture of each step (--out, --svg, --eps) and a handout (--pdf)";
+    return false;
+  }
+  return true;
+}
+
 bool checkGifRate(const RenderOptions& options, std::string& error) {
   if (options.video && options.video->container == VideoContainer::kGif &&
       options.fps > kMaxGifFps) {
@@ -539,7 +594,7 @@ ParseOutcome parseRenderArguments(int argc, const char* const* argv, RenderOptio
   if (outcome != ParseOutcome::kRender) return outcome;
   if (gathered.version) return ParseOutcome::kVersion;
   if (!checkExtras(app, error) || !checkCollections(gathered.collections, error) ||
-      !checkGifRate(options, error)) {
+      !checkGifRate(options, error) || !checkLesson(gathered, error)) {
     return ParseOutcome::kError;
   }
   if (!gathered.collections.empty()) options.collectionPath = gathered.collections[0];

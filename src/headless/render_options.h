@@ -89,6 +89,10 @@ struct RenderOptions {
   bool labels = false;
   // Every picture's page tight to its ink, with a small margin.
   bool crop = false;
+  // A lesson file whose steps are the views: a picture of each step (the
+  // PNG and the drawings numbered), and the PDF a handout of every step
+  // with its text.
+  std::optional<std::string> lessonPath;
 
   // Frames the script draws: one per key and one per drag.
   int scriptFrameCount() const;
