@@ -1,8 +1,10 @@
-// The page on a phone and on a laptop: the view whole on the screen at 4:3
-// with no horizontal scrolling, a drawing buffer at the pixel density, and
-// on the laptop the controls on the first screen and the page no taller
-// than the screen (the panel beside the view scrolls inside itself); turning
-// the phone re-lays the page without restarting the viewer.
+// The page on phones, on a laptop and on a larger screen: the view whole on
+// the screen at 4:3 with no horizontal scrolling, a drawing buffer at the
+// pixel density; on the laptop the view the desktop window's 800 x 600 and
+// larger on a larger screen, the playing controls, the collection's text
+// and the console on the first screen, and the page no taller than the
+// screen (the panel beside the view scrolls inside itself); turning the
+// phone re-lays the page without restarting the viewer.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 import { LAPTOP, PHONE, SMALL_PHONE } from './lib/page.js';
@@ -11,6 +13,7 @@ import { servedPage } from './lib/served_page.js';
 /** @typedef {import('./lib/page.js').ViewerPage} ViewerPage */
 
 const served = servedPage();
+const FULL_HD = { width: 1920, height: 1080, deviceScaleFactor: 1 };
 
 // What a screen shows of the page, as the page lays it out.
 /** @param {ViewerPage} page */
@@ -28,7 +31,7 @@ function layout(page) {
       view: box('#view'),
       buffer: { width: canvas.width, height: canvas.height },
       pageHeight: document.documentElement.scrollHeight,
-      controls: ['#play', '#save-picture', '#record', '#collection', '#keys', '#link'].map(box),
+      controls: ['#play', '#save-picture', '#record', '#collection-text', '#console'].map(box),
     };
   });
 }
@@ -52,7 +55,9 @@ function assertFits(shown) {
 const SCREENS = [
   ['a 390 x 844 phone', PHONE],
   ['a 320 x 568 phone', SMALL_PHONE],
+  ['a phone on its side', { ...PHONE, width: 844, height: 390 }],
   ['a 1280 x 800 laptop', LAPTOP],
+  ['a 1920 x 1080 screen', FULL_HD],
 ];
 
 describe('the page on any screen', () => {
@@ -64,17 +69,23 @@ describe('the page on any screen', () => {
         const shown = await layout(page);
         assertFits(shown);
         assert.deepEqual(page.errors, []);
-        if (viewport !== LAPTOP) {
+        if (viewport === PHONE || viewport === SMALL_PHONE) {
           assert.equal(shown.view.width, viewport.width - 16, 'the view as wide as the phone');
           return;
         }
-        assert.deepEqual([shown.view.width, shown.view.height], [800, 600]);
-        // The first screen: the view and the controls; the page itself does
-        // not scroll, the panel beside the view does.
-        for (const control of shown.controls) {
-          assert.ok(control.bottom <= 800, JSON.stringify(control));
+        if (viewport === LAPTOP) {
+          assert.deepEqual([shown.view.width, shown.view.height], [800, 600]);
+        } else if (viewport === FULL_HD) {
+          // As large as the height allows, under the view its notes and controls.
+          assert.ok(shown.view.height > 850, `the view ${shown.view.width} x ${shown.view.height}`);
         }
-        assert.equal(shown.pageHeight, 800);
+        // The page itself does not scroll, the panel beside the view does.
+        assert.equal(shown.pageHeight, viewport.height);
+        if (viewport.height < 600) return;
+        // The first screen: the view, the controls, the text and the console.
+        for (const control of shown.controls) {
+          assert.ok(control.bottom <= viewport.height, JSON.stringify(control));
+        }
       } finally {
         await page.close();
       }

@@ -72,6 +72,10 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   let viewer = null;
   const view = new ViewCanvas(events, root);
   const currentCanvas = () => view.current();
+  // The last start's picture stays on screen until this start's first frame.
+  const unsubscribe = events.on("framedrawn", () => {
+    if (!view.drawn) view.shown();
+  });
   const output = new FrameOutput({
     events,
     panes,
@@ -165,6 +169,7 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
   // The start ends here, said in `sentence`.
   /** @param {string} sentence */
   function fail(sentence) {
+    view.dropLastPicture();
     showProgress("");
     addMessage(sentence);
     events.emit("failed", { reason: sentence });
@@ -232,7 +237,8 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     dispose() {
       ++generation;
       output.end();
-      view.loseContext();
+      unsubscribe();
+      view.dispose();
     },
   };
 }

@@ -1,6 +1,8 @@
 // The view's canvas: a fresh one for every start, since a new instance must
 // not inherit the old one's GL context or listeners, with the context the
-// page makes for it.
+// page makes for it. A fresh context shows black until its first frame, so
+// the last canvas that drew stays over the new one, showing its picture,
+// until the new one has drawn (or its start has failed).
 import { fitCanvas } from "./layout.js";
 import { elementById } from "./page_elements.js";
 
@@ -15,6 +17,11 @@ export class ViewCanvas {
     this.root = root;
     /** @type {WebGLRenderingContext | null} the current canvas's context */
     this.context = null;
+    // Whether the current canvas has drawn a frame.
+    this.drawn = false;
+    /** @type {{ canvas: HTMLCanvasElement, context: WebGLRenderingContext | null } | null}
+     *  the last canvas that drew, over the current one until it draws */
+    this.last = null;
   }
 
   // The view as it is now.
@@ -22,11 +29,56 @@ export class ViewCanvas {
     return elementById(this.root, "view", HTMLCanvasElement);
   }
 
+  // The last picture, while the current canvas has not drawn, or null.
+  lastPicture() {
+    return this.last?.canvas ?? null;
+  }
+
   // The browser keeps a few contexts alive, and says so as it drops the
   // oldest: a replaced instance's is let go of at once.
   loseContext() {
     this.context?.getExtension("WEBGL_lose_context")?.loseContext();
     this.context = null;
+  }
+
+  // The current canvas has drawn its frame: the last picture goes.
+  shown() {
+    this.drawn = true;
+    this.dropLastPicture();
+  }
+
+  dropLastPicture() {
+    if (this.last === null) return;
+    this.last.context?.getExtension("WEBGL_lose_context")?.loseContext();
+    this.last.canvas.remove();
+    this.last = null;
+  }
+
+  // The current canvas, which has drawn, stays where it is on screen as a
+  // picture: out of the layout, the input and the accessibility tree.
+  /** @param {HTMLCanvasElement} canvas */
+  keepAsLastPicture(canvas) {
+    this.dropLastPicture();
+    this.last = { canvas, context: this.context };
+    this.context = null;
+    canvas.removeAttribute("id");
+    canvas.removeAttribute("tabindex");
+    canvas.removeAttribute("aria-label");
+    canvas.removeAttribute("aria-describedby");
+    canvas.setAttribute("aria-hidden", "true");
+    canvas.classList.add("last-picture");
+  }
+
+  // The last picture laid over the current canvas.
+  placeLastPicture() {
+    if (this.last === null) return;
+    const under = this.current();
+    Object.assign(this.last.canvas.style, {
+      left: `${under.offsetLeft}px`,
+      top: `${under.offsetTop}px`,
+      width: `${under.offsetWidth}px`,
+      height: `${under.offsetHeight}px`,
+    });
   }
 
   /**
@@ -37,10 +89,18 @@ export class ViewCanvas {
    * @returns {HTMLCanvasElement | null}
    */
   fresh(resized) {
-    this.loseContext();
     const old = this.current();
     const canvas = /** @type {HTMLCanvasElement} */ (old.cloneNode(false));
-    old.replaceWith(canvas);
+    canvas.classList.remove("last-picture");
+    if (this.drawn) {
+      this.keepAsLastPicture(old);
+      old.before(canvas);
+    } else {
+      this.loseContext();
+      old.replaceWith(canvas);
+    }
+    this.drawn = false;
+    this.placeLastPicture();
     this.events.emit("freshcanvas", { canvas });
     // The canvas stays readable after a frame (tests read it back, the
     // picture is saved from it): the context is made here with
@@ -54,8 +114,20 @@ export class ViewCanvas {
       antialias: false,
       preserveDrawingBuffer: true,
     });
-    if (this.context === null) return null;
-    fitCanvas(canvas, resized);
+    if (this.context === null) {
+      this.dropLastPicture();
+      return null;
+    }
+    fitCanvas(canvas, (width, height) => {
+      this.placeLastPicture();
+      resized(width, height);
+    });
     return canvas;
+  }
+
+  // The current canvas and the last picture let go of.
+  dispose() {
+    this.loseContext();
+    this.dropLastPicture();
   }
 }
