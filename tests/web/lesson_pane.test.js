@@ -182,6 +182,45 @@ describe('a lesson file opened', () => {
   });
 });
 
+describe('a lesson file dropped on the page', () => {
+  test('opens as a lesson, and a reload keeps it at its step', async () => {
+    const dropped = path.join(scratch, 'dropped.md');
+    const source =
+      '# Dropped\n\n## One\nexample: rotation_xq.txt\nkeys: r\n\nFirst.\n\n' +
+      '## Two\nkeys: >>\n\nSecond.\n\n```collection\n2 0 0 1\n1\n6 10 0 0 0 1 0 0\n```\n';
+    fs.writeFileSync(dropped, source);
+    const [, second] = readLesson(source).steps;
+    const secondReport = (await render(collectionOf(second), second.events)).stdout;
+    await served.withPage('', async (page) => {
+      await page.waitFor(1, 1);
+      const box = await page.canvasBox();
+      await page.dropFile(dropped, { x: box.x + 50, y: box.y + 50 });
+      await textBecomes(page, '#lesson-title', 'Lesson: Dropped');
+      const first = await render(fs.readFileSync(path.join(REPO, 'examples', 'rotation_xq.txt')), [{ keys: 'r' }]);
+      await consoleBecomes(page, first.stdout);
+      await page.page.focus('#lesson-next');
+      await page.page.keyboard.press('Enter');
+      await textBecomes(page, '#lesson-step', 'step 2 of 2');
+      await consoleBecomes(page, secondReport);
+      // The address holds the lesson and its step once the view has rested.
+      await page.page.waitForFunction(() => /^#lesson=[A-Za-z0-9_-]+&step=2$/.test(location.hash), {
+        timeout: 10000,
+      });
+      await page.page.reload();
+      await textBecomes(page, '#lesson-title', 'Lesson: Dropped');
+      await textBecomes(page, '#lesson-step', 'step 2 of 2');
+      assert.equal(await page.text('#lesson-text'), 'Second.');
+      await consoleBecomes(page, secondReport);
+      await page.page.evaluate(AXE);
+      const violations = await page.page.evaluate(async () => {
+        const result = await window.axe.run(document);
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+      });
+      assert.deepEqual(violations, []);
+    });
+  });
+});
+
 describe('a lesson in a link', () => {
   test('Link to this lesson opens the whole lesson in a fresh page', async () => {
     const lesson = readLesson(fs.readFileSync(path.join(LESSONS, 'stepped.md'), 'utf8'));

@@ -4,10 +4,13 @@
 // asks), and fails on the step's view as it opens, so a check that holds
 // from the start, or never, is caught.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { describe, test } from 'node:test';
-import { render } from './lib/renderer.js';
+import { render, rendererPath } from './lib/renderer.js';
 import { REPO } from './lib/paths.js';
 import { pageModule } from './lib/site.js';
 
@@ -106,5 +109,30 @@ describe('the shipped lessons', () => {
         assert.equal(checkHolds(check, done.stdout), true, done.stdout.slice(-300));
       });
     }
+  }
+});
+
+// quadrivue-render --lesson reads each lesson with its own reader: its
+// steps are the page's, one numbered picture each, and its report is the
+// page's reader's views drawn one by one.
+describe("the renderer's lessons", () => {
+  for (const { name, lesson } of lessons) {
+    test(`${name}: --lesson draws the views the page's reader reads`, async () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quadrivue-lesson-slides-'));
+      try {
+        const { stdout } = await promisify(execFile)(
+          rendererPath(),
+          ['--lesson', path.join(LESSONS, name), '--out', path.join(dir, 'slide.png')],
+          { encoding: 'latin1', maxBuffer: 64 * 1024 * 1024 },
+        );
+        const slides = lesson.steps.map((_, k) => `slide-${String(k + 1).padStart(3, '0')}.png`);
+        assert.deepEqual(fs.readdirSync(dir).sort(), slides);
+        let expected = '';
+        for (const step of lesson.steps) expected += (await render(collectionOf(step), step.events)).stdout;
+        assert.equal(stdout, expected);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
   }
 });

@@ -17,6 +17,9 @@ const kMaxWaitMs = 1000;
  *   the link of the view of the start on `source` (the link's collection,
  *   one object a start), or null where the view has no link
  * @property {() => void} choosing  the user is choosing another collection
+ * @property {(fragment: string | null) => void} keep  a fragment that the
+ *   address holds in place of the view's (an open lesson's, with its step),
+ *   until null or another collection is chosen
  * @property {() => void} dispose
  */
 
@@ -28,6 +31,8 @@ const kMaxWaitMs = 1000;
 export function installAddressView({ win = window } = {}) {
   /** @type {string | null} */
   let fragment = null;
+  /** @type {string | null} */
+  let kept = null;
   /** @type {object | null} */
   let source = null;
   // Set when the user chooses a collection: the first view of a later start
@@ -49,7 +54,7 @@ export function installAddressView({ win = window } = {}) {
   // fragment; the other parameters (?collection=, ?keys=) are in the view.
   function address() {
     const embed = new URLSearchParams(win.location.search).has("embed") ? "?embed" : "";
-    return win.location.pathname + embed + (fragment ?? "");
+    return win.location.pathname + embed + (kept ?? fragment ?? "");
   }
 
   /** @param {boolean} push */
@@ -100,6 +105,10 @@ export function installAddressView({ win = window } = {}) {
     choosing() {
       pushWanted = true;
       pushAfter = source;
+      kept = null;
+    },
+    keep(newKept) {
+      kept = newKept;
     },
     dispose() {
       if (timer !== null) win.clearTimeout(timer);

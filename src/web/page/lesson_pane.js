@@ -8,13 +8,20 @@ import { errorMessage } from "./error_message.js";
 import { checkHolds } from "./lesson_check.js";
 import { readLesson } from "./lesson_file.js";
 import { elementById } from "./page_elements.js";
-import { lessonFragment, readLessonFragment } from "./lesson_link.js";
+import { lessonFragment, lessonFragmentStep, readLessonFragment } from "./lesson_link.js";
 import { kMaxLinkLength } from "./link_state.js";
 import { lessonFileName, lessonText } from "./shipped_lessons.js";
 
 /** @typedef {import("./lesson_file.js").Lesson} Lesson */
 /** @typedef {import("./lesson_file.js").Inline} Inline */
 /** @typedef {import("./lesson_file.js").Block} Block */
+
+// A file dropped on the page is a lesson by its name or its type; any other
+// is a collection, as before.
+/** @param {File} file */
+export function isLessonFile(file) {
+  return /\.(md|markdown)$/i.test(file.name) || file.type === "text/markdown";
+}
 
 /**
  * @param {Document} root @param {HTMLElement} parent @param {Inline[]} parts
@@ -67,12 +74,22 @@ function textNodes(root, blocks) {
  * @param {import("./message.js").Message} parts.message
  * @param {import("./replay.js").Unplayed} parts.unplayed
  * @param {() => string} parts.consoleText
+ * @param {(fragment: string | null) => void} [parts.keepAddress]  the
+ *   address to hold the open lesson at its step, so that a reload keeps it
  * @param {Document} [parts.root]
  * @returns {{ openShipped: (name: string) => Promise<boolean>,
  *   openText: (source: string, name: string) => boolean,
  *   openFragment: (hash: string) => Promise<boolean>, dispose: () => void }}
  */
-export function installLessonPane({ events, collections, message, unplayed, consoleText, root = document }) {
+export function installLessonPane({
+  events,
+  collections,
+  message,
+  unplayed,
+  consoleText,
+  keepAddress = () => {},
+  root = document,
+}) {
   const pane = elementById(root, "lesson", HTMLElement);
   const title = elementById(root, "lesson-title", HTMLElement);
   const fileInput = elementById(root, "lesson-file", HTMLInputElement);
@@ -93,6 +110,7 @@ export function installLessonPane({ events, collections, message, unplayed, cons
 
   /** @type {Lesson | null} */
   let lesson = null;
+  let source = "";
   let at = 0;
   /** @type {Set<number>} the steps whose task is done */
   let done = new Set();
@@ -125,6 +143,7 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     next.disabled = at === count - 1;
     body.hidden = false;
     message.showMessage("");
+    keepStep(lesson, at);
     if ("example" in step.collection) {
       const failure = await collections.startExample(step.collection.example, step.events);
       if (failure !== null) message.addMessage(exampleFailure(step.collection.example, failure));
@@ -134,35 +153,62 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     }
   }
 
-  // Reads `source` and opens its first step; a bad file changes nothing
-  // but the message, which says where it goes wrong.
-  /** @param {string} source @param {string} name */
-  function load(source, name) {
+  // The address holds the lesson and its step while its link fits.
+  /** @param {Lesson} shown @param {number} index */
+  async function keepStep(shown, index) {
+    let fragment = null;
+    try {
+      fragment = await lessonFragment(source, index);
+    } catch {
+      // No packing in this browser: the address keeps the view alone.
+    }
+    if (lesson !== shown || at !== index) return;
+    const fits =
+      fragment !== null &&
+      location.origin.length + location.pathname.length + fragment.length <= kMaxLinkLength;
+    keepAddress(fits ? fragment : null);
+  }
+
+  // Reads `contents` and opens its step `index` (the first when there is
+  // no such step); a bad file changes nothing but the message, which says
+  // where it goes wrong.
+  /** @param {string} contents @param {string} name @param {number} [index] */
+  function load(contents, name, index = 0) {
     let read;
     try {
-      read = readLesson(source);
+      read = readLesson(contents);
     } catch (error) {
       message.showMessage(`The lesson ${name} could not be read: ${errorMessage(error)}`);
       return false;
     }
     lesson = read;
+    source = contents;
     done = new Set();
     title.textContent = `Lesson: ${lesson.title}`;
-    open(0);
+    open(index < read.steps.length ? index : 0);
     // The pane lies below the collection's controls: brought into sight.
     pane.scrollIntoView({ block: "nearest" });
-    showLink(source, read);
+    showLink(contents, read);
     return true;
   }
 
+  /** @param {File} file */
+  async function loadFile(file) {
+    try {
+      load(await file.text(), file.name);
+    } catch (error) {
+      message.showMessage(`The lesson ${file.name} could not be read (${errorMessage(error)}).`);
+    }
+  }
+
   // The whole lesson in a link, while it fits in one.
-  /** @param {string} source @param {Lesson} shown */
-  async function showLink(source, shown) {
+  /** @param {string} contents @param {Lesson} shown */
+  async function showLink(contents, shown) {
     link.removeAttribute("href");
     link.textContent = "";
     let fragment;
     try {
-      fragment = await lessonFragment(source);
+      fragment = await lessonFragment(contents);
     } catch (error) {
       if (lesson === shown) link.textContent = `No link: this browser cannot pack one (${errorMessage(error)})`;
       return;
@@ -195,14 +241,22 @@ export function installLessonPane({ events, collections, message, unplayed, cons
     async () => {
       const file = fileInput.files?.[0];
       fileInput.value = "";
-      if (file === undefined) return;
-      try {
-        load(await file.text(), file.name);
-      } catch (error) {
-        message.showMessage(`The lesson ${file.name} could not be read (${errorMessage(error)}).`);
-      }
+      if (file !== undefined) loadFile(file);
     },
     { signal },
+  );
+  // A lesson dropped anywhere on the page opens here, before the drop
+  // reaches the collections' own handler, which takes any other file.
+  root.addEventListener(
+    "drop",
+    (event) => {
+      const file = event.dataTransfer?.files[0];
+      if (file === undefined || !isLessonFile(file)) return;
+      event.preventDefault();
+      event.stopPropagation();
+      loadFile(file);
+    },
+    { capture: true, signal },
   );
   // Once a task after the frames of a key or a drag, not at every one.
   const unsubscribe = events.on("frames", () => {
@@ -219,27 +273,28 @@ export function installLessonPane({ events, collections, message, unplayed, cons
         message.showMessage(`"${name}" is no lesson's name.`);
         return false;
       }
-      let source;
+      let contents;
       try {
-        source = await lessonText(fileName);
+        contents = await lessonText(fileName);
       } catch (error) {
         message.showMessage(`The lesson ${fileName} could not be loaded (${errorMessage(error)}).`);
         return false;
       }
-      return load(source, fileName);
+      return load(contents, fileName);
     },
     // A lesson's text, as a file of that name opened.
     openText: load,
-    // The lesson of a "#lesson=" fragment; resolves to whether it opened.
+    // The lesson of a "#lesson=" fragment, at the step it names; resolves
+    // to whether it opened.
     async openFragment(hash) {
-      let source;
+      let contents;
       try {
-        source = await readLessonFragment(hash);
+        contents = await readLessonFragment(hash);
       } catch (error) {
         message.showMessage(`The link's lesson could not be read: ${errorMessage(error)}.`);
         return false;
       }
-      return load(source, "in the link");
+      return load(contents, "in the link", lessonFragmentStep(hash));
     },
     dispose() {
       unsubscribe();

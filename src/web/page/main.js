@@ -213,6 +213,7 @@ const lessons = installLessonPane({
   message,
   unplayed: replay,
   consoleText: () => panes.consolePane.text(),
+  keepAddress: address.keep,
 });
 installLessonDraft({ events, log, examples, message, play: lessons.openText });
 installKeyPad({ instance });

@@ -1,7 +1,10 @@
 // The lesson reader: a good file's plain form, and a bad file refused with
 // the line where it goes wrong.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
+import { REPO } from '../lib/paths.js';
 import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/lesson_file.js')} */
@@ -128,6 +131,23 @@ describe('a bad lesson, said at its line', () => {
           assert.match(error.message, message);
           return true;
         },
+      );
+    });
+  }
+});
+
+// The faults that the renderer's reader is tested with too, each after a
+// "==== " line that holds what the reader says of it.
+describe('the faults both readers share', () => {
+  const table = fs.readFileSync(path.join(REPO, 'tests', 'app', 'fixtures', 'lesson_faults.txt'), 'utf8');
+  const cases = table.split(/^==== /m).slice(1);
+  test('the table holds its cases', () => assert.ok(cases.length >= 25));
+  for (const entry of cases) {
+    const said = entry.slice(0, entry.indexOf('\n'));
+    test(said, () => {
+      assert.throws(
+        () => readLesson(entry.slice(said.length + 1)),
+        (error) => error instanceof LessonError && error.message === said,
       );
     });
   }

@@ -5,7 +5,8 @@ import { describe, test } from 'node:test';
 import { pageModule } from '../lib/site.js';
 
 /** @type {typeof import('../../../src/web/page/lesson_link.js')} */
-const { isLessonFragment, lessonFragment, readLessonFragment } = await pageModule('lesson_link.js');
+const { isLessonFragment, lessonFragment, lessonFragmentStep, readLessonFragment } =
+  await pageModule('lesson_link.js');
 
 describe('a lesson in a link', () => {
   test('gives its text back', async () => {
@@ -14,6 +15,18 @@ describe('a lesson in a link', () => {
     assert.ok(isLessonFragment(fragment));
     assert.match(fragment, /^#lesson=[A-Za-z0-9_-]+$/);
     assert.equal(await readLessonFragment(fragment), source);
+  });
+
+  test('keeps a step after the lesson, which a bad one leaves at the first', async () => {
+    const source = '# T\n\n## A\nexample: tovTrans1A.txt\n\n## B\nexample: rotation_xq.txt\n';
+    const first = await lessonFragment(source);
+    const second = await lessonFragment(source, 1);
+    assert.equal(second, `${first}&step=2`);
+    assert.equal(await readLessonFragment(second), source);
+    assert.equal(lessonFragmentStep(second), 1);
+    for (const hash of [first, `${first}&step=0`, `${first}&step=x`, `${first}&step=01`]) {
+      assert.equal(lessonFragmentStep(hash), 0, hash);
+    }
   });
 
   test('a fragment of no lesson is refused with why', async () => {
