@@ -9,9 +9,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "app/shared_facts.h"
 #include "app/startup.h"
 #include "app/viewer_globals.h"
+#include "headless/address_space.h"
 #include "headless/collection_check.h"
 #include "headless/current_view.h"
 #include "headless/distinct_outputs.h"
@@ -48,9 +51,11 @@ constexpr int kFailure = 1;
 
 // One run, from its options to its private X server.
 struct Renderer {
-  explicit Renderer(const RenderOptions& options) : options(options), outputs(options) {}
+  Renderer(const RenderOptions& options, const AddressSpace& space)
+      : options(options), space(space), outputs(options) {}
 
   const RenderOptions& options;
+  const AddressSpace& space;
   RenderOutputs outputs;
   FrameReadback readback{static_cast<int>(viewState.windowWidth) * options.scale,
                          static_cast<int>(viewState.windowHeight) * options.scale};
@@ -65,6 +70,44 @@ struct Renderer {
 int report(const std::string& message, int status) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return status;
+}
+
+// Under a limit of address space a fault inside Mesa or the encoder is most
+// likely an allocation that failed: the run then ends with a line that says
+// what it was doing, and status 1.
+void sayOnFault(const AddressSpace& space, const std::string& doing) {
+  if (space.limit == 0) return;
+  const std::string line = std::string(kProgram) + ": stopped by a fault while " + doing +
+                           ", most likely for want of memory" + limitNote(space);
+  reportFaultsAs(line.c_str());
+}
+
+const AddressSpace* spaceForToolkit = nullptr;
+
+// freeglut's fatal errors (no GLX: Mesa's driver could not be loaded), which
+// would otherwise end the run with freeglut's own line.
+void onToolkitError(const char* format, va_list arguments) {
+  char reason[512];
+  std::vsnprintf(reason, sizeof reason, format, arguments);
+  report(std::string("cannot open the OpenGL window: ") + reason + limitNote(*spaceForToolkit),
+         kFailure);
+  std::exit(kFailure);
+}
+
+// llvmpipe's threads sized to the limit: a count of the user's is kept
+// where it fits, since a thread that Mesa cannot make ends the run by a
+// fault or hangs it.
+void fitRasterThreads(const AddressSpace& space) {
+  if (space.limit == 0) return;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int threads = rasterThreadsWithin(space, cores > 0 ? static_cast<int>(cores) : 1);
+  if (const char* asked = std::getenv("LP_NUM_THREADS")) {
+    char* end = nullptr;
+    const long count = std::strtol(asked, &end, 10);
+    if (end == asked || *end != '\0' || count < 0) return;
+    if (count < threads) threads = static_cast<int>(count);
+  }
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }
 
 // What was written to standard output is a documented output: when it was
@@ -110,10 +153,14 @@ void reshapeScaled(int width, int height) { glViewport(0, 0, width, height); }
 // and the window's viewport and line width are set again to take the scale.
 bool drawScaled(Renderer& renderer) {
   if (renderer.options.scale == 1) return true;
+  const std::string size = std::to_string(renderer.readback.width()) + " x " +
+                           std::to_string(renderer.readback.height()) + " pixels";
+  sayOnFault(renderer.space, "making a framebuffer of " + size);
   if (!renderer.offscreen.bind(renderer.readback.width(), renderer.readback.height(),
                                renderer.error)) {
     return false;
   }
+  sayOnFault(renderer.space, "drawing frames of " + size);
   renderer.readback.readFrom(renderer.offscreen.readBuffer());
   setDrawingScale(renderer.options.scale);
   glutReshapeFunc(reshapeScaled);
@@ -165,18 +212,34 @@ int render(Renderer& renderer) {
   char* glutArgv[] = {programName, nullptr};
   int glutArgc = 1;
   const std::string collection = renderer.options.collectionPath.value_or(kCollectionFileName);
+  if (renderer.space.limit != 0) {
+    spaceForToolkit = &renderer.space;
+    glutInitErrorFunc(onToolkitError);
+  }
+  sayOnFault(renderer.space, "making the OpenGL context");
   startViewer(&glutArgc, glutArgv, collection.c_str());
   const int window = glutGetWindow();
+  sayOnFault(renderer.space, "drawing the frames");
 
   renderer.progress =
       std::make_unique<ProgressLine>(stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO),
                                      renderer.outputs.frameCount(), steadySeconds);
-  const int status = playFrames(renderer) ? 0 : kFailure;
+  int status = kFailure;
+  try {
+    status = playFrames(renderer) ? 0 : kFailure;
+  } catch (const std::bad_alloc&) {
+    // The toolkit and the X connection cannot be let go of in order without
+    // memory either: the line, the cleanup and status 1 as after a fault.
+    reportFaultsAs((std::string(kProgram) + ": out of memory" + limitNote(renderer.space)).c_str());
+    std::abort();
+  }
   renderer.progress->end();
   for (const std::string& note : renderer.notes) report(note, status);
-  if (status != 0) report(renderer.error, status);
+  // A drawing or an encoder that fails under a limit has most likely met it.
+  if (status != 0) report(renderer.error + limitNote(renderer.space), status);
 
   // The toolkit lets go of the server before the server is ended.
+  reportFaultsAs(nullptr);
   setBeforeSwapHook(nullptr);
   renderer.offscreen.release();
   glutDestroyWindow(window);
@@ -187,7 +250,7 @@ int render(Renderer& renderer) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv, AddressSpace& space) {
   // glibc would give each thread that allocates (Mesa's and the encoder's)
   // an arena of 64 MB of address space: gigabytes at --scale 4.
   mallopt(M_ARENA_MAX, 2);
@@ -210,9 +273,15 @@ int main(int argc, char** argv) {
   if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);
+  const int width = static_cast<int>(viewState.windowWidth) * options.scale;
+  const int height = static_cast<int>(viewState.windowHeight) * options.scale;
+  space = addressSpaceFor(addressSpaceLimit(), width, height,
+                          options.video ? std::optional(options.video->container) : std::nullopt);
+  if (!fitsAddressSpace(space, width, height, error)) return report(error, kFailure);
+  fitRasterThreads(space);
   // From here on a signal leaves no temporary file, even of the output check.
   installExitCleanup();
-  Renderer renderer(options);
+  Renderer renderer(options, space);
   // The private X server takes the longest to start, so the checks run while
   // it starts; a refused run ends it again.
   renderer.display.launch();
@@ -222,9 +291,21 @@ int main(int argc, char** argv) {
     return report(error, kFailure);
   }
   keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
+  sayOnFault(space, "setting up the outputs");
   if (!renderer.outputs.prepare(renderer.readback.width(), renderer.readback.height(), error)) {
-    return report(error, kFailure);
+    return report(error + limitNote(space), kFailure);
   }
   if (!renderer.display.waitUntilReady(error)) return report(error, kFailure);
   return withStandardOutputChecked("the console report", render(renderer));
+}
+
+int main(int argc, char** argv) {
+  AddressSpace space;
+  try {
+    return run(argc, argv, space);
+  } catch (const std::bad_alloc&) {
+    // Everything made so far is undone on the way here: the server ended,
+    // the temporary files removed.
+    return report("out of memory" + limitNote(space), kFailure);
+  }
 }

@@ -5,7 +5,10 @@
 
 #include <GL/glext.h>
 
+#include <cstdint>
 #include <string>
+
+#include "headless/address_space.h"
 
 namespace {
 
@@ -47,9 +50,22 @@ bool OffscreenFrame::bind(int width, int height, std::string& error) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  // Colour and depth, four bytes a pixel each.
+  const std::uint64_t bytes =
+      std::uint64_t{8} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  bool outOfMemory = false;
+  for (GLenum found = glGetError(); found != GL_NO_ERROR; found = glGetError()) {
+    outOfMemory = outOfMemory || found == GL_OUT_OF_MEMORY;
+  }
+  if (outOfMemory) {
+    error = "no memory for a framebuffer of " + size + " pixels (" + megabytes(bytes) +
+            " with its depth)";
+    return false;
+  }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    error = "this OpenGL cannot draw into a framebuffer of " + std::to_string(width) + " x " +
-            std::to_string(height);
+    error = "this OpenGL cannot draw into a framebuffer of " + size + " pixels (" +
+            megabytes(bytes) + " with its depth)";
     return false;
   }
   glReadBuffer(GL_COLOR_ATTACHMENT0);

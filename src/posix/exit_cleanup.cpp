@@ -3,8 +3,12 @@
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,18 +29,55 @@ volatile pid_t serverToEnd = -1;
 char filesToRemove[kMaxFilesToRemove][PATH_MAX];
 volatile sig_atomic_t haveFileToRemove[kMaxFilesToRemove] = {};
 volatile sig_atomic_t isDirectory[kMaxFilesToRemove] = {};
+// Two lines, so that one is complete whenever the handler reads it: the
+// other is written, then made the one.
+char faultLines[2][kMaxFaultLine + 2];
+volatile sig_atomic_t faultLineLength[2] = {};
+volatile sig_atomic_t faultLine = -1;
 bool installed = false;
 pthread_t mainThread;
+
+// The server, sent SIGTERM, waited for up to a second, then killed: no
+// server of the run outlives it, not even as a zombie.
+void waitForServer() {
+  const pid_t pid = serverToEnd;
+  if (pid <= 0) return;
+  const timespec pause{0, 5000000};
+  for (int tries = 0; tries < 200; ++tries) {
+    int status = 0;
+    const pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid || (got < 0 && errno != EINTR)) return;
+    nanosleep(&pause, nullptr);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
 
 void cleanUp() {
   const pid_t pid = serverToEnd;
   if (pid > 0) kill(pid, SIGTERM);
+  waitForServer();
   for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
     if (haveFileToRemove[slot] != 0 && isDirectory[slot] == 0) unlink(filesToRemove[slot]);
   }
   for (int slot = 0; slot < kMaxFilesToRemove; ++slot) {
     if (haveFileToRemove[slot] != 0 && isDirectory[slot] != 0) rmdir(filesToRemove[slot]);
   }
+}
+
+[[noreturn]] void endWithFaultLine(int line) {
+  ssize_t written = 0;
+  const ssize_t length = faultLineLength[line];
+  while (written < length) {
+    const ssize_t n = write(STDERR_FILENO, faultLines[line] + written,
+                            static_cast<std::size_t>(length - written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += n;
+  }
+  cleanUp();
+  _exit(1);
 }
 
 int registerToRemove(const char* path, bool directory) {
@@ -84,6 +125,8 @@ void onFatalSignal(int signalNumber, siginfo_t* info, void*) {
     pthread_kill(mainThread, signalNumber);
     return;
   }
+  const int line = faultLine;
+  if (fault && line >= 0) endWithFaultLine(line);
   cleanUp();
   endBy(signalNumber);
 }
@@ -130,6 +173,19 @@ void installExitCleanup() {
 }
 
 void endServerOnExit(pid_t pid) { serverToEnd = pid; }
+
+void reportFaultsAs(const char* line) {
+  if (line == nullptr) {
+    faultLine = -1;
+    return;
+  }
+  const int next = faultLine == 0 ? 1 : 0;
+  const std::size_t length = std::min(std::strlen(line), static_cast<std::size_t>(kMaxFaultLine));
+  std::memcpy(faultLines[next], line, length);
+  faultLines[next][length] = '\n';
+  faultLineLength[next] = static_cast<sig_atomic_t>(length + 1);
+  faultLine = next;
+}
 
 int removeOnExit(const char* path) { return registerToRemove(path, false); }
 

@@ -35,6 +35,17 @@ void installExitCleanup();
 // The server to end, or -1 for none.
 void endServerOnExit(pid_t pid);
 
+// From here on a fault or abort() of the process's own ends it with status
+// 1, after the cleanup and with the server waited for, and `line` (copied,
+// at most kMaxFaultLine bytes; a newline is added) on standard error, in
+// place of ending it by the signal: for a run under a limit of address
+// space, where a library that faults has most likely met an allocation it
+// did not check. Called from the main thread as the run moves on, so the
+// line can say what was being done; nullptr ends by the signal again.
+void reportFaultsAs(const char* line);
+
+constexpr int kMaxFaultLine = 480;
+
 // How many files can be registered at once.
 constexpr int kMaxFilesToRemove = 16;
 

@@ -152,6 +152,37 @@ TEST_P(Faults, RemoveTheFileAndEndByTheirSignal) {
   EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
+// Under a limit of address space a fault is reported by the run's own line
+// and ends it with status 1, nothing left: the file removed and the server
+// ended and waited for, so that not even its zombie is left.
+TEST_P(Faults, EndWithTheLineGivenAndStatusOne) {
+  ASSERT_TRUE(dir.write(".picture.png.tmp", "half a picture"));
+  const std::string serverFile = dir.path() + "/server";
+  EXPECT_EXIT(
+      {
+        installExitCleanup();
+        const pid_t server = fork();
+        if (server == 0) {
+          for (;;) pause();
+        }
+        endServerOnExit(server);
+        if (!dir.write("server", std::to_string(server))) _exit(3);
+        removeOnExit(path.c_str());
+        reportFaultsAs("first line");
+        reportFaultsAs("quadrivue-render: stopped by a fault while drawing the frames");
+        std::thread faulting(GetParam().raiseIt);
+        faulting.join();
+        _exit(0);
+      },
+      testing::ExitedWithCode(1),
+      // After the lines of std::terminate, for an exception.
+      "^(terminate called [^\n]*\n[^\n]*\n)?"
+      "quadrivue-render: stopped by a fault while drawing the frames\n$");
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  const pid_t server = static_cast<pid_t>(std::stol(readFile(serverFile)));
+  EXPECT_NE(kill(server, 0), 0);
+}
+
 volatile int* volatile nowhere = nullptr;
 
 INSTANTIATE_TEST_SUITE_P(

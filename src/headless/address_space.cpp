@@ -1,0 +1,99 @@
+#include "headless/address_space.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
+
+// The least limits measured on 15 cores (Debian 12, Mesa 22.3, llvmpipe
+// with LP_NUM_THREADS=0; videos of 41 frames) at scales 1, 2 and 4, a little
+// below each: the driver's start-up, then buffers of a frame's size (the
+// framebuffer's colour and depth, llvmpipe's tiles, the read-back), for a
+// video also the plugin's libraries and the encoder's frames; x264 keeps
+// frames for each of its threads (4, or 2 for frames over four times the
+// window's size).
+struct Need {
+  std::uint64_t base;
+  // Frames' bytes, in tenths of a frame.
+  std::uint64_t frameTenths;
+};
+
+Need needOf(std::optional<VideoContainer> video, std::uint64_t pixels) {
+  if (!video) return {255 * kMegabyte, 35};
+  switch (*video) {
+    case VideoContainer::kMp4: {
+      const std::uint64_t encoderThreads = pixels > 4 * 800 * 600 ? 2 : 4;
+      return {470 * kMegabyte, 100 * (1 + encoderThreads)};
+    }
+    case VideoContainer::kWebm:
+      return {535 * kMegabyte, 310};
+    case VideoContainer::kGif:
+      return {380 * kMegabyte, 70};
+  }
+  return {535 * kMegabyte, 310};
+}
+
+// Each thread of llvmpipe's: its stack, its share of the allocator and its
+// bins of the frame.
+std::uint64_t perRasterThread(const AddressSpace& space) {
+  return 16 * kMegabyte + space.frameBytes * 2 / 3;
+}
+
+}  // namespace
+
+std::uint64_t addressSpaceLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return limit.rlim_cur;
+}
+
+AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
+                             std::optional<VideoContainer> video) {
+  AddressSpace space;
+  space.limit = limit;
+  space.frameBytes =
+      std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const Need need =
+      needOf(video, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+  space.least = need.base + space.frameBytes * need.frameTenths / 10;
+  return space;
+}
+
+bool fitsAddressSpace(const AddressSpace& space, int width, int height, std::string& error) {
+  if (space.limit == 0 || space.limit >= space.least) return true;
+  error = "cannot draw frames of " + std::to_string(width) + " x " + std::to_string(height) +
+          " pixels (" + megabytes(space.frameBytes) + " each) in " + megabytes(space.limit) +
+          " of address space (ulimit -v): OpenGL and the outputs need at least " +
+          megabytes(space.least);
+  return false;
+}
+
+int rasterThreadsWithin(const AddressSpace& space, int cores) {
+  if (space.limit == 0) return cores;
+  // A quarter of the need kept free, for what the measure did not see (the
+  // encoder's allocations vary from run to run).
+  const std::uint64_t reserved = space.least + space.least / 4;
+  if (space.limit <= reserved) return 0;
+  const std::uint64_t threads = (space.limit - reserved) / perRasterThread(space);
+  return static_cast<int>(std::min<std::uint64_t>(threads, static_cast<std::uint64_t>(cores)));
+}
+
+std::string limitNote(const AddressSpace& space) {
+  if (space.limit == 0) return "";
+  return "; the address space is limited to " + megabytes(space.limit) + " (ulimit -v)";
+}
+
+std::string megabytes(std::uint64_t bytes) {
+  char text[32];
+  const double value = static_cast<double>(bytes) / static_cast<double>(kMegabyte);
+  if (bytes % kMegabyte == 0) {
+    std::snprintf(text, sizeof text, "%.0f MB", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", value);
+  }
+  return text;
+}
