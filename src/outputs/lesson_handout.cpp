@@ -237,7 +237,9 @@ void setBlocks(Typesetter& text, const std::vector<LessonBlock>& blocks, double 
     for (std::size_t i = 0; i < block.items.size(); ++i) {
       // The marker on the item's first line, a bullet or the item's number.
       const std::string marker = block.ordered ? std::to_string(i + 1) + "." : "\x95";
-      text.place({StandardFont::kHelvetica, marker}, kMargin + size * 0.4, size, 0.0, true);
+      const Run mark{StandardFont::kHelvetica, marker};
+      // Set flush against the item's text, as one line of it.
+      text.place(mark, kMargin + indent - widthOf(mark, size) - size * 0.5, size, 0.0, true);
       text.set(runsOf(block.items[i]), kMargin + indent, size);
     }
     text.skip(size * 0.6);
