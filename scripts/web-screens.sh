@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page on the emulated phone (390 x 844, pixel ratio 3) against the
-# laptop layout (1280 x 800), in one run of headless Chromium: navigation to
+# laptop layout (1280 x 800) and a full HD screen (1920 x 1080, where the view
+# is larger than 800 x 600), in one run of headless Chromium: navigation to
 # the first frame over LOADS cold loads each (default 20) and the key
 # latency over KEYS presses (default 200, PAUSE ms apart, default 50). The
 # page's weight is scripts/web-load.sh's. It reports and does not judge.

@@ -125,6 +125,7 @@ describe('in sight together', () => {
         for (const part of /** @type {const} */ (['view', 'play', 'record'])) assertSeen(shown[part], part);
         assert.ok(shown.view.box[3] - shown.view.box[1] >= 250, `the view ${shown.view.box}`);
         assert.ok(shown.masthead <= 60, `the title ${shown.masthead} pixels high`);
+        assert.deepEqual(await axeViolations(page), []);
       },
       { viewport: LANDSCAPE, firstFrame: true },
     );

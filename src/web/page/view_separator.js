@@ -9,6 +9,8 @@ import { elementById } from "./page_elements.js";
 const kStorageKey = "quadrivue-view-width";
 // An arrow's step, in hundredths of the screen's width.
 const kStep = 2;
+// The least width of the view's column, as page.css has it.
+const kLeastRems = 15;
 
 /** @returns {Storage | null} */
 function storage() {
@@ -67,17 +69,17 @@ export function installViewSeparator({ root = document } = {}) {
     else player.style.setProperty("--view-width", asLength(share));
   }
 
-  // The least and the most the layout gives the column now: each asked for
-  // and measured, then the place put back, all before the page is drawn.
+  // The most the layout gives the column now, as a probe of that width
+  // shows it (page.css), and the least: nothing else is laid out anew.
+  const probe = root.createElement("div");
+  probe.className = "view-bounds";
+  probe.setAttribute("aria-hidden", "true");
+  column.append(probe);
   function bounds() {
-    const now = player.style.getPropertyValue("--view-width");
-    setShare(0);
-    const least = columnShare();
-    setShare(100);
-    const most = columnShare();
-    if (now === "") player.style.removeProperty("--view-width");
-    else player.style.setProperty("--view-width", now);
-    return { least, most };
+    const rem = Number.parseFloat(getComputedStyle(root.documentElement).fontSize);
+    const most = probe.getBoundingClientRect().width;
+    const least = Math.min(kLeastRems * rem, most);
+    return { least: (100 * least) / screenWidth(), most: (100 * most) / screenWidth() };
   }
 
   function describe() {
@@ -177,6 +179,7 @@ export function installViewSeparator({ root = document } = {}) {
     dispose() {
       controller.abort();
       observer.disconnect();
+      probe.remove();
     },
   };
 }

@@ -1,5 +1,6 @@
 // The page on the emulated phone (390 x 844, pixel ratio 3, touch) against
-// the laptop layout (1280 x 800, pixel ratio 1), in one run of one headless
+// the laptop layout (1280 x 800, pixel ratio 1) and a full HD screen (1920 x
+// 1080, whose view is larger than 800 x 600), in one run of one headless
 // Chromium: the time from navigation to the first frame over cold loads
 // (the cache off; the two layouts' loads taken in turn, after one of each
 // that is not counted), then the key latency of r and f in turn on the
@@ -16,6 +17,7 @@ import { keyLatencies, ms, percentile } from './key_latency.js';
 const LAYOUTS = [
   ['laptop, 1280 x 800, ratio 1', LAPTOP],
   ['phone, 390 x 844, ratio 3', PHONE],
+  ['full HD, 1920 x 1080, ratio 1', { width: 1920, height: 1080, deviceScaleFactor: 1 }],
 ];
 
 // The tab in front: a tab behind gets no animation frames, and the first
