@@ -241,6 +241,15 @@ TEST_F(RenderLesson, EachStepsReportIsItsViewsReportAlone) {
   EXPECT_EQ(lesson.out, first.out + second.out);
   EXPECT_EQ(readFile(at("s-001.png")), readFile(at("alone/a.png")));
   EXPECT_EQ(readFile(at("s-002.png")), readFile(at("alone/b.png")));
+  // A later step is drawn as large as the first, into a framebuffer of its
+  // own again after the drawings of the step before.
+  const RenderRun scaled =
+      render({"--lesson", "l.md", "--scale", "2", "--svg", "t.svg", "--out", "t.png"});
+  ASSERT_EQ(scaled.exitCode, 0) << scaled.err;
+  const RenderRun large =
+      runRenderer({"--keys", ">", "--pan", "30,10", "--scale", "2", "--out", "c.png"}, at("alone"));
+  ASSERT_EQ(large.exitCode, 0) << large.err;
+  EXPECT_EQ(readFile(at("t-002.png")), readFile(at("alone/c.png")));
 }
 
 TEST_F(RenderLesson, RefusalsSayOneLineAndWriteNothing) {
