@@ -12,9 +12,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/current_scene.h"
@@ -28,6 +30,7 @@
 #include "headless/distinct_outputs.h"
 #include "headless/drawing_scale.h"
 #include "headless/frame_readback.h"
+#include "headless/held_report.h"
 #include "headless/lesson_slides.h"
 #include "headless/offscreen_frame.h"
 #include "headless/private_display.h"
@@ -62,9 +65,13 @@ struct Renderer {
   OffscreenFrame offscreen;
   PrivateDisplay display;
   std::unique_ptr<ProgressLine> progress;
+  // The frames' report while their files are written behind the drawing.
+  std::unique_ptr<HeldReport> heldReport;
   std::string error;
   // What an event changed nothing of, said once the frames are done.
   std::vector<std::string> notes;
+  // How many of them there were by each frame, for a run that fails at one.
+  std::vector<std::size_t> notesByFrame;
 };
 
 int report(const std::string& message, int status) {
@@ -137,7 +144,13 @@ bool waitForFirstFrame(const FrameReadback& readback, double timeoutSeconds) {
 
 // Frame `number` (0 the start) has been drawn.
 bool deliverFrame(Renderer& renderer, int number) {
-  if (!renderer.outputs.deliver(number, renderer.readback.lastFrame(), renderer.error)) {
+  renderer.notesByFrame.push_back(renderer.notes.size());
+  std::function<void()> atItsTurn;
+  if (renderer.heldReport) {
+    atItsTurn = [text = renderer.heldReport->take()] { writeReport(text); };
+  }
+  if (!renderer.outputs.deliver(number, renderer.readback.lastFrame(), renderer.error,
+                                std::move(atItsTurn))) {
     return false;
   }
   renderer.progress->frameDone(number + 1);
@@ -187,6 +200,8 @@ bool playFrames(Renderer& renderer) {
       !playRenderScript(renderer.options, afterFrame, &renderer.notes)) {
     return false;
   }
+  if (!renderer.outputs.finishFrames(renderer.error)) return false;
+  renderer.heldReport.reset();
   renderer.readback.setWanted(false);
   drawInWindow(renderer);
   return renderer.outputs.finish(renderer.readback.lastFrame(), renderer.error);
@@ -203,6 +218,7 @@ int render(Renderer& renderer) {
     if (renderer.options.labels && renderer.readback.wanted()) {
       drawAxisLabels(axisLabels(currentFrameScene()), currentViewProjection());
     }
+    if (renderer.readback.wanted()) renderer.outputs.waitForFramePixels();
     renderer.readback.onBeforeSwap();
   });
   renderer.readback.setWanted(renderer.outputs.wantsPixels(0));
@@ -224,6 +240,7 @@ int render(Renderer& renderer) {
   renderer.progress =
       std::make_unique<ProgressLine>(stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO),
                                      renderer.outputs.frameCount(), steadySeconds);
+  if (renderer.outputs.writesBehind()) renderer.heldReport = std::make_unique<HeldReport>();
   int status = kFailure;
   try {
     status = playFrames(renderer) ? 0 : kFailure;
@@ -232,6 +249,12 @@ int render(Renderer& renderer) {
     // memory either: the line, the cleanup and status 1 as after a fault.
     reportFaultsAs((std::string(kProgram) + ": out of memory" + limitNote(renderer.space)).c_str());
     std::abort();
+  }
+  renderer.heldReport.reset();
+  // The notes of frames drawn after the one that failed were never reported.
+  const int failed = renderer.outputs.failedFrame();
+  if (failed >= 0 && static_cast<std::size_t>(failed) < renderer.notesByFrame.size()) {
+    renderer.notes.resize(renderer.notesByFrame[static_cast<std::size_t>(failed)]);
   }
   renderer.progress->end();
   for (const std::string& note : renderer.notes) report(note, status);

@@ -1,5 +1,8 @@
 #include "headless/render_outputs.h"
 
+#include <thread>
+#include <utility>
+
 #include "affine/quoted_name.h"
 #include "app/accessible_frame.h"
 #include "app/current_scene.h"
@@ -27,6 +30,8 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
         return false;
       }
     }
+    frameFiles_ = std::make_unique<FrameFilePool>(
+        framePoolSize(frameCount(), std::thread::hardware_concurrency()));
   } else if (options_.writesPng() && !picture_.open(options_.outPath, error)) {
     return false;
   }
@@ -71,22 +76,41 @@ bool RenderOutputs::wantsPixels(int number) const {
   return options_.writesPng() && (options_.frames || number == scriptFrames_);
 }
 
-bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& error) {
+bool RenderOutputs::deliver(int number, const FrameImage& frame, std::string& error,
+                            std::function<void()> atItsTurn) {
   if (options_.describePath && number == scriptFrames_ - 1) beforeLast_ = currentFrameFacts();
-  if (options_.writesPng() && options_.frames &&
-      !writePngFile(numberedFramePath(options_.outPath, number, scriptFrames_), frame, error,
-                    pictureOptions())) {
+  if (frameFiles_ == nullptr) {
+    if (atItsTurn) atItsTurn();
+  } else if (!frameFiles_->add(number, frame,
+                               numberedFramePath(options_.outPath, number, scriptFrames_),
+                               pictureOptions(), std::move(atItsTurn), error)) {
+    failedFrame_ = frameFiles_->failedFrame();
     return false;
   }
   std::string reason;
   if (options_.video && !video_.addFrame(frame, reason)) {
-    error = videoTarget_.failure(reason);
+    // The frame's PNG and those before it come first, as their failures do.
+    if (finishFrames(error)) {
+      error = videoTarget_.failure(reason);
+      failedFrame_ = number;
+    }
     return false;
   }
   return true;
 }
 
+void RenderOutputs::waitForFramePixels() {
+  if (frameFiles_ != nullptr) frameFiles_->waitForPixels();
+}
+
+bool RenderOutputs::finishFrames(std::string& error) {
+  if (frameFiles_ == nullptr || frameFiles_->finish(error)) return true;
+  failedFrame_ = frameFiles_->failedFrame();
+  return false;
+}
+
 bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
+  if (!finishFrames(error)) return false;
   // A mesh that cannot be sound stops the run before any output is put in place.
   if (!planMesh(error)) return false;
   if (options_.writesPng() && !options_.frames &&

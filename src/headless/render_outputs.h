@@ -5,12 +5,14 @@
 // Each appears whole or not at all (OutputFile).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "headless/render_options.h"
+#include "outputs/frame_file_pool.h"
 #include "outputs/frame_image.h"
 #include "outputs/mesh_scene.h"
 #include "outputs/output_file.h"
@@ -35,8 +37,22 @@ class RenderOutputs {
   // Whether frame `number` (0 the start) is wanted as pixels.
   bool wantsPixels(int number) const;
 
-  // Frame `number` has been drawn, and read back if it was wanted.
-  bool deliver(int number, const FrameImage& frame, std::string& error);
+  // Whether the numbered PNGs are written behind the drawing (deliver's
+  // `atItsTurn` then comes later, once the frames before are written).
+  bool writesBehind() const { return frameFiles_ != nullptr; }
+
+  // Frame `number` has been drawn, and read back if it was wanted;
+  // `atItsTurn` runs once every output of the frames before it is written.
+  // False with the first error in frame order.
+  bool deliver(int number, const FrameImage& frame, std::string& error,
+               std::function<void()> atItsTurn = {});
+  // The pixels of the frame delivered last are read by the numbered PNGs'
+  // threads until this returns: called before they are read back over.
+  void waitForFramePixels();
+  // Every frame delivered written.
+  bool finishFrames(std::string& error);
+  // The frame whose output failed (its report the last), -1 for none.
+  int failedFrame() const { return failedFrame_; }
 
   // What is written once `last`, the last frame, is drawn. The vector
   // pictures draw the view once more, not read back.
@@ -64,6 +80,8 @@ class RenderOutputs {
   const RenderOptions& options_;
   int scriptFrames_;
   OutputFile picture_;
+  std::unique_ptr<FrameFilePool> frameFiles_;
+  int failedFrame_ = -1;
   std::vector<std::unique_ptr<OutputFile>> vectors_;
   OutputFile videoTarget_;
   VideoFile video_;

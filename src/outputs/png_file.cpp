@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <vector>
 
 #include "outputs/frame_palette.h"
@@ -113,10 +115,25 @@ void clearWhite(png_structp png, png_infop info, const EncodedRows& rows,
   }
 }
 
-// Only plain data lives in this frame, so the longjmp of libpng's error
-// path skips no destructor.
-bool encode(std::FILE* file, const EncodedRows& rows, const char* description, bool transparent,
-            std::vector<png_byte>& alphas, PngErrorContext& context) {
+// The bytes into memory, for a file written elsewhere: the same bytes as
+// png_init_io's writes to a file.
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  bool grown = true;
+  try {
+    bytes->insert(bytes->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    grown = false;
+  }
+  // Outside the handler: libpng's error path leaves by longjmp.
+  if (!grown) png_error(png, "out of memory");
+}
+
+// Into `file`, or into `bytes` when it is given. Only plain data lives in
+// this frame, so the longjmp of libpng's error path skips no destructor.
+bool encode(std::FILE* file, std::vector<unsigned char>* bytes, const EncodedRows& rows,
+            const char* description, bool transparent, std::vector<png_byte>& alphas,
+            PngErrorContext& context) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -128,7 +145,11 @@ bool encode(std::FILE* file, const EncodedRows& rows, const char* description, b
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  if (bytes != nullptr) {
+    png_set_write_fn(png, bytes, appendBytes, nullptr);
+  } else {
+    png_init_io(png, file);
+  }
   chooseCompression(png);
   png_set_IHDR(png, info, static_cast<png_uint_32>(rows.width),
                static_cast<png_uint_32>(rows.height), 8,
@@ -175,7 +196,7 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
   const EncodedRows rows = encodedRows(picture);
   errno = 0;
   std::vector<png_byte> alphas;
-  if (encode(file.stream(), rows, options.provenance.c_str(), options.transparent, alphas,
+  if (encode(file.stream(), nullptr, rows, options.provenance.c_str(), options.transparent, alphas,
              context)) {
     return file.commit(error);
   }
@@ -192,4 +213,39 @@ bool writePngFile(const std::string& path, const FrameImage& image, std::string&
                   const PictureOptions& options) {
   OutputFile file;
   return file.open(path, error) && writePng(file, image, error, options);
+}
+
+bool encodePng(const FrameImage& image, const PictureOptions& options,
+               std::vector<unsigned char>& bytes, std::string& reason,
+               const std::function<void()>& pixelsRead) {
+  bytes.clear();
+  if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
+    if (pixelsRead) pixelsRead();
+    reason = "the image is empty";
+    return false;
+  }
+  PngErrorContext context;
+  context.message[0] = '\0';
+  std::vector<unsigned char> ownPixels;
+  const FrameImage picture =
+      options.crop ? cropped(image, pixelInkBox(image, kCropMargin), ownPixels) : image;
+  EncodedRows rows = encodedRows(picture);
+  // RGB rows of the image itself (more than 256 colours) are copied, so
+  // that the image is free before the long part, the compression.
+  FrameImage own = picture;
+  if (!rows.indexed && !options.crop) {
+    ownPixels.assign(image.rgb, image.rgb + static_cast<std::size_t>(image.width) *
+                                                static_cast<std::size_t>(image.height) * 3);
+    own.rgb = ownPixels.data();
+    rows.image = &own;
+  }
+  if (pixelsRead) pixelsRead();
+  std::vector<png_byte> alphas;
+  if (encode(nullptr, &bytes, rows, options.provenance.c_str(), options.transparent, alphas,
+             context)) {
+    return true;
+  }
+  reason = context.message[0] ? context.message : "write failed";
+  bytes.clear();
+  return false;
 }

@@ -2,7 +2,9 @@
 // nothing replacement of OutputFile.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "outputs/frame_image.h"
 #include "outputs/output_file.h"
@@ -18,3 +20,11 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
 // OutputFile::open on `path`, then writePng.
 bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
                   const PictureOptions& options = {});
+
+// The bytes writePng would write for `image`, into `bytes`, on any thread:
+// for a file made and put in place elsewhere. `pixelsRead`, when given, is
+// called as soon as the image's pixels are no longer read, before the
+// compression. False with the reason.
+bool encodePng(const FrameImage& image, const PictureOptions& options,
+               std::vector<unsigned char>& bytes, std::string& reason,
+               const std::function<void()>& pixelsRead = {});

@@ -527,6 +527,30 @@ TEST_F(RenderOutputs, AFrameThatCannotBeWrittenEndsTheReportThere) {
   }
 }
 
+// The same with a refused zoom right after the frame that fails, drawn
+// while that frame's file is still to be written: its note is not said, as
+// its frame was never reported.
+TEST_F(RenderOutputs, AZoomAfterTheFrameThatFailsIsNotNoted) {
+  RunSettings settings;
+  settings.signal = SIGCONT;
+  const std::string path = dir.path();
+  settings.signalWhen = [path] {
+    for (const std::string& name : directoryEntries(path)) {
+      if (name == "anim-001.png") return mkdir((path + "/anim-150.png").c_str(), 0755) == 0;
+    }
+    return false;
+  };
+  const RenderRun r = runRenderer({"--keys", std::string(150, 'x'), "--zoom", "90", "--keys",
+                                   std::string(49, 'x'), "--frames", "--out", "anim.png"},
+                                  path, settings);
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quadrivue-render: cannot write anim-150.png: it is a directory\n");
+  const std::vector<std::string> lines = linesOf(r.out);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kStartLine), 151);
+  EXPECT_EQ(directoryEntries(path).size(), 151u);
+}
+
 // Twenty renderers on one target at once, over a private file: each replaces
 // it whole in turn, so one whole picture is left, still private, and none of
 // their temporary files.

@@ -409,6 +409,30 @@ TEST_F(RenderPictures, AProgressLineShowsOnATerminalOnly) {
   EXPECT_EQ(render({"--keys", "rr", "--out", "p.png"}).out, onTerminal.out);
 }
 
+// Each numbered frame is, byte for byte, the single picture of the same
+// events with the same options, however its file was made: the frames are
+// encoded on threads of their own, the single picture as it is drawn.
+TEST_F(RenderPictures, EachFrameIsTheSinglePictureOfItsState) {
+  // The script's frames 2 (">>") and 4 (">>r" and the orbit).
+  using Prefix = std::pair<int, std::vector<std::string>>;
+  const std::vector<Prefix> prefixes = {{2, {"--keys", ">>"}}, {4, kScript}};
+  for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+           {}, {"--transparent"}, {"--crop"}, {"--labels"}, {"--scale", "2"}}) {
+    std::vector<std::string> frames = withScript({"--frames", "--out", "f.png"});
+    frames.insert(frames.end(), options.begin(), options.end());
+    render(frames);
+    const std::string what = options.empty() ? "no option" : options[0];
+    for (const auto& [frame, events] : prefixes) {
+      std::vector<std::string> single = events;
+      single.insert(single.end(), {"--out", "one.png"});
+      single.insert(single.end(), options.begin(), options.end());
+      render(single);
+      const std::string name = "f-00" + std::to_string(frame) + ".png";
+      EXPECT_EQ(readFile(at(name)), readFile(at("one.png"))) << name << ", " << what;
+    }
+  }
+}
+
 // One command, run twice a second or more apart, writes every format byte
 // for byte the same: no clock, no random identifier. A drawing's date is
 // SOURCE_DATE_EPOCH's when it is set, and absent otherwise.
