@@ -321,7 +321,138 @@ void addSolids(const std::vector<Outline>& outlines, const std::vector<Piece>& p
   for (auto& solid : solids) planned.runs.push_back(std::move(solid.second));
 }
 
-void addLines(const std::vector<Piece>& pieces, SceneLayer layer, PlanLayer& planned) {
+// A piece in the window, in pixels, with the depth (z over w, which runs
+// evenly along it on the screen) of each end.
+struct FlatPiece {
+  const Piece* piece;
+  double x0, y0, x1, y1;
+  double z0, z1;
+  double left, top, right, bottom;
+};
+
+FlatPiece flatOf(const Piece& piece, const ViewProjection& view) {
+  const WindowPoint a = toWindow(view, piece.a);
+  const WindowPoint b = toWindow(view, piece.b);
+  return {&piece,
+          a.x,
+          a.y,
+          b.x,
+          b.y,
+          piece.a.z / piece.a.w,
+          piece.b.z / piece.b.w,
+          std::min(a.x, b.x),
+          std::min(a.y, b.y),
+          std::max(a.x, b.x),
+          std::max(a.y, b.y)};
+}
+
+// Where the two cross inside both: `s` along `upper`, `t` along `lower`.
+bool crossing(const FlatPiece& upper, const FlatPiece& lower, double& s, double& t) {
+  if (upper.right < lower.left || lower.right < upper.left || upper.bottom < lower.top ||
+      lower.bottom < upper.top) {
+    return false;
+  }
+  const double ux = upper.x1 - upper.x0;
+  const double uy = upper.y1 - upper.y0;
+  const double lx = lower.x1 - lower.x0;
+  const double ly = lower.y1 - lower.y0;
+  const double d = ux * ly - uy * lx;
+  if (d == 0.0) return false;
+  const double ex = lower.x0 - upper.x0;
+  const double ey = lower.y0 - upper.y0;
+  s = (ex * ly - ey * lx) / d;
+  t = (ex * uy - ey * ux) / d;
+  return s > 0.0 && s < 1.0 && t > 0.0 && t < 1.0;
+}
+
+// At most this many pixels of a lower line are cut out of an upper one at a
+// crossing, however shallow the angle.
+constexpr double kLongestCrossingCut = 24.0;
+// Depths (z over w) this close are lines that meet in space, as a grid line
+// meets an axis: the float corners leave them no nearer one, and the depth
+// test keeps the one drawn first.
+constexpr double kSameDepth = 0x1p-20;
+
+// Whether `piece` lies along `line` on the screen, within a quarter of a
+// pixel of it, as a grid line drawn on an axis does.
+bool liesAlong(const FlatPiece& piece, const FlatPiece& line) {
+  const double lx = line.x1 - line.x0;
+  const double ly = line.y1 - line.y0;
+  const double length = std::hypot(lx, ly);
+  auto off = [&](double x, double y) {
+    return std::fabs((x - line.x0) * ly - (y - line.y0) * lx) / length;
+  };
+  auto along = [&](double x, double y) {
+    return ((x - line.x0) * lx + (y - line.y0) * ly) / (length * length);
+  };
+  const double a = along(piece.x0, piece.y0);
+  const double b = along(piece.x1, piece.y1);
+  return off(piece.x0, piece.y0) <= 0.25 && off(piece.x1, piece.y1) <= 0.25 &&
+         std::max(a, b) > 0.0 && std::min(a, b) < 1.0;
+}
+
+// What of the lines of the layers under `run` lies in front of it where
+// they cross, as the depth test keeps it in a picture (the nearer, or of
+// two as near the one drawn first): the stretch of the lower line that runs
+// through the upper one's stroke, cut out of the upper. A lower line that
+// a piece of the run lies along is not cut out, since the cut would take
+// that piece too.
+std::vector<PlanRun> crossingCuts(const std::vector<Piece>& run,
+                                  const std::vector<FlatPiece>& lower, const ViewProjection& view) {
+  std::vector<FlatPiece> flat;
+  for (const Piece& piece : run) flat.push_back(flatOf(piece, view));
+  std::vector<PlanRun> cuts;
+  std::vector<int> covered(lower.size(), -1);  // -1 not known yet, then 0 or 1
+  for (const FlatPiece& upper : flat) {
+    const Piece& piece = *upper.piece;
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+      const FlatPiece& under = lower[k];
+      double s = 0.0;
+      double t = 0.0;
+      if (!crossing(upper, under, s, t)) continue;
+      const double upperDepth = upper.z0 + s * (upper.z1 - upper.z0);
+      const double underDepth = under.z0 + t * (under.z1 - under.z0);
+      const bool meet = std::fabs(underDepth - upperDepth) <= kSameDepth;
+      if (meet ? under.piece->line > piece.line : underDepth > upperDepth) continue;
+      if (covered[k] < 0) {
+        covered[k] = std::any_of(flat.begin(), flat.end(),
+                                 [&under](const FlatPiece& f) { return liesAlong(f, under); });
+      }
+      if (covered[k] == 1) continue;
+      const double ux = upper.x1 - upper.x0;
+      const double uy = upper.y1 - upper.y0;
+      const double lx = under.x1 - under.x0;
+      const double ly = under.y1 - under.y0;
+      const double length = std::hypot(lx, ly);
+      const double sine = std::fabs(ux * ly - uy * lx) / (std::hypot(ux, uy) * length);
+      const double reach = std::min(
+          kLongestCrossingCut, (piece.line->width + under.piece->line->width) / 2.0 / sine + 0.5);
+      const double t0 = std::max(0.0, t - reach / length);
+      const double t1 = std::min(1.0, t + reach / length);
+      const PlanPoint from = planPoint({under.x0 + t0 * lx, under.y0 + t0 * ly});
+      const PlanPoint to = planPoint({under.x0 + t1 * lx, under.y0 + t1 * ly});
+      const float width = under.piece->line->width;
+      const auto same = std::find_if(cuts.begin(), cuts.end(),
+                                     [width](const PlanRun& cut) { return cut.width == width; });
+      if (same == cuts.end()) {
+        PlanRun cut;
+        cut.width = width;
+        cut.subpaths.push_back({from, to});
+        cuts.push_back(std::move(cut));
+      } else {
+        same->subpaths.push_back({from, to});
+      }
+    }
+  }
+  return cuts;
+}
+
+void addLines(const std::vector<Piece>& pieces, const ViewProjection& view, SceneLayer layer,
+              PlanLayer& planned) {
+  std::vector<FlatPiece> lower;
+  for (const Piece& piece : pieces) {
+    if (rankOf(piece.line->layer) < rankOf(layer)) lower.push_back(flatOf(piece, view));
+  }
   std::vector<Piece> run;
   auto flush = [&]() {
     if (run.empty()) return;
@@ -329,6 +460,7 @@ void addLines(const std::vector<Piece>& pieces, SceneLayer layer, PlanLayer& pla
     planRun.colour = run.front().line->colour;
     planRun.width = run.front().line->width;
     planRun.subpaths = chained(run);
+    planRun.cutOut = crossingCuts(run, lower, view);
     planned.runs.push_back(std::move(planRun));
     run.clear();
   };
@@ -352,7 +484,7 @@ DrawingPlan planDrawing(const DrawnScene& scene, const ViewProjection& view) {
     PlanLayer planned;
     planned.layer = layer;
     addSolids(outlines, pieces, view, layer, planned);
-    addLines(pieces, layer, planned);
+    addLines(pieces, view, layer, planned);
     plan.layers.push_back(std::move(planned));
   }
   return plan;

@@ -32,8 +32,9 @@ struct PlanRun {
   float width = 1.0f;
   bool filled = false;
   std::vector<std::vector<PlanPoint>> subpaths;
-  // For a solid's outline: what of the layers under it lies in front of the
-  // solid (other solids' outlines, parts of lines), cut out of it.
+  // What of the layers under it lies in front of it, cut out of it: for a
+  // solid's outline, other solids' outlines and parts of lines; for lines,
+  // the stretches of lower lines where they cross in front.
   std::vector<PlanRun> cutOut;
 };
 

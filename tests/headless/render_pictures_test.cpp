@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -474,6 +475,102 @@ TEST_F(RenderPictures, EveryFormatIsTheSameBytesOnEveryRun) {
       << dated.out;
   EXPECT_NE(readFile(at("d.eps")).find("\n%%CreationDate: Tue Nov 14 22:13:20 2023\n"),
             std::string::npos);
+}
+
+// Where the drawings' colours differ from the PNG's at 4x, as crossings of
+// lines at different depths show it: of the PNG's ink pixels whose eight
+// neighbours are of their colour (so that neither picture's edges count),
+// those that the drawing, rasterised at 4 x 72 dots an inch, shows in
+// another of the PNG's colours (within 30 of it; its blends of two count
+// as neither).
+struct Disagreement {
+  long ink = 0;
+  long other = 0;
+};
+
+Disagreement colourDisagreement(const RgbImage& shown, const RgbImage& drawn) {
+  std::vector<std::array<int, 3>> colours;
+  std::vector<int> kind(static_cast<std::size_t>(shown.width) * shown.height);
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x) {
+      const RgbImage::Pixel p = shown.at(x, y);
+      const std::array<int, 3> c{p.r, p.g, p.b};
+      auto found = std::find(colours.begin(), colours.end(), c);
+      if (found == colours.end()) found = colours.insert(colours.end(), c);
+      kind[static_cast<std::size_t>(y) * shown.width + x] =
+          static_cast<int>(found - colours.begin());
+    }
+  }
+  const auto white = static_cast<int>(
+      std::find(colours.begin(), colours.end(), std::array<int, 3>{255, 255, 255}) -
+      colours.begin());
+  Disagreement d;
+  for (int y = 1; y + 1 < shown.height; ++y) {
+    for (int x = 1; x + 1 < shown.width; ++x) {
+      const int k = kind[static_cast<std::size_t>(y) * shown.width + x];
+      bool inner = k != white;
+      for (int dy = -1; dy <= 1 && inner; ++dy) {
+        for (int dx = -1; dx <= 1 && inner; ++dx) {
+          inner = kind[static_cast<std::size_t>(y + dy) * shown.width + x + dx] == k;
+        }
+      }
+      if (!inner) continue;
+      ++d.ink;
+      const RgbImage::Pixel p = drawn.at(x, y);
+      for (std::size_t c = 0; c < colours.size(); ++c) {
+        const int dr = p.r - colours[c][0];
+        const int dg = p.g - colours[c][1];
+        const int db = p.b - colours[c][2];
+        if (dr * dr + dg * dg + db * db > 30 * 30) continue;
+        d.other += static_cast<int>(c) != k && static_cast<int>(c) != white ? 1 : 0;
+        break;
+      }
+    }
+  }
+  return d;
+}
+
+// At crossings the drawings show what the PNG's depth test keeps: the SVG
+// cuts a lower layer's line out of a higher one's where it lies in front
+// (before, 1,709 and 2,506 pixels of the cage lay over the axes in these
+// views), and gl2ps's BSP sort orders the PDF's (457 and 1,005 now; 1,819
+// and 2,700 unsorted). The bounds are a little over what each gives.
+TEST_F(RenderPictures, TheDrawingsFollowThePngsOrderAtCrossings) {
+  const struct {
+    const char* name;
+    std::vector<std::string> events;
+    long svg;
+    long pdf;
+  } views[] = {
+      {"start", {}, 100, 600},
+      {"orbited and zoomed", {"--orbit", "250,-120", "--zoom", "40"}, 150, 1200},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.name);
+    std::vector<std::string> args = view.events;
+    for (const char* word :
+         {"--out", "p.png", "--scale", "4", "--svg", "v.svg", "--pdf", "v.pdf"}) {
+      args.emplace_back(word);
+    }
+    render(args);
+    const RgbImage shown = png("p.png");
+    ASSERT_TRUE(succeeded(tool(
+        {"rsvg-convert", "--dpi-x", "288", "--dpi-y", "288", "-o", "s.png", "v.svg"}, dir.path())));
+    ASSERT_TRUE(succeeded(
+        tool({"pdftoppm", "-r", "288", "-png", "-singlefile", "v.pdf", "d"}, dir.path())));
+    const RgbImage fromSvg = png("s.png");
+    const RgbImage fromPdf = png("d.png");
+    ASSERT_EQ(fromSvg.width, shown.width);
+    ASSERT_EQ(fromPdf.width, shown.width);
+    const Disagreement svg = colourDisagreement(shown, fromSvg);
+    const Disagreement pdf = colourDisagreement(shown, fromPdf);
+    std::fprintf(stderr,
+                 "%s: of %ld ink pixels, the SVG shows %ld in another colour, the PDF %ld\n",
+                 view.name, svg.ink, svg.other, pdf.other);
+    EXPECT_GT(svg.ink, 100000);
+    EXPECT_LE(svg.other, view.svg);
+    EXPECT_LE(pdf.other, view.pdf);
+  }
 }
 
 // The PNG's chunks, type and data, in order.

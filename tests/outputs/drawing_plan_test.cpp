@@ -178,6 +178,61 @@ TEST(DrawingPlan, CutsOutOfASolidWhatALowerLayerHasInFrontOfIt) {
 
 // Each stretch of one colour and width in the frame's order is a run of its
 // own.
+// Where a line of a lower layer crosses a higher one in front of it (the
+// axis nearer the eye than the cage), the stretch of it through the higher
+// line's stroke is cut out of the higher: half of both widths on each side
+// of the crossing, and half a pixel, at a right angle. Not where it lies
+// behind, nor where the two meet in space and the higher was drawn first
+// (the grid, which the depth test keeps), nor where a line of the higher
+// run lies along the lower one, which the cut would take as well.
+TEST(DrawingPlan, CutsOutOfALineWhatALowerLayerCrossesInFrontOfIt) {
+  const struct {
+    const char* name;
+    std::vector<DrawnLine> lines;
+    SceneLayer upper;
+    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> cut;
+  } cases[] = {
+      {"in front",
+       {{SceneLayer::kAxes, kRed, 3.0f, {p(-2, 0, 1), p(2, 0, 1)}},
+        {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, -2, 0), p(0, 2, 0)}}},
+       SceneLayer::kMeridian,
+       {{{3975, 3000}, {4025, 3000}}}},
+      {"behind",
+       {{SceneLayer::kAxes, kRed, 3.0f, {p(-2, 0, -1), p(2, 0, -1)}},
+        {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, -2, 0), p(0, 2, 0)}}},
+       SceneLayer::kMeridian,
+       {}},
+      {"meeting, the lower drawn first",
+       {{SceneLayer::kAxes, kRed, 3.0f, {p(-2, 0, 0), p(2, 0, 0)}},
+        {SceneLayer::kMeridian, kBlack, 1.0f, {p(0, -2, 0), p(0, 2, 0)}}},
+       SceneLayer::kMeridian,
+       {{{3975, 3000}, {4025, 3000}}}},
+      {"meeting, the higher drawn first",
+       {{SceneLayer::kGrid, kGrey, 1.0f, {p(0, -2, 0), p(0, 2, 0)}},
+        {SceneLayer::kAxes, kRed, 3.0f, {p(-2, 0, 0), p(2, 0, 0)}}},
+       SceneLayer::kGrid,
+       {}},
+      {"a line of the run along the lower one",
+       {{SceneLayer::kGrid, kGrey, 1.0f, {p(0, -2, 0), p(0, 2, 0), p(-2, 0, 1), p(2, 0, 1)}},
+        {SceneLayer::kAxes, kRed, 3.0f, {p(-2, 0, 1), p(2, 0, 1)}}},
+       SceneLayer::kGrid,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawingPlan plan = planDrawing(sceneOf(c.lines), view());
+    const PlanLayer& upper = layerOf(plan, c.upper);
+    ASSERT_EQ(upper.runs.size(), 1u);
+    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> cut;
+    for (const PlanRun& run : upper.runs[0].cutOut) {
+      EXPECT_FALSE(run.filled);
+      EXPECT_EQ(run.width, 3.0f);
+      for (const auto& segment : segmentsOf(run)) cut.insert(segment);
+    }
+    EXPECT_EQ(cut, c.cut);
+  }
+}
+
 TEST(DrawingPlan, MakesARunOfEachStretchOfOneStyle) {
   const DrawingPlan plan =
       planDrawing(sceneOf({{SceneLayer::kOverlay, kMagenta, 1.0f, {p(0, 0, 0), p(0, 1, 0)}},
