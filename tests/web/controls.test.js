@@ -39,8 +39,13 @@ describe('the on-screen keys', () => {
       await page.waitFor(1, 1 + SCRIPT.length);
       const expected = await render(DEFAULT, [{ keys: SCRIPT }]);
       assert.equal(await page.console(), expected.stdout);
-      assert.equal(await activeId(page), 'view', 'the view keeps the keys');
-      // The keyboard goes on driving the view.
+      assert.equal(
+        await page.page.evaluate(() => document.activeElement?.getAttribute('data-key')),
+        SCRIPT[SCRIPT.length - 1],
+        'the key pressed keeps the focus',
+      );
+      // The keyboard on the view goes on driving it.
+      await page.page.focus('#view');
       await page.pressKey('o');
       await page.waitFor(1, 2 + SCRIPT.length);
       const more = await render(DEFAULT, [{ keys: `${SCRIPT}o` }]);
@@ -75,7 +80,7 @@ describe('Play', () => {
       await page.waitFor(1, 9);
       await page.page.click('#play');
       assert.equal(await page.text('#play'), 'Play');
-      assert.equal(await activeId(page), 'view');
+      assert.equal(await activeId(page), 'play');
       // Nothing more once stopped.
       const { frames } = await page.state();
       await new Promise((done) => setTimeout(done, 300));
@@ -112,7 +117,7 @@ describe('the view out of the page', () => {
         const size = await page.page.$eval('#view', (/** @type {HTMLCanvasElement} */ c) => [c.width, c.height]);
         assert.deepEqual([saved.width, saved.height], size);
         assert.ok(saved.rgba.equals(canvas.rgba), 'the same pixels');
-        assert.equal(await activeId(page), 'view');
+        assert.equal(await activeId(page), 'save-picture');
       } finally {
         downloads.remove();
       }
@@ -137,7 +142,7 @@ describe('the view out of the page', () => {
           'The picture could not be saved: the browser made no PNG of the view.',
         );
         assert.deepEqual(fs.readdirSync(downloads.dir), []);
-        assert.equal(await activeId(page), 'view');
+        assert.equal(await activeId(page), 'save-picture');
       } finally {
         downloads.remove();
       }
@@ -146,13 +151,14 @@ describe('the view out of the page', () => {
 });
 
 describe('Copy', () => {
-  test('says that it copied and gives the view the keys back', async () => {
+  test('says that it copied and keeps the focus', async () => {
     await withPage('', async (page) => {
       await page.page.click('#copy');
       await page.page.waitForFunction(
         () => document.getElementById('copy').textContent === 'Copied',
       );
-      assert.equal(await activeId(page), 'view');
+      assert.equal(await activeId(page), 'copy');
+      await page.page.focus('#view');
       await page.pressKey('r');
       await page.waitFor(1, 2);
       assert.deepEqual(page.errors, []);
@@ -170,7 +176,7 @@ describe('Fullscreen', () => {
           document.fullscreenElement?.id === 'player' &&
           document.getElementById('fullscreen').textContent === 'Leave fullscreen',
       );
-      assert.equal(await activeId(page), 'view');
+      assert.equal(await activeId(page), 'fullscreen');
       const shown = await page.page.evaluate(() => {
         const r = document.getElementById('view').getBoundingClientRect();
         return { bottom: r.bottom, right: r.right, width: innerWidth, height: innerHeight };
@@ -184,6 +190,7 @@ describe('Fullscreen', () => {
       );
       // The viewer went on through both, drawn again at each resize, if any.
       assert.equal((await page.state()).starts, 1);
+      await page.page.focus('#view');
       await page.pressKey('r');
       assert.deepEqual(page.errors, []);
     }, { firstFrame: true });

@@ -487,7 +487,12 @@ describe('editing by form rewrites the text, and the console follows', () => {
         await page.play(script);
         await waitForRecords(page);
         await edit.act(page);
-        assert.equal(await collectionText(page), edit.text);
+        // A number typed is written once it rests.
+        await page.page.waitForFunction(
+          (t) => /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value === t,
+          { polling: 10 },
+          edit.text,
+        );
         await assertAppliedLikeRenderer(page, Buffer.from(edit.text), script);
         await waitForRecords(page);
         const count = await page.text('#record-count');
@@ -563,7 +568,11 @@ describe('editing by form rewrites the text, and the console follows', () => {
       await waitForRecords(page);
       await typeInto('Record 3, q', '0.75')(page);
       const text = BASE.replace('0 0.5\n', '0 0.75\n');
-      assert.equal(await collectionText(page), text);
+      await page.page.waitForFunction(
+        (t) => /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text')).value === t,
+        { polling: 10 },
+        text,
+      );
       await assertAppliedLikeRenderer(page, Buffer.from(text), []);
     });
   });

@@ -19,6 +19,8 @@ declare global {
     axe: { run: (context: Document) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> };
     /** accessibility.test.js: the changes of the status region seen. */
     statusChanges: number;
+    /** status.test.js: what the live regions came to say, in order. */
+    saidByRegions: string[];
     /** script_api.test.js: the messages a host page or the viewer's frame was sent. */
     replies: unknown[];
   }

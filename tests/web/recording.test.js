@@ -89,6 +89,8 @@ async function recorded(query, act, options = {}) {
     await options.speed?.(page);
     await page.page.click('#record');
     assert.equal(await page.text('#record'), 'Stop recording');
+    // Record keeps the focus: the keys are pressed on the view.
+    await page.page.focus('#view');
     await act(page);
     const canvas = decode(await page.bufferPng());
     await page.page.click('#record');
@@ -296,6 +298,7 @@ async function recordedNote(options, act) {
   try {
     await page.waitFor(1, 1);
     await page.page.click('#record');
+    await page.page.focus('#view');
     await act(page);
     await page.page.click('#record');
     const file = path.join(os.tmpdir(), `quadrivue-web-recording-${process.pid}.webm`);

@@ -159,7 +159,7 @@ describe('a control that is used stays where it was', () => {
         await waitForRecords(page);
         await assertKeepsItsPlace(page, '#keys button[data-key="o"]', { tap: true });
         await page.waitFor(1, 2);
-        assert.equal(await page.page.evaluate(() => document.activeElement.id), 'view');
+        assert.equal(await page.page.evaluate(() => document.activeElement.getAttribute('data-key')), 'o');
       },
       { viewport: PHONE, firstFrame: true },
     );

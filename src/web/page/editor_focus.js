@@ -68,3 +68,69 @@ export class ScrollAnchor {
     if (scroller !== null) scroller.scrollTop += moved;
   }
 }
+
+// The selector that finds `element` again once its part of the editor has
+// been built anew: its id, or else its name or its value's path.
+/** @param {Element} element @returns {string | null} */
+function selectorOf(element) {
+  if (element.id !== "") return `#${CSS.escape(element.id)}`;
+  const label = element.getAttribute("aria-label");
+  if (label !== null) return `${element.localName}[aria-label="${CSS.escape(label)}"]`;
+  const path = element.getAttribute("data-path");
+  return path === null ? null : `${element.localName}[data-path="${CSS.escape(path)}"]`;
+}
+
+/**
+ * A control of the container that loses the focus because it is disabled
+ * or built anew while its edit applies (Add, a record's arrows and cross,
+ * the table's inputs) gets it back once it is there again, unless the user
+ * has gone elsewhere meanwhile.
+ * @param {HTMLElement} container
+ * @param {Document} [doc]
+ * @returns {{ dispose: () => void }}
+ */
+export function installFocusKeeper(container, doc = document) {
+  /** @type {Element | null} the control last focused in the container */
+  let last = null;
+  /** @type {string | null} where to give the focus back */
+  let lost = null;
+  const controller = new AbortController();
+  const { signal } = controller;
+  const forget = () => {
+    last = null;
+    lost = null;
+  };
+  doc.addEventListener(
+    "focusin",
+    (event) => {
+      if (!(event.target instanceof Element) || !container.contains(event.target)) forget();
+      else if (lost === null) last = event.target;
+    },
+    { signal },
+  );
+  // A press of the pointer puts the focus where the user pressed, or nowhere.
+  doc.addEventListener("pointerdown", forget, { signal });
+  const observer = new MutationObserver(() => {
+    const active = doc.activeElement;
+    if ((active !== null && active !== doc.body) || last === null) return;
+    if (!last.isConnected) {
+      lost ??= selectorOf(last);
+      if (lost === null) {
+        last = null;
+        return;
+      }
+    }
+    const again = lost === null ? last : container.querySelector(lost);
+    if (!(again instanceof HTMLElement) || (again instanceof HTMLButtonElement && again.disabled)) return;
+    lost = null;
+    last = again;
+    again.focus({ preventScroll: true });
+  });
+  observer.observe(container, { subtree: true, childList: true, attributes: true, attributeFilter: ["disabled"] });
+  return {
+    dispose() {
+      observer.disconnect();
+      controller.abort();
+    },
+  };
+}

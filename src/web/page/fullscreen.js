@@ -1,13 +1,13 @@
-// Fullscreen for the view with its controls, keys and console.
+// Fullscreen for the view with its controls, keys and console; the button
+// keeps the focus, to leave it again.
 import { elementById } from "./page_elements.js";
 
 /**
- * @param {object} parts
- * @param {import("./instance.js").Instance} parts.instance
+ * @param {object} [parts]
  * @param {Document} [parts.root]
  * @returns {{ dispose: () => void }}
  */
-export function installFullscreen({ instance, root = document }) {
+export function installFullscreen({ root = document } = {}) {
   const button = elementById(root, "fullscreen", HTMLElement);
   const player = elementById(root, "player", HTMLElement);
   const controller = new AbortController();
@@ -26,7 +26,6 @@ export function installFullscreen({ instance, root = document }) {
       } catch {
         // Refused (no user gesture, or not allowed here): the page stays as it is.
       }
-      instance.currentCanvas().focus({ preventScroll: true });
     },
     { signal },
   );

@@ -97,8 +97,14 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
     events.emit("start", { bytes, name, events: script });
 
     const started = generation;
+    // The new view takes the focus where the old one had it, and at the
+    // page's first start; elsewhere it stays where the user acted (a button,
+    // a field, or one being built anew, which the editor gives it back).
+    const active = root.activeElement;
+    const nothingFocused = active === null || active === root.body;
+    const viewHadFocus = active === currentCanvas() || (status.starts === 1 && nothingFocused);
     const canvas = view.fresh((width, height) => viewer?._quadrivueReshape(width, height));
-    currentCanvas().focus({ preventScroll: true });
+    if (viewHadFocus) currentCanvas().focus({ preventScroll: true });
     if (canvas === null) {
       fail(
         "This browser gives the page no WebGL, so the viewer cannot draw here. Turn " +

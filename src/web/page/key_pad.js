@@ -1,5 +1,6 @@
 // The on-screen keys: each button presses its one key, as the keyboard
-// does, and the view keeps the keyboard focus.
+// does on the view, and keeps the focus, so that the next key is a Tab or
+// two away rather than the whole page.
 import { allElements, dataOf } from "./page_elements.js";
 
 /**
@@ -14,10 +15,7 @@ export function installKeyPad({ instance, root = document }) {
     const code = dataOf(button, "key").charCodeAt(0);
     button.addEventListener(
       "click",
-      () => {
-        instance.pressKey(code);
-        instance.currentCanvas().focus({ preventScroll: true });
-      },
+      () => instance.pressKey(code),
       { signal: controller.signal },
     );
   }

@@ -9,6 +9,7 @@ import { installConsoleJump } from "./console_jump.js";
 import { installConsolePanes } from "./console_pane.js";
 import { installDisclosures } from "./disclosure.js";
 import { installEditor } from "./editor.js";
+import { installFocusKeeper } from "./editor_focus.js";
 import { installEmbed } from "./embed.js";
 import { errorMessage } from "./error_message.js";
 import { installEventLog } from "./event_log.js";
@@ -25,14 +26,17 @@ import { badKey, installLinkState, kMaxLinkKeys, relativeUrl } from "./link_stat
 import { installMessage } from "./message.js";
 import { installMessageApi } from "./message_api.js";
 import { installPageApi } from "./page_api.js";
+import { installPageShortcuts } from "./page_shortcuts.js";
 import { installPicture } from "./picture.js";
 import { installPlay } from "./play.js";
 import { offerSiteServices } from "./site_services.js";
 import { installProgressNote } from "./progress_note.js";
 import { installReplay, playEvent } from "./replay.js";
 import { installResetView } from "./reset_view.js";
+import { installRestAnnouncer } from "./rest_announcer.js";
 import { kCollectionFileName } from "./shared_facts.js";
 import { fetchBytes } from "./shipped_examples.js";
+import { installSkipLinks } from "./skip_links.js";
 import { eventFrames, isViewFragment, kMaxViewEvents, readViewFragment } from "./view_link.js";
 import { installViewerControls } from "./viewer_controls.js";
 import { ViewerEvents } from "./viewer_events.js";
@@ -175,7 +179,8 @@ const panes = installConsolePanes();
 const instance = createInstance({ events, panes, showProgress, addMessage });
 // Its calls are added once the modules they use are installed, below.
 window.quadrivue = /** @type {Window["quadrivue"]} */ (instance.status);
-const focusView = () => instance.currentCanvas().focus({ preventScroll: true });
+// A button pressed keeps the focus: Copy and Copy link give it nowhere.
+const keepFocus = () => {};
 const replay = installReplay({ events, input: instance, showProgress });
 const log = installEventLog({ events, unplayed: replay });
 installInput({ events, instance });
@@ -185,7 +190,7 @@ const link = installLinkState({
   events,
   log,
   status: instance.status,
-  copy: (button, text) => copyAndSay(button, text, focusView),
+  copy: (button, text) => copyAndSay(button, text, keepFocus),
   onView: (fragment, source) => {
     address.show(fragment, source);
     embed.show(fragment);
@@ -206,7 +211,8 @@ installEditor({
   restart: collections.restart,
   startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
-installConsoleControls({ consolePane: panes.consolePane, focusView });
+installFocusKeeper(/** @type {HTMLElement} */ (document.querySelector(".editor")));
+installConsoleControls({ consolePane: panes.consolePane, focusView: keepFocus });
 const lessons = installLessonPane({
   events,
   collections,
@@ -217,16 +223,19 @@ const lessons = installLessonPane({
 });
 installLessonDraft({ events, log, examples, message, play: lessons.openText });
 installKeyPad({ instance });
-installPlay({ events, instance });
+const announcer = installRestAnnouncer({ events });
+installPlay({ events, instance, say: announcer.say });
 installPicture({ events, instance, addMessage, showProgress });
-installFullscreen({ instance });
+installFullscreen();
 installViewSeparator();
 installConsoleJump();
 installViewerControls({ events });
 installCameraControls({ events, play: (event) => playEvent(instance, event) });
-installResetView({ events, log, restart: collections.restart });
+installResetView({ events, log, restart: collections.restart, say: announcer.say });
 installViewStatus({ events, consoleTail: () => panes.consolePane.tail(kFrameReportChars) });
 installKeyHelp();
+installPageShortcuts();
+installSkipLinks();
 installDisclosures();
 // After the key table's: its ? is the page's while walking the cage too.
 installWithoutScreen({ events, instance });

@@ -69,10 +69,7 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
 
   saveButton.addEventListener(
     "click",
-    () => {
-      savePicture();
-      instance.currentCanvas().focus({ preventScroll: true });
-    },
+    savePicture,
     { signal },
   );
 
@@ -86,7 +83,6 @@ export function installPicture({ events, instance, addMessage, showProgress, roo
       () => {
         if (recording === null) record();
         else stopRecording();
-        instance.currentCanvas().focus({ preventScroll: true });
       },
       { signal },
     );

@@ -3,9 +3,12 @@
 // the step drives it, its parameters by meaning, each an input; a rotation's
 // angle also a slider) and the reader's diagnostics by line. Built with
 // textContent only: the file's text is never markup.
+import { NumberEntry } from "./number_entry.js";
 import { allElements, dataOf } from "./page_elements.js";
 
 const kAngleRange = 360; // the slider's degrees either way
+// What a field left with an unfinished number says.
+const kUnfinished = "Not a number yet, such as 2, -0.5 or 1e3: the collection keeps its last one";
 
 /** @typedef {import("./collection_report.js").CollectionReport} CollectionReport */
 /** @typedef {import("./collection_report.js").ReportValue} ReportValue */
@@ -69,7 +72,25 @@ function valueInput(value, path, label, edit, editable) {
       "so this repeats the value last read";
     input.classList.add("repeated");
   }
-  input.addEventListener("input", () => edit(path, input.value.trim(), input));
+  // A number is taken once it rests or the field is left (number_entry.js);
+  // one left unfinished is marked, and the collection keeps its last number.
+  const entry = new NumberEntry(value.text, (text) => edit(path, text, input));
+  /** @param {"number" | "refused" | "unfinished"} kind */
+  const mark = (kind) => {
+    if (kind === "unfinished") {
+      input.setCustomValidity(kUnfinished);
+      input.setAttribute("aria-invalid", "true");
+    } else if (input.validationMessage === kUnfinished) {
+      input.setCustomValidity("");
+    }
+    if (kind === "number") input.removeAttribute("aria-invalid");
+  };
+  input.addEventListener("focus", () => entry.reset(input.value));
+  input.addEventListener("input", () => {
+    const kind = entry.typed(input.value.trim());
+    if (kind !== "unfinished") mark(kind);
+  });
+  input.addEventListener("change", () => mark(entry.left(input.value.trim())));
   return input;
 }
 
@@ -176,6 +197,11 @@ export function refreshRecords(parts, report) {
       if (Number.isFinite(degrees)) input.value = String(degrees);
     } else {
       input.value = value.text;
+      // What it shows now is the collection's number.
+      if (input.validationMessage === kUnfinished) {
+        input.setCustomValidity("");
+        input.removeAttribute("aria-invalid");
+      }
     }
   }
 }

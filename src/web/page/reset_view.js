@@ -1,6 +1,7 @@
 // Reset view: the camera back at its start and the rest kept, by a fresh
 // start on the collection that runs with the key presses since the start
-// played again and the drags (the camera's moves) dropped.
+// played again and the drags (the camera's moves) dropped. The button keeps
+// the focus, and the page says that the camera is back.
 import { elementById } from "./page_elements.js";
 
 /** @typedef {import("./viewer_events.js").ViewerEvent} ViewerEvent */
@@ -10,10 +11,11 @@ import { elementById } from "./page_elements.js";
  * @param {import("./viewer_events.js").ViewerEvents} parts.events
  * @param {{ loggedEvents: () => ViewerEvent[] }} parts.log
  * @param {import("./collections.js").Collections["restart"]} parts.restart
+ * @param {(text: string) => void} parts.say  said politely
  * @param {Document} [parts.root]
  * @returns {{ dispose: () => void }}
  */
-export function installResetView({ events, log, restart, root = document }) {
+export function installResetView({ events, log, restart, say, root = document }) {
   /** @type {{ bytes: Uint8Array<ArrayBuffer>, name: string } | null} */
   let running = null;
   const controller = new AbortController();
@@ -26,6 +28,7 @@ export function installResetView({ events, log, restart, root = document }) {
       if (running === null) return;
       const keys = log.loggedEvents().filter((event) => "keys" in event);
       restart(running.bytes, running.name === "" ? null : running.name, keys);
+      say("The camera is back at its start.");
     },
     { signal: controller.signal },
   );

@@ -1,11 +1,10 @@
 // The line under the view that says, in words, what the last frame shows:
 // the global step, the projection vector and the hyper-meridian, read from
 // the frame's report. It is a polite status region, so a screen reader says
-// it after a change; it follows the frames a few times a second at most.
+// it after a change; it is brought up to date once the view rests, so that
+// Play or a held key is said once, when it stops.
 import { elementById } from "./page_elements.js";
-
-// At most one update in this many milliseconds, the last frame's always.
-const kShowEvery = 250;
+import { onRest } from "./rest_announcer.js";
 // Enough of the console's end to hold the last frame's report whole.
 export const kFrameReportChars = 600;
 
@@ -55,13 +54,8 @@ export function statusWords(frame) {
  */
 export function installViewStatus({ events, consoleTail, root = document }) {
   const line = elementById(root, "view-status", HTMLElement);
-  /** @type {ReturnType<typeof setTimeout> | null} */
-  let timer = null;
-  let lastShown = 0;
 
   function show() {
-    timer = null;
-    lastShown = performance.now();
     const frame = lastFrame(consoleTail());
     if (frame === null) return;
     const words = statusWords(frame);
@@ -69,14 +63,5 @@ export function installViewStatus({ events, consoleTail, root = document }) {
     if (line.textContent !== words) line.textContent = words;
   }
 
-  const unsubscribe = events.on("frames", () => {
-    if (timer !== null) return;
-    timer = setTimeout(show, Math.max(0, lastShown + kShowEvery - performance.now()));
-  });
-  return {
-    dispose() {
-      unsubscribe();
-      if (timer !== null) clearTimeout(timer);
-    },
-  };
+  return { dispose: onRest(events, show) };
 }
