@@ -400,6 +400,7 @@ bool liesAlong(const FlatPiece& piece, const FlatPiece& line) {
 std::vector<PlanRun> crossingCuts(const std::vector<Piece>& run,
                                   const std::vector<FlatPiece>& lower, const ViewProjection& view) {
   std::vector<FlatPiece> flat;
+  flat.reserve(run.size());
   for (const Piece& piece : run) flat.push_back(flatOf(piece, view));
   std::vector<PlanRun> cuts;
   std::vector<int> covered(lower.size(), -1);  // -1 not known yet, then 0 or 1
