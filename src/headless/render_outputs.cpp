@@ -149,7 +149,7 @@ bool RenderOutputs::planMesh(std::string& error) {
   const double perUnit = printSize && side > 0.0 ? *printSize / side : 1.0;
   const float radius = options_.tubeRadius ? static_cast<float>(*options_.tubeRadius / perUnit)
                                            : defaultTubeRadius(scene);
-  std::string refusal = meshRefusal(frame, scene, radius);
+  std::string refusal = meshRefusal(frame, scene, radius, printSize ? perUnit : 0.0);
   if (refusal.empty()) {
     meshScene_ = buildMeshScene(scene, radius);
     if (options_.base) addBase(*meshScene_, radius);

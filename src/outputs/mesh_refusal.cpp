@@ -83,7 +83,11 @@ Corner rounded(const Point3& p, double unitsPerOne) {
 
 }  // namespace
 
-std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float tubeRadius) {
+std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float tubeRadius,
+                        double millimetresPerUnit) {
+  const auto length = [millimetresPerUnit](double units) {
+    return millimetresPerUnit > 0.0 ? number(units * millimetresPerUnit) + " mm" : number(units);
+  };
   const long expected = expectedCagePoints(frame);
   const long drawn = drawnCagePoints(frame);
   if (drawn < expected) {
@@ -97,17 +101,17 @@ std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float 
   }
   const double radius = tubeRadius;
   if (radius > kWidestRadiusPerSide * side) {
-    return "tubes of radius " + number(radius) + " would swallow the cage, which is " +
-           number(side) + " across (a radius of at most " + number(kWidestRadiusPerSide * side) +
+    return "tubes of radius " + length(radius) + " would swallow the cage, which is " +
+           length(side) + " across (a radius of at most " + length(kWidestRadiusPerSide * side) +
            " keeps its lines)";
   }
   const double largest = largestCoordinate(scene);
   const double least = kLeastRadiusPerCoordinate * largest;
   if (radius < least) {
-    return "tubes of radius " + number(radius) + " are too thin for coordinates as large as " +
-           number(largest) +
+    return "tubes of radius " + length(radius) + " are too thin for coordinates as large as " +
+           length(largest) +
            ": their facets would have no area in the file's floats (a radius of " + "at least " +
-           number(least) + " is needed)";
+           length(least) + " is needed)";
   }
   return {};
 }

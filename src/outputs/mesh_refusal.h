@@ -14,8 +14,11 @@
 // Before the mesh is built: the cage's points that the collection carried
 // beyond a float's range (which the frame leaves out), a cage of no extent,
 // and a radius that the cage's size or the coordinates' magnitude refuses.
-// Empty when the mesh may be built; otherwise the reason, one line.
-std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float tubeRadius);
+// Empty when the mesh may be built; otherwise the reason, one line. With
+// `millimetresPerUnit` above 0 (a print size) its lengths are said in
+// millimetres, as the tubes were asked for.
+std::string meshRefusal(const FrameScene& frame, const DrawnScene& scene, float tubeRadius,
+                        double millimetresPerUnit = 0.0);
 
 // After it is built: a corner that is not finite or a facet of no area in
 // the floats the file holds. Empty when there is none.

@@ -551,6 +551,11 @@ TEST_F(RenderMeshes, A3mfThatCannotBeSoundIsRefused) {
       {nullptr,
        {"--print-size", "0.0001"},
        "* of the mesh's * facets would have no area in the file's 6 decimals"},
+      // In millimetres, as a 3MF's tubes are.
+      {nullptr,
+       {"--tube", "30"},
+       "tubes of radius 30 mm would swallow the cage, which is 63.2608 mm across (a radius of "
+       "at most 15.8152 mm keeps its lines)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal);
