@@ -24,6 +24,7 @@ import { parseArgs } from "node:util";
 const kKept = [
   "index.html",
   "page.js",
+  "codemirror_editor.js",
   "page.css",
   "quadrivue.js",
   "quadrivue.wasm",

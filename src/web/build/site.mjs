@@ -9,6 +9,10 @@
 // and preview.png; --lessons the shipped lessons (*.md). SITE is made afresh:
 //   index.html      the page, its small classic script inline
 //   page.js         the modules bundled and minified, with page.js.map
+//   codemirror_editor.js  the collection's code editor (CodeMirror, from the
+//                   tools' packages), bundled on its own and loaded after
+//                   the first frame, with codemirror_editor.js.map; its
+//                   packages' licences in vendor/codemirror.LICENSE.txt
 //   page.css        the style, minified
 //   page/           the modules as written, for tools and tests only
 //   vendor/         the recordings' muxer (mediabunny, from the tools'
@@ -75,9 +79,19 @@ function replaceTag(html, tag, replacement) {
   return html.slice(0, at) + replacement + html.slice(at + tag.length);
 }
 
+// The code editor's module, which the served page fetches beside page.js
+// once the first frame is shown.
+const codeEditor = "./codemirror_editor.js";
+const codeEditorApart = {
+  name: "code-editor-apart",
+  setup(plugin) {
+    plugin.onResolve({ filter: /^\.\/codemirror_editor\.js$/ }, () => ({ path: codeEditor, external: true }));
+  },
+};
+
 // The served page loads the recordings' muxer on its own (vendor/), only
-// when a recording starts; the page in one file has nothing beside it to
-// load, so its bundle holds the muxer.
+// when a recording starts, and the code editor after the first frame; the
+// page in one file has nothing beside it to load, so its bundle holds both.
 async function bundle(format, outfile) {
   const muxerInside = format === "iife";
   const result = await build({
@@ -92,12 +106,51 @@ async function bundle(format, outfile) {
     write: outfile !== undefined,
     legalComments: "none",
     // The muxer's licence asks that its notice go with it.
-    banner: muxerInside ? { js: "/* Includes Mediabunny, under the Mozilla Public License 2.0. */" } : {},
+    banner: muxerInside
+      ? {
+          js:
+            "/* Includes Mediabunny, under the Mozilla Public License 2.0, and CodeMirror, " +
+            "under the MIT licence (vendor/codemirror.LICENSE.txt of the served site). */",
+        }
+      : {},
     logLevel: "warning",
     external: muxerInside ? [] : ["mediabunny"],
+    plugins: muxerInside ? [] : [codeEditorApart],
     nodePaths: [join(options.tools, "node_modules")],
   });
   return outfile === undefined ? result.outputFiles[0].text : null;
+}
+
+// The code editor on its own, and the licences of the packages it holds,
+// which ask that their notice go with them.
+async function bundleCodeEditor() {
+  const result = await build({
+    entryPoints: [join(options.page, codeEditor)],
+    bundle: true,
+    minify: true,
+    format: "esm",
+    target: browsers,
+    sourcemap: "linked",
+    sourcesContent: true,
+    outfile: join(site, codeEditor),
+    legalComments: "none",
+    banner: { js: "/* Includes CodeMirror, under the MIT licence: see vendor/codemirror.LICENSE.txt. */" },
+    logLevel: "warning",
+    metafile: true,
+    nodePaths: [join(options.tools, "node_modules")],
+  });
+  const packages = new Set();
+  for (const input of Object.keys(result.metafile.inputs)) {
+    const at = input.lastIndexOf("node_modules/");
+    if (at < 0) continue;
+    const parts = input.slice(at + "node_modules/".length).split("/");
+    packages.add(parts[0].startsWith("@") ? `${parts[0]}/${parts[1]}` : parts[0]);
+  }
+  const notices = [...packages].sort().map((name) => {
+    const license = read(join(options.tools, "node_modules", name, "LICENSE"));
+    return `${name}\n${"=".repeat(name.length)}\n\n${license.trim()}\n`;
+  });
+  writeFileSync(join(site, "vendor", "codemirror.LICENSE.txt"), notices.join("\n"));
 }
 
 async function minified(path, loader) {
@@ -134,6 +187,7 @@ const muxer = join(options.tools, "node_modules", "mediabunny");
 mkdirSync(join(site, "vendor"));
 copyFileSync(join(muxer, "dist", "bundles", "mediabunny.min.mjs"), join(site, "vendor", "mediabunny.js"));
 copyFileSync(join(muxer, "LICENSE"), join(site, "vendor", "mediabunny.LICENSE.txt"));
+await bundleCodeEditor();
 
 // The modules as written, which the page never loads: for the tools and
 // tests that read them one by one.

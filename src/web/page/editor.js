@@ -5,9 +5,14 @@
 // number and applies after a pause, so that a slider dragged across its range
 // stays smooth and does not flood the console. Its parts, each a module of
 // its own: the text (editor_text.js), the table's form (records_form.js),
-// undo and redo (applied_edits.js), the paste guard (paste_guard.js), and
-// the focus and scroll kept through an apply (editor_focus.js).
+// undo and redo (applied_edits.js), the paste guard (paste_guard.js), the
+// focus and scroll kept through an apply (editor_focus.js), the field that
+// becomes a code editor after the first frame (code_editor.js), the
+// reader's diagnostics at their lines (collection_diagnostics.js) and the
+// draft kept across a reload (draft_store.js).
 import { AppliedEdits } from "./applied_edits.js";
+import { CollectionField } from "./code_editor.js";
+import { failureSummary, placedDiagnostics } from "./collection_diagnostics.js";
 import { decodeCollection } from "./collection_encoding.js";
 import {
   addRecord,
@@ -17,6 +22,7 @@ import {
   structureEditable,
 } from "./collection_edits.js";
 import { download } from "./download.js";
+import { DraftStore } from "./draft_store.js";
 import { FocusReturn, ScrollAnchor } from "./editor_focus.js";
 import { EditorText, kMaxShownBytes } from "./editor_text.js";
 import { guardPastes } from "./paste_guard.js";
@@ -27,6 +33,9 @@ import { recordsShape, refreshRecords, showRecords } from "./records_table.js";
 
 // Form edits apply once the input has rested this long.
 const kApplyPause = 250;
+// Typing is kept as a draft once it has rested this long.
+const kDraftPause = 400;
+const kRestored = "Your unapplied edits were restored: Apply runs them, Undo takes them back.";
 
 /**
  * The editor: its text, its table of records and its buttons.
@@ -43,7 +52,9 @@ const kApplyPause = 250;
  */
 export function installEditor({ events, instance, log, restart, startLarge, root = document }) {
   const editorElement = firstElement(root, ".editor", HTMLElement);
-  const textArea = elementById(root, "collection-text", HTMLTextAreaElement);
+  const panes = firstElement(root, ".editor-panes", HTMLElement);
+  const problems = elementById(root, "collection-problems", HTMLElement);
+  const draftNote = elementById(root, "draft-note", HTMLElement);
   const stateLine = elementById(root, "records-state", HTMLElement);
   const parts = {
     head: elementById(root, "collection-head", HTMLElement),
@@ -56,10 +67,17 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   const redoButton = elementById(root, "redo", HTMLButtonElement);
   const records = firstElement(root, ".records", HTMLElement);
 
-  const text = new EditorText(textArea);
+  const edits = new AppliedEdits();
+  /** @type {CollectionField} */
+  const field = new CollectionField(elementById(root, "collection-text", HTMLTextAreaElement), {
+    unapplied: () => edits.unapplied(field.value),
+    onCursorLine: (messages) => {
+      problems.textContent = messages.join(" ");
+    },
+  });
+  const text = new EditorText(field);
   /** @type {RecordsForm<HTMLInputElement>} */
   const form = new RecordsForm(new WeakMap());
-  const edits = new AppliedEdits();
   const pending = new PendingApply(kApplyPause);
   const focus = new FocusReturn(editorElement);
   const addAnchor = new ScrollAnchor({
@@ -75,6 +93,14 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   let startedBytes = new Uint8Array();
   /** @type {string | null} */
   let shownShape = null;
+  // Whether an apply waits for the reader's verdict on its text.
+  let verdictDue = false;
+  // An embedded view shares the page's storage, but not its draft.
+  const drafts = root.documentElement.classList.contains("embed") ? new DraftStore(null) : DraftStore.local();
+  // The draft comes back onto the page's first collection only.
+  let firstCollection = true;
+  /** @type {ReturnType<typeof setTimeout> | null} */
+  let draftTimer = null;
 
   // A collection from outside the editor: an example, a file, a drop, a link.
   /** @param {Uint8Array<ArrayBuffer>} bytes @param {string | null} link @param {string} saveName */
@@ -83,7 +109,16 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     // now, it would start the new collection a second time.
     pending.cancel();
     text.show(bytes, link, saveName);
-    edits.reset(textArea.value);
+    edits.reset(field.value);
+    field.forgetHistory();
+    field.showDiagnostics([]);
+    problems.textContent = "";
+    verdictDue = false;
+    const draft = firstCollection && !text.tooLarge ? drafts.draftOver(field.value) : null;
+    firstCollection = false;
+    if (draft !== null) field.value = draft;
+    draftNote.textContent = draft === null ? "" : kRestored;
+    keepDraft();
     addAnchor.forget();
     form.forget();
     render();
@@ -101,6 +136,9 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   function applyText(script, keepFocus, run = null, step = true) {
     pending.cancel();
     if (!text.tooLarge) edits.apply(text.text(), run, step);
+    field.forgetHistory();
+    verdictDue = true;
+    keepDraft();
     // The start focuses the view; the focus given back is no new entry.
     focus.around(keepFocus, () => {
       const { bytes, link } = text.collection();
@@ -122,22 +160,49 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   /** @param {boolean} back */
   function stepHistory(back) {
     if (text.tooLarge) return;
-    const stepped = edits.step(back, textArea.value);
+    const stepped = edits.step(back, field.value);
     if (stepped === null) {
       render();
       return;
     }
-    textArea.value = stepped;
+    field.value = stepped;
     form.forget();
     render();
     applyText(log.loggedEvents(), true, null, false);
     render();
   }
 
+  // The typing not applied yet, kept for a reload, or none.
+  function keepDraft() {
+    if (draftTimer !== null) clearTimeout(draftTimer);
+    draftTimer = null;
+    if (!text.tooLarge && edits.unapplied(field.value)) {
+      drafts.keep(edits.applied, field.value);
+    } else {
+      drafts.drop();
+      draftNote.textContent = "";
+    }
+  }
+
+  // The reader's diagnostics of the text shown, marked at their lines; after
+  // an apply, said, and the first brought into sight in the text.
+  /** @param {import("./collection_report.js").CollectionReport} report */
+  function showVerdict(report) {
+    const started = shownText(decodeCollection(startedBytes).text);
+    if (field.value !== started) return;
+    const placed = placedDiagnostics(report.diagnostics, started);
+    field.showDiagnostics(placed);
+    field.markInvalid(report.diagnostics.length > 0);
+    if (!verdictDue) return;
+    verdictDue = false;
+    problems.textContent = failureSummary(report.diagnostics);
+    if (placed.length > 0) field.scrollTo(placed[0].from);
+  }
+
   function render() {
     const report = form.report;
-    const live = form.editable(textArea.value);
-    const structural = form.editable(textArea.value) && structureEditable(form.report);
+    const live = form.editable(field.value);
+    const structural = form.editable(field.value) && structureEditable(form.report);
     const shape = recordsShape(report, live, structural);
     if (report !== null && shape === shownShape) {
       refreshRecords(parts, report);
@@ -150,7 +215,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     shownShape = shape;
     if (report !== null) addAnchor.settle();
     addButton.disabled = !structural;
-    undoButton.disabled = text.tooLarge || !edits.canUndo(textArea.value);
+    undoButton.disabled = text.tooLarge || !edits.canUndo(field.value);
     redoButton.disabled = text.tooLarge || !edits.canRedo();
     const tooLarge = text.tooLarge
       ? { bytes: text.origin.bytes.length, maxBytes: kMaxShownBytes }
@@ -161,7 +226,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   // A structural edit rewrites the text and applies at once.
   /** @param {string} rewritten */
   function rewrite(rewritten) {
-    textArea.value = rewritten;
+    field.value = rewritten;
     form.forget();
     render();
     applyKeepingTheView(false);
@@ -171,29 +236,29 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   const actions = {
     edit(path, number, input) {
       // A blank or spaced entry would change which numbers make which record.
-      if (number === "" || /\s/.test(number) || !form.editable(textArea.value)) {
+      if (number === "" || /\s/.test(number) || !form.editable(field.value)) {
         input.setCustomValidity("One number, without blanks");
-        if (form.editable(textArea.value)) takeBack(path, input);
+        if (form.editable(field.value)) takeBack(path, input);
         return;
       }
       input.setCustomValidity("");
-      textArea.value = form.replace(textArea.value, path, number);
+      field.value = form.replace(field.value, path, number);
       scheduleApply(path);
     },
     move(index, by) {
-      if (form.editable(textArea.value)) rewrite(moveRecord(textArea.value, form.report, index, by));
+      if (form.editable(field.value)) rewrite(moveRecord(field.value, form.report, index, by));
     },
     remove(index) {
-      if (form.editable(textArea.value)) rewrite(removeRecord(textArea.value, form.report, index));
+      if (form.editable(field.value)) rewrite(removeRecord(field.value, form.report, index));
     },
     showLine: (line) => text.showLine(line),
   };
 
   /** @param {string} path @param {HTMLInputElement} input */
   function takeBack(path, input) {
-    const restored = form.takeBack(textArea.value, path, input);
+    const restored = form.takeBack(field.value, path, input);
     if (restored === null) return;
-    textArea.value = restored;
+    field.value = restored;
     // Back to the text the viewer runs on, nothing is left to apply.
     if (restored === shownText(decodeCollection(startedBytes).text)) pending.cancel();
     else scheduleApply(path);
@@ -219,8 +284,19 @@ export function installEditor({ events, instance, log, restart, startLarge, root
       if (report === null) return;
       form.read(report, startedBytes);
       render();
+      showVerdict(report);
     }),
+    // The code editor once nothing waits for the first frame, or once the
+    // view cannot draw at all.
+    events.on("firstframe", upgradeOnce),
+    events.on("failed", upgradeOnce),
   ];
+  let upgraded = false;
+  function upgradeOnce() {
+    if (upgraded) return;
+    upgraded = true;
+    setTimeout(() => field.upgrade(), 0);
+  }
   elementById(root, "apply", HTMLElement).addEventListener("click", () => applyKeepingTheView(false), {
     signal,
   });
@@ -233,7 +309,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     (event) => {
       const input = event.target;
       if (focus.refocusing || !(input instanceof HTMLInputElement) || input.type !== "text") return;
-      if (input.dataset.path !== undefined && form.editable(textArea.value)) {
+      if (input.dataset.path !== undefined && form.editable(field.value)) {
         form.enter(input, input.dataset.path);
       }
     },
@@ -242,16 +318,19 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   addButton.addEventListener(
     "click",
     () => {
-      if (!form.editable(textArea.value)) return;
+      if (!form.editable(field.value)) return;
       addAnchor.mark();
-      rewrite(addRecord(textArea.value, form.report, Number(newRecordType.value)));
+      rewrite(addRecord(field.value, form.report, Number(newRecordType.value)));
     },
     { signal },
   );
-  textArea.addEventListener(
+  // A paste's target is where the selection is, inside the code editor's text.
+  /** @param {EventTarget | null} target */
+  const inField = (target) => target instanceof Node && field.element.contains(target);
+  panes.addEventListener(
     "keydown",
     (event) => {
-      if (event.key === "Enter" && event.ctrlKey) {
+      if (inField(event.target) && event.key === "Enter" && event.ctrlKey) {
         event.preventDefault();
         applyKeepingTheView(true);
       }
@@ -266,26 +345,41 @@ export function installEditor({ events, instance, log, restart, startLarge, root
     "keydown",
     (event) => {
       if (!(event.ctrlKey || event.metaKey) || event.altKey || event.key.toLowerCase() !== "z") return;
+      // The code editor's own undo of typing not applied took it.
+      if (event.defaultPrevented) return;
       const target = event.target;
       if (target instanceof HTMLInputElement && target.type === "text") return;
-      if (target === textArea && edits.unapplied(textArea.value)) return;
+      if (inField(target) && edits.unapplied(field.value)) return;
       event.preventDefault();
       stepHistory(!event.shiftKey);
     },
     { signal },
   );
-  guardPastes(textArea, {
+  guardPastes(field, {
     encoding: () => text.origin.encoding,
     maxBytes: kMaxShownBytes,
     startLarge,
     signal,
+    target: panes,
+    into: inField,
   });
   // Typing in the text leaves the table to the next Apply.
-  textArea.addEventListener(
+  panes.addEventListener(
     "input",
-    () => {
+    (event) => {
+      if (!inField(event.target)) return;
       pending.cancel();
       render();
+      if (draftTimer !== null) clearTimeout(draftTimer);
+      draftTimer = setTimeout(keepDraft, kDraftPause);
+    },
+    { signal },
+  );
+  // A reload within the pause keeps the typing too.
+  window.addEventListener(
+    "pagehide",
+    () => {
+      if (draftTimer !== null) keepDraft();
     },
     { signal },
   );
@@ -293,6 +387,7 @@ export function installEditor({ events, instance, log, restart, startLarge, root
   return {
     dispose() {
       pending.cancel();
+      if (draftTimer !== null) clearTimeout(draftTimer);
       for (const off of unsubscribe) off();
       controller.abort();
     },

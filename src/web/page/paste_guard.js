@@ -30,25 +30,32 @@ export function largePaste(field, pasted, encoding, maxBytes) {
 
 /**
  * Takes each paste into `field` too large for it to `startLarge` in place
- * of the field.
- * @param {PasteField} field
+ * of the field. The guard listens on `target` (the field itself, or what
+ * holds it) before the field hears of the paste: a code editor takes a
+ * paste in its own listener, unless the paste was refused first.
+ * @param {Pick<PasteField, "value" | "selectionStart" | "selectionEnd">} field
  * @param {object} parts
  * @param {() => import("./collection_encoding.js").CollectionEncoding} parts.encoding
  *   the collection's, in which the pasted text is made bytes
  * @param {number} parts.maxBytes
  * @param {(bytes: Uint8Array<ArrayBuffer>) => void} parts.startLarge
  * @param {AbortSignal} parts.signal  ends the guard
+ * @param {EventTarget} [parts.target]  where it listens, the field by default
+ * @param {(target: EventTarget | null) => boolean} [parts.into]  whether a
+ *   paste that `target` hears is one into the field
  */
-export function guardPastes(field, { encoding, maxBytes, startLarge, signal }) {
-  field.addEventListener(
+export function guardPastes(field, { encoding, maxBytes, startLarge, signal, target, into = () => true }) {
+  const at = target ?? /** @type {EventTarget} */ (/** @type {unknown} */ (field));
+  at.addEventListener(
     "paste",
     (event) => {
+      if (!into(event.target)) return;
       const pasted = /** @type {ClipboardEvent} */ (event).clipboardData?.getData("text/plain") ?? "";
       const bytes = largePaste(field, pasted, encoding(), maxBytes);
       if (bytes === null) return;
       event.preventDefault();
       startLarge(bytes);
     },
-    { signal },
+    { signal, capture: true },
   );
 }
