@@ -268,62 +268,86 @@ describe('a larger view is the 800 x 600 one, finer', () => {
   });
 });
 
+// Installed in the page before its scripts: at every animation frame until
+// start `starts` has drawn, what is on top where the view is (the page's
+// canvas, the last picture, or the new canvas), its share of black among a
+// sample of its pixels (a canvas with no context shows the page's white),
+// and the frames the start had drawn by then; read as window.seen.
+/** @param {number} starts */
+function watchTheView(starts) {
+  /** @param {HTMLCanvasElement} canvas */
+  const blackShare = (canvas) => {
+    const probe = document.createElement('canvas');
+    [probe.width, probe.height] = [80, 60];
+    const context = /** @type {CanvasRenderingContext2D} */ (probe.getContext('2d'));
+    context.drawImage(canvas, 0, 0, 80, 60);
+    const { data } = context.getImageData(0, 0, 80, 60);
+    let black = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i + 3] === 255 && data[i] + data[i + 1] + data[i + 2] === 0) ++black;
+    return black / (80 * 60);
+  };
+  /** @type {{ frames: number, shown: string, black: number }[]} */
+  const seen = [];
+  /** @type {any} */ (window).seen = seen;
+  const look = () => {
+    const current = /** @type {HTMLCanvasElement | null} */ (document.getElementById('view'));
+    if (current === null) {
+      requestAnimationFrame(look);
+      return;
+    }
+    const q = window.quadrivue;
+    const frames = q !== undefined && q.starts === starts ? q.frames : 0;
+    const last = /** @type {HTMLCanvasElement | null} */ (document.querySelector('#stage .last-picture'));
+    if (q === undefined || q.starts < starts) {
+      seen.push({ frames, shown: 'before', black: blackShare(current) });
+    } else if (last !== null) {
+      const [r, box] = [last.getBoundingClientRect(), current.getBoundingClientRect()];
+      const covers = [r.left - box.left, r.top - box.top, r.width - box.width, r.height - box.height].every((d) => Math.abs(d) < 0.5);
+      seen.push({ frames, shown: covers ? 'last' : `misplaced ${JSON.stringify(r)}`, black: blackShare(last) });
+    } else {
+      seen.push({ frames, shown: 'new', black: blackShare(current) });
+    }
+    if (frames === 0 || last !== null) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+/** @param {{ frames: number, shown: string, black: number }[]} seen */
+function assertNoBlackFrame(seen) {
+  assert.ok(seen.some((at) => at.shown === 'last'), JSON.stringify(seen.slice(0, 5)));
+  for (const at of seen) {
+    assert.ok(at.shown !== 'new' || at.frames > 0, `the new canvas shown before its frame: ${JSON.stringify(at)}`);
+    assert.ok(!at.shown.startsWith('misplaced'), at.shown);
+    assert.ok(at.black < 0.5, `a black frame: ${JSON.stringify(at)}`);
+  }
+  assert.equal(seen.at(-1)?.shown, 'new');
+}
+
 describe('between starts', () => {
-  // At every animation frame from a new start to its first frame, the
-  // picture on top where the view is: the last start's, until the new
-  // canvas has drawn. Each is said as the share of black among a sample of
-  // its pixels.
   test('the last picture stays until the new first frame', async () => {
     await served.withPage(
       '',
       async (page) => {
-        const seen = await page.page.evaluate(async () => {
-          const view = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
-          const box = view.getBoundingClientRect();
-          /** @param {HTMLCanvasElement} canvas */
-          const blackShare = (canvas) => {
-            const probe = document.createElement('canvas');
-            [probe.width, probe.height] = [80, 60];
-            const context = /** @type {CanvasRenderingContext2D} */ (probe.getContext('2d'));
-            context.drawImage(canvas, 0, 0, 80, 60);
-            const { data } = context.getImageData(0, 0, 80, 60);
-            let black = 0;
-            for (let i = 0; i < data.length; i += 4) if (data[i] + data[i + 1] + data[i + 2] === 0) ++black;
-            return black / (80 * 60);
-          };
-          /** @type {{ frames: number, shown: string, black: number }[]} */
-          const frames = [];
-          const select = /** @type {HTMLSelectElement} */ (document.getElementById('collection'));
-          select.value = 'rotation_xq.txt';
-          select.dispatchEvent(new Event('change', { bubbles: true }));
-          for (let n = 0; n < 600; ++n) {
-            await new Promise((done) => requestAnimationFrame(done));
-            const current = /** @type {HTMLCanvasElement} */ (document.getElementById('view'));
-            const last = /** @type {HTMLCanvasElement | null} */ (document.querySelector('#stage .last-picture'));
-            const frame = window.quadrivue.starts === 2 ? window.quadrivue.frames : 0;
-            if (window.quadrivue.starts === 1) {
-              frames.push({ frames: 0, shown: 'first', black: blackShare(current) });
-            } else if (last !== null) {
-              const r = last.getBoundingClientRect();
-              const covers = [r.left - box.left, r.top - box.top, r.width - box.width, r.height - box.height].every((d) => Math.abs(d) < 0.5);
-              frames.push({ frames: frame, shown: covers ? 'last' : `misplaced ${JSON.stringify(r)}`, black: blackShare(last) });
-            } else {
-              frames.push({ frames: frame, shown: 'new', black: blackShare(current) });
-            }
-            if (frame > 0 && last === null) break;
-          }
-          return frames;
-        });
-        assert.ok(seen.some((at) => at.shown === 'last'), JSON.stringify(seen.slice(0, 5)));
-        for (const at of seen) {
-          assert.ok(at.shown !== 'new' || at.frames > 0, `the new canvas shown before its frame: ${JSON.stringify(at)}`);
-          assert.ok(!at.shown.startsWith('misplaced'), at.shown);
-          assert.ok(at.black < 0.5, `a black frame: ${JSON.stringify(at)}`);
-        }
-        assert.equal(seen.at(-1)?.shown, 'new');
+        await page.page.evaluate(watchTheView, 2);
+        await page.page.select('#collection', 'rotation_xq.txt');
+        await page.waitFor(2, 1);
+        await page.page.waitForFunction(() => /** @type {any} */ (window).seen.at(-1)?.shown === 'new');
+        assertNoBlackFrame(await page.page.evaluate(() => /** @type {any} */ (window).seen));
         assert.equal(await page.page.$$eval('canvas', (all) => all.length), 1, 'the last picture gone');
       },
       { viewport: LAPTOP, firstFrame: true },
+    );
+  });
+
+  test("the page's white stays until the first start's first frame", async () => {
+    await served.withPage(
+      '',
+      async (page) => {
+        await page.waitFor(1, 1);
+        await page.page.waitForFunction(() => /** @type {any} */ (window).seen.at(-1)?.shown === 'new');
+        assertNoBlackFrame(await page.page.evaluate(() => /** @type {any} */ (window).seen));
+      },
+      { viewport: LAPTOP, before: (p) => p.evaluateOnNewDocument(watchTheView, 1) },
     );
   });
 });

@@ -17,8 +17,9 @@ export class ViewCanvas {
     this.root = root;
     /** @type {WebGLRenderingContext | null} the current canvas's context */
     this.context = null;
-    // Whether the current canvas has drawn a frame.
-    this.drawn = false;
+    // Whether the current canvas shows a picture: the page's own canvas
+    // shows the view's white until the first start's first frame.
+    this.drawn = true;
     /** @type {{ canvas: HTMLCanvasElement, context: WebGLRenderingContext | null } | null}
      *  the last canvas that drew, over the current one until it draws */
     this.last = null;
@@ -27,11 +28,6 @@ export class ViewCanvas {
   // The view as it is now.
   current() {
     return elementById(this.root, "view", HTMLCanvasElement);
-  }
-
-  // The last picture, while the current canvas has not drawn, or null.
-  lastPicture() {
-    return this.last?.canvas ?? null;
   }
 
   // The browser keeps a few contexts alive, and says so as it drops the
