@@ -349,15 +349,20 @@ describe('a number typed into the records', () => {
         await page.page.keyboard.press('Tab');
         await rest(1500);
         assert.equal(await starts(page), 1);
-        const marked = await page.page.$eval(FIELD, (e) => [e.getAttribute('aria-invalid'), /** @type {HTMLInputElement} */ (e).validationMessage]);
+        const marked = await page.page.$eval(FIELD, (e) => [
+          e.getAttribute('aria-invalid'),
+          /** @type {HTMLInputElement} */ (e).validationMessage,
+          e.getAttribute('title'),
+        ]);
         assert.equal(marked[0], 'true');
         assert.match(marked[1], /^Not a number yet/);
+        assert.equal(marked[2], marked[1], 'its words are its description');
         assert.deepEqual(await axeViolations(page), []);
         await page.page.click(FIELD, { clickCount: 3 });
         await page.page.keyboard.type('2.5');
         await page.page.keyboard.press('Tab');
         await page.waitFor(2, 1);
-        assert.equal(await page.page.$eval(FIELD, (e) => e.getAttribute('aria-invalid')), null);
+        assert.deepEqual(await page.page.$eval(FIELD, (e) => [e.getAttribute('aria-invalid'), e.getAttribute('title')]), [null, null]);
         assert.equal(await collectionText(page), DEFAULT.toString('latin1').replace(/^0\.5 /, '2.5 '));
       },
       { firstFrame: true },

@@ -50,6 +50,15 @@ export function valueAt(report, path) {
   return path.split(".").reduce((/** @type {any} */ at, key) => at[key], report);
 }
 
+// The mark of an unfinished number taken off.
+/** @param {HTMLInputElement} input */
+function unmark(input) {
+  // The editor's own refusal ("4 5") stays its own.
+  if (input.validationMessage === kUnfinished) input.setCustomValidity("");
+  input.removeAttribute("aria-invalid");
+  input.removeAttribute("title");
+}
+
 // An input for the value at `path`; `edit(path, text, input)` is told of
 // each change.
 /**
@@ -73,17 +82,19 @@ function valueInput(value, path, label, edit, editable) {
     input.classList.add("repeated");
   }
   // A number is taken once it rests or the field is left (number_entry.js);
-  // one left unfinished is marked, and the collection keeps its last number.
+  // one left unfinished is marked, with its words as the field's
+  // description, and the collection keeps its last number.
   const entry = new NumberEntry(value.text, (text) => edit(path, text, input));
   /** @param {"number" | "refused" | "unfinished"} kind */
   const mark = (kind) => {
     if (kind === "unfinished") {
       input.setCustomValidity(kUnfinished);
-      input.setAttribute("aria-invalid", "true");
-    } else if (input.validationMessage === kUnfinished) {
-      input.setCustomValidity("");
+      input.title = kUnfinished;
+    } else if (input.title === kUnfinished) {
+      unmark(input);
     }
     if (kind === "number") input.removeAttribute("aria-invalid");
+    else input.setAttribute("aria-invalid", "true");
   };
   input.addEventListener("focus", () => entry.reset(input.value));
   input.addEventListener("input", () => {
@@ -198,10 +209,7 @@ export function refreshRecords(parts, report) {
     } else {
       input.value = value.text;
       // What it shows now is the collection's number.
-      if (input.validationMessage === kUnfinished) {
-        input.setCustomValidity("");
-        input.removeAttribute("aria-invalid");
-      }
+      if (input.title === kUnfinished || input.getAttribute("aria-invalid") === "true") unmark(input);
     }
   }
 }
