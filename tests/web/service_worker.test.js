@@ -5,6 +5,7 @@
 // recording starts.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launchBrowser } from './lib/browser.js';
@@ -12,6 +13,8 @@ import { EXAMPLES } from './lib/collections.js';
 import { ownSite } from './lib/own_site.js';
 import { ViewerPage, WAIT_MS } from './lib/page.js';
 import { render } from './lib/renderer.js';
+
+const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 /** @type {import('puppeteer-core').Browser} */
 let browser;
@@ -115,6 +118,11 @@ describe('a new version', () => {
         button: element.querySelector('button')?.type,
       }));
       assert.deepEqual(note, { role: 'status', button: 'button' });
+      await page.page.evaluate(AXE);
+      const violations = await page.page.evaluate(async () =>
+        (await window.axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+      );
+      assert.deepEqual(violations, [], 'axe finds nothing with the note shown');
 
       // One load, as a reload or the next visit is, and it is the new build;
       // the address holds the view by then, a fragment that a reload keeps.

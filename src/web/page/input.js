@@ -1,5 +1,6 @@
 // The view's keys and mouse, handed to the viewer's own callbacks in the
 // desktop window's terms.
+import { watchViewFocus, wheelUse } from "./embed_wheel.js";
 import { kMaxButton, kPressed, kReleased, kRightButton } from "./toolkit_buttons.js";
 import { attachTouch } from "./touch.js";
 import { windowPixel } from "./window_coordinates.js";
@@ -61,13 +62,16 @@ export function installInput({ events, instance }) {
   /** @type {{ x: number, y: number } | null} */
   let lastMotion = null;
   let wheelRest = 0;
+  const embedded = new URLSearchParams(location.search).has("embed");
   // The listeners on the current canvas.
   let canvasListeners = new AbortController();
 
   /** @param {HTMLCanvasElement} canvas @param {WheelEvent} event */
   function onWheel(canvas, event) {
+    const use = wheelUse(event, viewAsked(canvas), embedded);
+    if (use === "scroll") return;
     event.preventDefault();
-    if (!running() || heldButtons !== 0 || event.ctrlKey) return;
+    if (!running() || heldButtons !== 0 || use !== "zoom") return;
     wheelRest += wheelPixels(event) / kWheelPixelsPerDragPixel;
     const drag = Math.trunc(wheelRest);
     if (drag === 0) return;
@@ -124,6 +128,7 @@ export function installInput({ events, instance }) {
 
   const windowListeners = new AbortController();
   const { signal } = windowListeners;
+  const viewAsked = watchViewFocus(document, signal);
   window.addEventListener(
     "mousemove",
     (event) => {

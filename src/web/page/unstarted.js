@@ -14,6 +14,14 @@ window.addEventListener("load", function () {
       "instead, the viewer in one file, which runs from disk; or open this page " +
       "from a web server (for example python3 -m http.server started in its " +
       "folder) at that address.";
+  } else if (self.origin === "null" && window.parent !== window) {
+    // A frame sandboxed without allow-same-origin: the page's module is
+    // fetched across origins, which the host refused or never allowed.
+    message.textContent =
+      "The viewer's files could not be loaded into this frame, which has no origin " +
+      "of its own: the site must send them with the header " +
+      "Access-Control-Allow-Origin: *. Or embed quadrivue.html?embed, the viewer in " +
+      "one file, which needs no header.";
   } else {
     message.textContent =
       "The page's script could not be loaded, so the viewer cannot start. Reload " +
