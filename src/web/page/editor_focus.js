@@ -1,8 +1,9 @@
-// Where the focus and the scroll go as the editor applies: the start of the
-// viewer takes the focus to the view, and the editor gives it back where it
-// was when the user is at work in the editor (a slider being dragged, the
-// text being typed); a record added grows the table above the Add button,
-// and the scroll follows so that the button stays under the finger.
+// Where the focus and the scroll go as the editor applies: the focus stays
+// where it was (a slider being dragged, the text being typed, a button), or
+// comes back to a control built anew (a record's arrows) once it is there
+// again; a record added grows the table above the Add button, and the
+// scroll follows so that the button stays under the finger.
+import { firstElement } from "./page_elements.js";
 
 export class FocusReturn {
   /**
@@ -85,11 +86,12 @@ function selectorOf(element) {
  * or built anew while its edit applies (Add, a record's arrows and cross,
  * the table's inputs) gets it back once it is there again, unless the user
  * has gone elsewhere meanwhile.
- * @param {HTMLElement} container
- * @param {Document} [doc]
+ * @param {object} [parts]
+ * @param {Document} [parts.root]
  * @returns {{ dispose: () => void }}
  */
-export function installFocusKeeper(container, doc = document) {
+export function installFocusKeeper({ root: doc = document } = {}) {
+  const container = firstElement(doc, ".editor", HTMLElement);
   /** @type {Element | null} the control last focused in the container */
   let last = null;
   /** @type {string | null} where to give the focus back */

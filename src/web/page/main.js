@@ -211,7 +211,7 @@ installEditor({
   restart: collections.restart,
   startLarge: (bytes) => collections.startOwn(bytes, ""),
 });
-installFocusKeeper(/** @type {HTMLElement} */ (document.querySelector(".editor")));
+installFocusKeeper();
 installConsoleControls({ consolePane: panes.consolePane, focusView: keepFocus });
 const lessons = installLessonPane({
   events,
