@@ -248,7 +248,7 @@ describe('embedded in a page of another site', () => {
         await frame.click('#play');
         assert.equal(await frame.$eval('#play', (b) => b.getAttribute('aria-pressed')), 'true', at);
         await frame.click('#play');
-        if (width === 320) assert.deepEqual(await axeViolations(frame), [], at);
+        assert.deepEqual(await axeViolations(frame), [], at);
         assert.deepEqual(errors, [], at);
       } finally {
         await page.close();
