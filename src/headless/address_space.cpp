@@ -26,7 +26,7 @@ Need needOf(std::optional<VideoContainer> video, std::uint64_t pixels) {
   if (!video) return {255 * kMegabyte, 35};
   switch (*video) {
     case VideoContainer::kMp4: {
-      const std::uint64_t encoderThreads = pixels > 4 * 800 * 600 ? 2 : 4;
+      const std::uint64_t encoderThreads = pixels > std::uint64_t{4} * 800 * 600 ? 2 : 4;
       return {470 * kMegabyte, 100 * (1 + encoderThreads)};
     }
     case VideoContainer::kWebm:
