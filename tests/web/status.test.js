@@ -73,6 +73,7 @@ describe('the regions are in the accessibility tree from the start', () => {
             ['message', 'alert'],
             ['progress', 'status'],
             ['view-said', 'status'],
+            ['own-file', 'status'],
             ['walk-point', null],
           ]) {
             const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#${id}` });
@@ -85,6 +86,7 @@ describe('the regions are in the accessibility tree from the start', () => {
             ['message', false, 'alert', ''],
             ['progress', false, 'status', ''],
             ['view-said', false, 'status', ''],
+            ['own-file', false, 'status', ''],
             ['walk-point', false, null, ''],
           ]);
         },

@@ -2,7 +2,9 @@
 // the global step, the projection vector and the hyper-meridian, read from
 // the frame's report. It is a polite status region, so a screen reader says
 // it after a change; it is brought up to date once the view rests, so that
-// Play or a held key is said once, when it stops.
+// Play or a held key is said once, when it stops, and at a start's first
+// frame, so that the line is there as the page settles (its height comes
+// with it).
 import { elementById } from "./page_elements.js";
 import { onRest } from "./rest_announcer.js";
 // Enough of the console's end to hold the last frame's report whole.
@@ -63,5 +65,21 @@ export function installViewStatus({ events, consoleTail, root = document }) {
     if (line.textContent !== words) line.textContent = words;
   }
 
-  return { dispose: onRest(events, show) };
+  let fresh = true;
+  const unsubscribe = [
+    events.on("start", () => {
+      fresh = true;
+    }),
+    events.on("frames", () => {
+      if (!fresh) return;
+      fresh = false;
+      show();
+    }),
+    onRest(events, show),
+  ];
+  return {
+    dispose() {
+      for (const off of unsubscribe) off();
+    },
+  };
 }
