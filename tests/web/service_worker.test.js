@@ -145,6 +145,31 @@ describe('a new version', () => {
 });
 
 describe('a first visit', () => {
+  test('on a host that forbids keeping files, the program the page holds is not fetched again', async () => {
+    const site = await ownSite();
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
+      await page.waitFor(1, 1);
+      await page.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+      });
+      assert.deepEqual(site.server.requests.filter((r) => r === '/quadrivue.wasm'), ['/quadrivue.wasm']);
+      const kept = await page.page.evaluate(async () => ({
+        program: (await (await caches.match('quadrivue.wasm'))?.arrayBuffer())?.byteLength,
+        caches: (await caches.keys()).map((name) => name.replace(/-[0-9a-f]{16}-/, '-BUILD-').replace(location.origin, 'ORIGIN')),
+      }));
+      assert.deepEqual(kept, {
+        program: fs.statSync(path.join(site.dir, 'quadrivue.wasm')).size,
+        caches: ['quadrivue-BUILD-ORIGIN/'],
+      });
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await context.close();
+      await site.close();
+    }
+  });
+
   test("asks the host for each file once while the worker keeps them, and for the recorder's library only to record", async () => {
     // As many static hosts answer: fresh for a while, so that what the page
     // loaded may be taken again from the browser's cache.

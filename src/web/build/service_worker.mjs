@@ -68,15 +68,24 @@ async function fetchChecked(name) {
   throw new Error(name + ": " + problem);
 }
 
+// What the page that registered the worker hands over of what it holds
+// (the program's bytes), so that a host that forbids caching is not asked
+// for it twice; the page names the cache as this does.
+const handedName = "handed-quadrivue-" + scope;
+
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
+    const handed = await caches.open(handedName);
     await Promise.all(precached.map(async (name) => {
       const key = new URL(name, scope).href;
       const kept = await cache.match(key);
       if (kept !== undefined && (await digest(kept)) === files[name]) return;
-      await cache.put(key, await fetchChecked(name));
+      const given = await handed.match(key);
+      if (given !== undefined && (await digest(given)) === files[name]) await cache.put(key, given);
+      else await cache.put(key, await fetchChecked(name));
     }));
+    await caches.delete(handedName);
   })());
 });
 

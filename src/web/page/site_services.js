@@ -11,6 +11,7 @@
 // A new build of the site waits until this page is closed or the user takes
 // it (the note under the view): this page keeps its own program meanwhile.
 import { elementById } from "./page_elements.js";
+import { programBytes } from "./program_binary.js";
 
 /** @returns {boolean} whether the page came from a web server */
 function served() {
@@ -77,11 +78,30 @@ function watchForNewBuild(registration, ready) {
   });
 }
 
+// The program's bytes, which this page holds for its restarts, handed to a
+// first worker (in a cache that sw.js reads as it installs), so that it
+// need not fetch them again where the host forbids the browser to keep them.
+async function handOverProgram() {
+  const bytes = await programBytes();
+  if (bytes === undefined) return;
+  const cache = await caches.open(`handed-quadrivue-${new URL("./", location.href).href}`);
+  await cache.put(
+    new URL("quadrivue.wasm", location.href).href,
+    new Response(bytes, { headers: { "Content-Type": "application/wasm" } }),
+  );
+}
+
 async function registerServiceWorker() {
   try {
     if (!("serviceWorker" in navigator)) return;
     const container = navigator.serviceWorker;
+    const handing = container.controller === null;
+    if (handing) await handOverProgram().catch(() => {});
     const registration = await container.register("sw.js");
+    // A worker already in place installs nothing now: nothing reads them.
+    if (handing && registration.installing === null && registration.waiting === null) {
+      caches.delete(`handed-quadrivue-${new URL("./", location.href).href}`).catch(() => {});
+    }
     watchForNewBuild(registration, () => offerNewVersion(container, registration));
   } catch {
     // No worker: the page goes on without working offline.
