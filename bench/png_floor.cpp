@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("DISPLAY", display.name().c_str(), 1);
+  // The server lets in only a client that sends its cookie.
+  display.cookie().sendOnOwnConnections();
   setenv("GALLIUM_DRIVER", "llvmpipe", 1);
   char programName[] = "png_floor";
   char* glutArgv[] = {programName, nullptr};

@@ -33,6 +33,7 @@
 #include "headless/held_report.h"
 #include "headless/lesson_slides.h"
 #include "headless/offscreen_frame.h"
+#include "headless/output_plugins.h"
 #include "headless/private_display.h"
 #include "headless/progress_line.h"
 #include "headless/render_arguments.h"
@@ -296,6 +297,7 @@ int run(int argc, char** argv, AddressSpace& space) {
   if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);
+  if (!loadOutputPlugins(options, error)) return report(error, kBadArguments);
   const int width = static_cast<int>(viewState.windowWidth) * options.scale;
   const int height = static_cast<int>(viewState.windowHeight) * options.scale;
   space = addressSpaceFor(addressSpaceLimit(), width, height,

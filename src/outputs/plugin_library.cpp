@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  // Kept open to the end of the run.
+  void keep() { fd_ = -1; }
 
  private:
   int fd_;
@@ -96,7 +99,8 @@ std::string readAndCopy(int file, int copy, std::string& error) {
 
 // The plugin at `path` checked, and opened for dlopen as the bytes that were
 // checked: the memory file they were copied to, sealed; where the kernel
-// has no memory files (before Linux 3.17), the plugin's own descriptor.
+// has no memory files (before Linux 3.17) or the file-size limit is smaller
+// than the plugin, the plugin's own descriptor.
 // -1 with the reason in `error`.
 int checkedCopy(const std::string& path, const std::string& sha256, int& file, std::string& error) {
   file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -113,7 +117,13 @@ int checkedCopy(const std::string& path, const std::string& sha256, int& file, s
     error = std::string("it is ") + kindOf(status.st_mode);
     return -1;
   }
-  int copy = memfd_create("quadrivue-plugin", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  // A memory file is a file to RLIMIT_FSIZE: under a smaller limit (ulimit
+  // -f) the plugin is loaded from its own descriptor, the file it checked.
+  rlimit fileSize{};
+  const bool copyFits = getrlimit(RLIMIT_FSIZE, &fileSize) != 0 ||
+                        fileSize.rlim_cur == RLIM_INFINITY ||
+                        fileSize.rlim_cur >= static_cast<rlim_t>(status.st_size);
+  int copy = copyFits ? memfd_create("quadrivue-plugin", MFD_CLOEXEC | MFD_ALLOW_SEALING) : -1;
   const std::string digest = readAndCopy(file, copy, error);
   if (digest.empty() || digest != sha256) {
     if (!digest.empty()) {
@@ -139,8 +149,8 @@ Loaded load(const std::string& fileName, const std::string& what, const char* sy
   int fileFd = -1;
   std::string reason;
   const int checkedFd = checkedCopy(path, sha256, fileFd, reason);
-  const Descriptor file(fileFd);
-  const Descriptor checked(checkedFd != fileFd ? checkedFd : -1);
+  Descriptor file(fileFd);
+  Descriptor checked(checkedFd != fileFd ? checkedFd : -1);
   if (checkedFd < 0) {
     loaded.failure = what + " cannot be loaded: " + quotedName(path) + ": " + reason;
     return loaded;
@@ -150,6 +160,14 @@ Loaded load(const std::string& fileName, const std::string& what, const char* sy
   if (library == nullptr) {
     loaded.failure = what + " cannot be loaded: " + quotedName(path) + ": " + dlerror();
     return loaded;
+  }
+  // The loader knows a library by its name first: a second plugin opened
+  // as this descriptor's number, once it was closed, would be taken for
+  // this one. The plugin and its descriptor stay to the end of the run.
+  if (checkedFd == fileFd) {
+    file.keep();
+  } else {
+    checked.keep();
   }
   using Entry = const void* (*)();
   const auto entry = reinterpret_cast<Entry>(dlsym(library, symbol));

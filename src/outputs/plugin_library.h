@@ -1,6 +1,7 @@
 // PluginLibrary: a shared object of the renderer's own that holds an
-// output's heavy libraries (FFmpeg for videos), loaded with dlopen only by a
-// run that writes that output, so that every other run starts without them.
+// output's heavy libraries (FFmpeg for videos, and the writers' of
+// writer_plugins.h), loaded with dlopen only by a run that writes that
+// output, so that every other run starts without them.
 //
 // A plugin has one place, fixed when the renderer is built: kPluginDirectory
 // (lib/quadrivue/ beside bin/) from the directory of the program's own file,
@@ -16,7 +17,8 @@
 // runs. What is loaded is the very bytes checked: they are copied as they
 // are read into a sealed memory file, which dlopen opens by its
 // /proc/self/fd name, so the file cannot be changed between the check and
-// the load.
+// the load. (Under a file-size limit smaller than the plugin, which holds a
+// memory file too, the checked file's own descriptor is opened.)
 #pragma once
 
 #include <string>

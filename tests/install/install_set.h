@@ -1,6 +1,6 @@
 // Every file an install puts under its DESTDIR with the prefix /usr, and so
-// every file of the Debian package: the two programs, the renderer's video
-// plugin, the Python module, their manual pages, the desktop entry and its icons, the examples,
+// every file of the Debian package: the two programs, the renderer's
+// plugins, the Python module, their manual pages, the desktop entry and its icons, the examples,
 // the page in one file and the user documentation.
 // Nothing else may be installed (no test, benchmark or fuzz file).
 #pragma once
@@ -25,6 +25,12 @@ inline const std::vector<InstalledFile>& expectedInstallSet() {
       {"usr/lib/python3/dist-packages/quadrivue/__init__.py", false},
       {std::string("usr/lib/python3/dist-packages/quadrivue/") + QUADRIVUE_PYTHON_EXTENSION, false},
       {"usr/lib/python3/dist-packages/quadrivue/_renderer.py", false},
+      {"usr/lib/quadrivue/quadrivue-render-3mf.so", false},
+      {"usr/lib/quadrivue/quadrivue-render-mesh.so", false},
+      {"usr/lib/quadrivue/quadrivue-render-pdf.so", false},
+      {"usr/lib/quadrivue/quadrivue-render-sound.so", false},
+      {"usr/lib/quadrivue/quadrivue-render-svg.so", false},
+      {"usr/lib/quadrivue/quadrivue-render-tactile.so", false},
       {"usr/lib/quadrivue/quadrivue-render-video.so", false},
       {"usr/share/applications/quadrivue.desktop", false},
       {"usr/share/doc/quadrivue/README.md", false},

@@ -2,8 +2,10 @@
 // programs behaving as the build tree's do, and the manual pages and the
 // desktop entry accepted by the platform's own checkers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command.h"
@@ -66,22 +68,33 @@ TEST_F(InstallTest, InstalledRendererDrawsTheInstalledDefaultAsTheBuildTreeOne) 
   EXPECT_TRUE(picture == readFile(scratch_.path() + "/built.png"));
 }
 
-// The installed renderer loads the installed video plugin, from beside its
-// own file (the build tree's is not where it looks), and writes the same
-// GIF as the build tree's renderer.
-TEST_F(InstallTest, InstalledRendererWritesAVideoWithTheInstalledPlugin) {
+// The installed renderer loads the installed plugins, the video's and every
+// writer's, from beside its own file (the build tree's are not where it
+// looks), and writes the same files as the build tree's renderer.
+TEST_F(InstallTest, InstalledRendererWritesEveryOutputWithTheInstalledPlugins) {
+  const std::vector<std::pair<std::string, std::string>> outputs = {
+      {"--video", "v.gif"}, {"--svg", "v.svg"},   {"--pdf", "v.pdf"},
+      {"--mesh", "v.stl"},  {"--sound", "v.wav"}, {"--tactile", "t.svg"}};
+  const auto args = [&outputs](const std::string& program, const std::string& dir) {
+    std::vector<std::string> run = {program, "--keys", ">>"};
+    for (const auto& [option, name] : outputs) run.insert(run.end(), {option, dir + "/" + name});
+    return run;
+  };
+  const std::string installedDir = scratch_.path() + "/installed";
+  const std::string builtDir = scratch_.path() + "/built";
+  ASSERT_EQ(mkdir(installedDir.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(builtDir.c_str(), 0755), 0);
   const std::string examples = tree_.path(kExamples);
-  std::vector<std::string> installed = {tree_.path("usr/bin/quadrivue-render"), "--keys", ">>",
-                                        "--video", scratch_.path() + "/installed.gif"};
-  std::vector<std::string> built = {QUADRIVUE_RENDER_BINARY, "--keys", ">>", "--video",
-                                    scratch_.path() + "/built.gif"};
-  const CommandRun fromInstall = runCommand(installed, examples);
-  const CommandRun fromBuild = runCommand(built, examples);
+  const CommandRun fromInstall =
+      runCommand(args(tree_.path("usr/bin/quadrivue-render"), installedDir), examples);
+  const CommandRun fromBuild = runCommand(args(QUADRIVUE_RENDER_BINARY, builtDir), examples);
   ASSERT_TRUE(fromInstall.ran && fromInstall.exitCode == 0) << describe(fromInstall);
   ASSERT_TRUE(fromBuild.ran && fromBuild.exitCode == 0) << describe(fromBuild);
-  const std::string video = readFile(scratch_.path() + "/installed.gif");
-  ASSERT_GT(video.size(), 1000u);
-  EXPECT_TRUE(video == readFile(scratch_.path() + "/built.gif"));
+  for (const auto& [option, name] : outputs) {
+    const std::string written = readFile(installedDir + "/" + name);
+    EXPECT_GT(written.size(), 1000u) << name;
+    EXPECT_TRUE(written == readFile(builtDir + "/" + name)) << name;
+  }
 }
 
 // The installed module runs the installed renderer, wherever the tree lies,

@@ -128,22 +128,24 @@ TEST_F(PackageTest, DesktopEntryNamesThePackagesExamples) {
   EXPECT_EQ(desktopEntryValue(extract.out, "Path"), "/usr/share/quadrivue/examples");
 }
 
-// The renderer loads only the plugin whose SHA-256 it was built with: the
+// The renderer loads only the plugins whose SHA-256 it was built with: the
 // package, which strips what it installs, carries the very bytes of the
-// build tree's plugin (stripped as it was built).
-TEST_F(PackageTest, CarriesTheVideoPluginTheRendererWasBuiltWith) {
-  const CommandRun packaged = runCommand(
-      {"sh", "-c",
-       "dpkg-deb --fsys-tarfile \"$0\" | tar -xO ./usr/lib/quadrivue/quadrivue-render-video.so "
-       "| sha256sum",
-       deb_});
-  const CommandRun built = runCommand(
-      {"sh", "-c", "sha256sum < \"$0\"",
-       std::string(QUADRIVUE_BUILD_DIR) + "/src/lib/quadrivue/quadrivue-render-video.so"});
-  ASSERT_TRUE(packaged.ran && packaged.exitCode == 0) << describe(packaged);
-  ASSERT_TRUE(built.ran && built.exitCode == 0) << describe(built);
-  EXPECT_EQ(packaged.out.substr(0, 64), built.out.substr(0, 64));
-  EXPECT_EQ(packaged.out.size(), built.out.size());
+// build tree's plugins (stripped as they were built).
+TEST_F(PackageTest, CarriesThePluginsTheRendererWasBuiltWith) {
+  for (const InstalledFile& file : expectedInstallSet()) {
+    const std::string prefix = "usr/lib/quadrivue/";
+    if (file.path.compare(0, prefix.size(), prefix) != 0) continue;
+    const CommandRun packaged =
+        runCommand({"sh", "-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -xO \"./$1\" | sha256sum",
+                    deb_, file.path});
+    const CommandRun built = runCommand({"sh", "-c", "sha256sum < \"$0\"",
+                                         std::string(QUADRIVUE_BUILD_DIR) + "/src/lib/quadrivue/" +
+                                             file.path.substr(prefix.size())});
+    ASSERT_TRUE(packaged.ran && packaged.exitCode == 0) << describe(packaged);
+    ASSERT_TRUE(built.ran && built.exitCode == 0) << describe(built);
+    EXPECT_EQ(packaged.out.substr(0, 64), built.out.substr(0, 64)) << file.path;
+    EXPECT_EQ(packaged.out.size(), built.out.size()) << file.path;
+  }
 }
 
 }  // namespace
