@@ -30,8 +30,9 @@ bool RenderOutputs::prepare(int width, int height, std::string& error) {
         return false;
       }
     }
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     frameFiles_ = std::make_unique<FrameFilePool>(
-        framePoolSize(frameCount(), std::thread::hardware_concurrency()));
+        framePoolSize(pixels, frameCount(), std::thread::hardware_concurrency()));
   } else if (options_.writesPng() && !picture_.open(options_.outPath, error)) {
     return false;
   }

@@ -1,6 +1,7 @@
 #include "outputs/frame_file_pool.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -12,8 +13,10 @@ namespace {
 
 // Encoding a frame takes less time than drawing it, so one worker keeps up
 // and a second takes up the slack when the machine is busy; more would only
-// take cores from the GL's own threads.
+// take cores from the GL's own threads. Each holds a byte a pixel while it
+// encodes, so frames over four times 800 x 600 get one.
 constexpr int kMostWorkers = 2;
+constexpr std::size_t kLargeFramePixels = 4 * 800 * 600;
 
 // What one frame's work hands to its turn.
 struct EncodedFrame {
@@ -38,8 +41,9 @@ bool putInPlace(const std::string& path, const EncodedFrame& frame, std::string&
 
 }  // namespace
 
-FramePoolSize framePoolSize(int frameCount, unsigned cores) {
-  int workers = std::clamp(static_cast<int>(cores) - 1, 1, kMostWorkers);
+FramePoolSize framePoolSize(std::size_t framePixels, int frameCount, unsigned cores) {
+  const int most = framePixels > kLargeFramePixels ? 1 : kMostWorkers;
+  int workers = std::clamp(static_cast<int>(cores) - 1, 1, most);
   workers = std::max(1, std::min(workers, frameCount));
   return {workers, workers + 2};
 }

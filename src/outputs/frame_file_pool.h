@@ -10,6 +10,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,9 +24,9 @@ struct FramePoolSize {
   int depth;  // frames between drawn and put in place
 };
 
-// Threads for `frameCount` frames on `cores` cores: two, or fewer on a
-// short run or a machine of one core.
-FramePoolSize framePoolSize(int frameCount, unsigned cores);
+// Threads for `frameCount` frames of `framePixels` pixels on `cores` cores:
+// two, or one for a large frame, a run of one frame or a machine of one core.
+FramePoolSize framePoolSize(std::size_t framePixels, int frameCount, unsigned cores);
 
 class FrameFilePool {
  public:

@@ -132,17 +132,23 @@ TEST_F(FramePool, AFrameThatFailsLeavesTheFramesBeforeItAndNothingAfter) {
   pool.waitForPixels();
 }
 
-// Two workers, fewer on a short run or on one core.
+// Two workers; one for frames over 4 x 800 x 600, which it holds a byte a
+// pixel of while it encodes, for a run of one frame, or on one core.
 TEST(FramePoolSize, FitsTheJobAndTheMachine) {
+  const std::size_t window = 800 * 600;
   struct Case {
+    std::size_t pixels;
     int frames;
     unsigned cores;
     int workers;
   };
-  for (const Case& c : {Case{201, 15, 2}, Case{1, 15, 1}, Case{201, 2, 1}, Case{201, 0, 1}}) {
-    const FramePoolSize size = framePoolSize(c.frames, c.cores);
-    EXPECT_EQ(size.workers, c.workers) << c.frames << " frames, " << c.cores << " cores";
-    EXPECT_EQ(size.depth, c.workers + 2) << c.frames << " frames, " << c.cores << " cores";
+  for (const Case& c :
+       {Case{window, 201, 15, 2}, Case{4 * window, 201, 15, 2}, Case{9 * window, 201, 15, 1},
+        Case{window, 1, 15, 1}, Case{window, 201, 2, 1}, Case{window, 201, 0, 1}}) {
+    const FramePoolSize size = framePoolSize(c.pixels, c.frames, c.cores);
+    EXPECT_EQ(size.workers, c.workers)
+        << c.pixels << " pixels, " << c.frames << " frames, " << c.cores << " cores";
+    EXPECT_EQ(size.depth, c.workers + 2);
   }
 }
 
