@@ -189,7 +189,9 @@ describe('a first visit', () => {
       const kept = sent.filter((s) => s.path !== '/sw.js').reduce((sum, s) => sum + s.bytes, 0);
       console.log(`first visit: ${sent.length} requests, ${bytes} bytes (${kept} of them kept files)`);
 
-      // Recording, the library comes once, and is kept for offline use.
+      // Recording, the library comes once, and is kept for offline use; the
+      // first worker has taken the page by then.
+      await page.page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: WAIT_MS });
       await page.page.click('#record');
       await page.page.waitForFunction(() => document.querySelector('#record')?.textContent === 'Stop recording');
       await page.page.click('#record');
