@@ -20,16 +20,16 @@ const served = servedPage();
 // the page's storage are no other test's.
 /**
  * @param {string} query @param {(page: ViewerPage) => Promise<void>} body
- * @param {import('./lib/page.js').OpenOptions & { firstFrame?: boolean }} [options]
+ * @param {import('./lib/page.js').OpenOptions & { firstFrame?: boolean, allowedErrors?: RegExp }} [options]
  */
-async function withPage(query, body, { firstFrame = false, ...open } = {}) {
+async function withPage(query, body, { firstFrame = false, allowedErrors = /^$/, ...open } = {}) {
   if (served.browser === undefined || served.server === undefined) throw new Error('no browser yet');
   const context = await served.browser.createBrowserContext();
   try {
     const page = await ViewerPage.open(context, served.server.origin, query, open);
     if (firstFrame) await page.waitFor(1, 1);
     await body(page);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(page.errors.filter((e) => !allowedErrors.test(e)), []);
   } finally {
     await context.close();
   }
@@ -252,6 +252,40 @@ describe('the code editor keeps the text area\'s face', () => {
         assert.equal(await page.page.evaluate(() => document.activeElement?.id), 'collection-text');
       },
       { firstFrame: true },
+    );
+  });
+});
+
+describe('without the code editor', () => {
+  test('where its file cannot be had, the text area does all but the marks', async () => {
+    await withPage(
+      '',
+      async (page) => {
+        const seen = await page.page.evaluate((text) => {
+          const field = /** @type {HTMLTextAreaElement} */ (document.getElementById('collection-text'));
+          let inputs = 0;
+          field.addEventListener('input', () => ++inputs);
+          field.value = text;
+          return { area: field.localName, now: field.value, inputs };
+        }, '2 0 0 1\n1\n3 x 0 1 0 0 0 0\n');
+        assert.deepEqual(seen, { area: 'textarea', now: '2 0 0 1\n1\n3 x 0 1 0 0 0 0\n', inputs: 1 });
+        await page.page.click('#apply');
+        await page.waitFor(2, 1);
+        await waitForRecords(page);
+        const after = await verdict(page);
+        assert.deepEqual([after.invalid, after.said.startsWith('Applied, but the reader found a problem')], ['true', true]);
+        assert.equal(await page.page.$('.cm-editor'), null);
+      },
+      {
+        firstFrame: true,
+        allowedErrors: /Failed to load resource/,
+        before: async (tab) => {
+          await tab.setRequestInterception(true);
+          tab.on('request', (request) =>
+            request.url().endsWith('/codemirror_editor.js') ? request.abort() : request.continue(),
+          );
+        },
+      },
     );
   });
 });

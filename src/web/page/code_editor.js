@@ -17,11 +17,26 @@
  *   the line the cursor has moved to in the code editor
  */
 
+// The text area's own `value`, which the page sets without an event.
+const kAreaValue = /** @type {PropertyDescriptor & { get: () => string, set: (text: string) => void }} */ (
+  Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, "value")
+);
+
 export class CollectionField {
   /** @param {HTMLTextAreaElement} area @param {FieldParts} parts */
   constructor(area, parts) {
     this.area = area;
     this.parts = parts;
+    // A set from outside fires input from the start, as once the code
+    // editor has taken the text area's place.
+    Object.defineProperty(area, "value", {
+      configurable: true,
+      get: () => kAreaValue.get.call(area),
+      set: (text) => {
+        kAreaValue.set.call(area, String(text));
+        area.dispatchEvent(new Event("input", { bubbles: true }));
+      },
+    });
     /** @type {CodeMirrorEditor | null} */
     this.code = null;
     /** @type {readonly TextDiagnostic[]} */
@@ -35,12 +50,12 @@ export class CollectionField {
   }
 
   get value() {
-    return this.code?.text ?? this.area.value;
+    return this.code?.text ?? kAreaValue.get.call(this.area);
   }
 
   // The whole text, set by the page: no input event.
   set value(text) {
-    if (this.code === null) this.area.value = text;
+    if (this.code === null) kAreaValue.set.call(this.area, text);
     else this.code.text = text;
   }
 
@@ -96,7 +111,7 @@ export class CollectionField {
       this.code.scrollTo(position);
       return;
     }
-    const line = this.area.value.slice(0, position).split("\n").length - 1;
+    const line = this.value.slice(0, position).split("\n").length - 1;
     const height = Number.parseFloat(getComputedStyle(this.area).lineHeight) || 16;
     this.area.scrollTop = Math.max(0, line * height - this.area.clientHeight / 3);
     this.area.scrollLeft = 0;
@@ -140,7 +155,7 @@ export class CollectionField {
     }
     const code = new Editor({
       parent: holder,
-      text: area.value,
+      text: this.value,
       readOnly: area.readOnly,
       attributes: { id: attributes.id, "aria-label": attributes["aria-label"] ?? "" },
       unapplied: this.parts.unapplied,
