@@ -10,8 +10,8 @@ namespace {
 constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
 
 // The least limits measured on 15 cores (Debian 12, Mesa 22.3, llvmpipe
-// with LP_NUM_THREADS=0; videos of 41 frames) at scales 1, 2 and 4, a little
-// below each: the driver's start-up, then buffers of a frame's size (the
+// with LP_NUM_THREADS=0; videos of 41 frames) at scales 1, 2 and 4, the
+// writers' plugins not loaded, a little below each: the driver's start-up, then buffers of a frame's size (the
 // framebuffer's colour and depth, llvmpipe's tiles, the read-back), for a
 // video also the plugin's libraries and the encoder's frames; x264 keeps
 // frames for each of its threads (4, or 2 for frames over four times the
@@ -23,24 +23,24 @@ struct Need {
 };
 
 Need needOf(std::optional<VideoContainer> video, std::uint64_t pixels) {
-  if (!video) return {255 * kMegabyte, 35};
+  if (!video) return {230 * kMegabyte, 35};
   switch (*video) {
     case VideoContainer::kMp4: {
       const std::uint64_t encoderThreads = pixels > std::uint64_t{4} * 800 * 600 ? 2 : 4;
-      return {470 * kMegabyte, 100 * (1 + encoderThreads)};
+      return {450 * kMegabyte, 100 * (1 + encoderThreads)};
     }
     case VideoContainer::kWebm:
-      return {535 * kMegabyte, 310};
+      return {515 * kMegabyte, 310};
     case VideoContainer::kGif:
-      return {380 * kMegabyte, 70};
+      return {365 * kMegabyte, 70};
   }
-  return {535 * kMegabyte, 310};
+  return {515 * kMegabyte, 310};
 }
 
 // Each thread of llvmpipe's: its stack, its share of the allocator and its
-// bins of the frame.
+// bins of the frame (16 MB measured, a half more kept).
 std::uint64_t perRasterThread(const AddressSpace& space) {
-  return 16 * kMegabyte + space.frameBytes * 2 / 3;
+  return 24 * kMegabyte + space.frameBytes * 2 / 3;
 }
 
 }  // namespace
