@@ -58,6 +58,19 @@ describe('the bundled site', () => {
       for (const file of ['/quadrivue.wasm', '/examples/tovTrans1A.txt']) {
         assert.equal(asked.filter((r) => r === file).length, 1, file);
       }
+      // Asked for at the page's first round trip, beside its scripts: none
+      // of the first frame's files waits for page.js to have come and run.
+      const times = await page.page.evaluate(() =>
+        Object.fromEntries(
+          /** @type {PerformanceResourceTiming[]} */ (performance.getEntriesByType('resource')).map(
+            (entry) => [new URL(entry.name).pathname, [entry.startTime, entry.responseEnd]],
+          ),
+        ),
+      );
+      const pageScriptIn = times['/page.js'][1];
+      for (const file of ['/quadrivue.wasm', '/examples/tovTrans1A.txt', '/quadrivue.js', '/page.css']) {
+        assert.ok(times[file][0] < pageScriptIn, `${file} asked for at ${times[file][0]} ms, page.js in at ${pageScriptIn} ms`);
+      }
       assert.deepEqual(page.errors, []);
     });
   });
