@@ -1,7 +1,8 @@
 // The page's weight and the time from navigation to its first frame, in
 // headless Chromium driven over its DevTools pipe (no npm package needed),
 // with the site served here as a static host serves it: each file's
-// precompressed .gz sibling when the browser takes gzip.
+// precompressed .gz sibling when the browser takes gzip (or its .br sibling,
+// for the phone's second row, as hosts that serve brotli do).
 //   node bench/web/page_load.mjs SITE_DIR CHROMIUM [LOADS]
 // Every load is cold: the browser's cache is off and each load comes after
 // about:blank; one more load before them is not counted. The time is the
@@ -10,7 +11,10 @@
 // machine is, and on a slow phone (150 ms round trip, 200,000 B/s down,
 // 93,750 B/s up, the processor slowed four times: the mobile profile of
 // common page audits). The requests counted are those the browser began
-// before the first frame, the page's own address included.
+// before the first frame, the page's own address included. The phone's
+// network floor is two round trips (the page's, then everything it names
+// at once) and the bytes of a first visit as served; its two rows take
+// their loads in turn, so that the machine's load falls on both alike.
 import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
@@ -40,9 +44,11 @@ const kTypes = {
   ".map": "application/json",
 };
 
-// Resolves to the server's address; it serves SITE_DIR, and a file's .gz
-// sibling in its place when the request accepts gzip.
-function serve(root) {
+// Resolves to the server's address; it serves SITE_DIR, and a file's
+// `encoding` sibling (.gz or .br) in its place when the request accepts it.
+function serve(root, encoding = "gzip") {
+  const suffix = encoding === "br" ? ".br" : ".gz";
+  const accepted = encoding === "br" ? /\bbr\b/ : /\bgzip\b/;
   const server = createServer((request, response) => {
     let path = decodeURIComponent(new URL(request.url, "http://x").pathname);
     if (path.endsWith("/")) path += "index.html";
@@ -57,9 +63,9 @@ function serve(root) {
       Vary: "Accept-Encoding",
     };
     let body = file;
-    if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "") && existsSync(`${file}.gz`)) {
-      body = `${file}.gz`;
-      headers["Content-Encoding"] = "gzip";
+    if (accepted.test(request.headers["accept-encoding"] ?? "") && existsSync(file + suffix)) {
+      body = file + suffix;
+      headers["Content-Encoding"] = encoding;
     }
     response.writeHead(200, headers).end(readFileSync(body));
   });
@@ -155,8 +161,8 @@ function percentile(sorted, p) {
 }
 
 // Each cold load's first frame time and the requests begun before it,
-// under `profile` (null: no throttling).
-async function firstFrames(url, profile) {
+// under `profile` (null: no throttling), for each of `urls`, loaded in turn.
+async function firstFrames(urls, profile) {
   const browserProfile = mkdtempSync(join(tmpdir(), "quadrivue-load-"));
   const flags = [
     "--headless=new",
@@ -174,8 +180,8 @@ async function firstFrames(url, profile) {
   const child = spawn(chromium, flags, { stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
   try {
     const pipe = new Pipe(child);
-    const loadsSeen = [];
-    for (let i = -1; i < loads; ++i) {
+    const loadsSeen = urls.map(() => []);
+    for (let i = -1; i < loads; ++i) for (const [which, url] of urls.entries()) {
       // A fresh context for every load: nothing kept from the last one.
       const { browserContextId } = await pipe.send("Target.createBrowserContext");
       const { targetId } = await pipe.send("Target.createTarget", { url: "about:blank", browserContextId });
@@ -209,7 +215,7 @@ async function firstFrames(url, profile) {
       await pipe.send("Target.disposeBrowserContext", { browserContextId });
       // One load first, not counted: it also starts the browser's page and
       // GPU processes.
-      if (i >= 0) loadsSeen.push({ time, requests: before.map((r) => new URL(r.url).pathname) });
+      if (i >= 0) loadsSeen[which].push({ time, requests: before.map((r) => new URL(r.url).pathname) });
     }
     await pipe.send("Browser.close").catch(() => {});
     return loadsSeen;
@@ -218,8 +224,13 @@ async function firstFrames(url, profile) {
     const exited = new Promise((resolve) => child.once("exit", resolve));
     if (child.exitCode === null) child.kill("SIGTERM");
     await Promise.race([exited, sleep(10000)]);
-    // Its helper processes may still be writing there a moment longer.
-    rmSync(browserProfile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    // Its helper processes may still be writing there a moment longer;
+    // a profile that outlives that is left in the temporary folder.
+    try {
+      rmSync(browserProfile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    } catch (error) {
+      console.error(`page_load.mjs: ${browserProfile} is left behind (${error.code ?? error})`);
+    }
   }
 }
 
@@ -235,27 +246,43 @@ for (const row of rows) {
 console.log(`| all | | ${total.bytes} | ${total.gzipped} | ${total.brotli} |`);
 console.log("");
 
-const server = await serve(siteDir);
+const servers = { gzip: await serve(siteDir, "gzip"), br: await serve(siteDir, "br") };
+// The bytes of a first visit as each server sends them.
+const served = { gzip: total.gzipped, br: total.brotli };
 try {
-  for (const [name, profile] of [
-    ["this machine", null],
-    ["a slow phone", kSlowPhone],
+  for (const [name, profile, encodings] of [
+    ["this machine", null, ["gzip"]],
+    ["a slow phone", kSlowPhone, ["gzip", "br"]],
   ]) {
-    const seen = await firstFrames(server.url, profile);
-    const times = seen.map((load) => load.time).sort((a, b) => a - b);
-    const counts = seen.map((load) => load.requests.length).sort((a, b) => a - b);
-    console.log(`Navigation to the first frame on ${name}, served with gzip, ${times.length} cold loads:`);
-    console.log(
-      `median ${percentile(times, 50).toFixed(1)} ms, 95th percentile ` +
-        `${percentile(times, 95).toFixed(1)} ms (min ${times[0].toFixed(1)}, max ` +
-        `${times[times.length - 1].toFixed(1)})`,
+    const seen = await firstFrames(
+      encodings.map((encoding) => servers[encoding].url),
+      profile,
     );
-    console.log(
-      `requests before the first frame: ${counts[0]} to ${counts[counts.length - 1]} ` +
-        `(${[...new Set(seen.flatMap((load) => load.requests))].join(" ")})`,
-    );
-    console.log("");
+    for (const [which, encoding] of encodings.entries()) {
+      const times = seen[which].map((load) => load.time).sort((a, b) => a - b);
+      const counts = seen[which].map((load) => load.requests.length).sort((a, b) => a - b);
+      const how = encoding === "br" ? "brotli" : "gzip";
+      console.log(`Navigation to the first frame on ${name}, served with ${how}, ${times.length} cold loads:`);
+      console.log(
+        `median ${percentile(times, 50).toFixed(1)} ms, 95th percentile ` +
+          `${percentile(times, 95).toFixed(1)} ms (min ${times[0].toFixed(1)}, max ` +
+          `${times[times.length - 1].toFixed(1)})`,
+      );
+      if (profile !== null) {
+        const floor = 2 * profile.network.latency + (1000 * served[encoding]) / profile.network.downloadThroughput;
+        console.log(
+          `network floor ${floor.toFixed(0)} ms (two round trips and ${served[encoding]} bytes): ` +
+            `median ${(percentile(times, 50) / floor).toFixed(2)} times it, 95th percentile ` +
+            `${(percentile(times, 95) / floor).toFixed(2)} times`,
+        );
+      }
+      console.log(
+        `requests before the first frame: ${counts[0]} to ${counts[counts.length - 1]} ` +
+          `(${[...new Set(seen[which].flatMap((load) => load.requests))].join(" ")})`,
+      );
+      console.log("");
+    }
   }
 } finally {
-  server.close();
+  for (const server of Object.values(servers)) server.close();
 }
