@@ -11,11 +11,10 @@ constexpr std::uint64_t kMegabyte = std::uint64_t{1} << 20;
 
 // The least limits measured on 15 cores (Debian 12, Mesa 22.3, llvmpipe
 // with LP_NUM_THREADS=0; videos of 41 frames) at scales 1, 2 and 4, the
-// writers' plugins not loaded, a little below each: the driver's start-up, then buffers of a frame's size (the
-// framebuffer's colour and depth, llvmpipe's tiles, the read-back), for a
-// video also the plugin's libraries and the encoder's frames; x264 keeps
-// frames for each of its threads (4, or 2 for frames over four times the
-// window's size).
+// writers' plugins not loaded, a little below each: the driver's start-up, then buffers of a
+// frame's size (the framebuffer's colour and depth, llvmpipe's tiles, the read-back), for a video
+// also the plugin's libraries and the encoder's frames; x264 keeps frames for each of its threads
+// (4, or 2 for frames over four times the window's size).
 struct Need {
   std::uint64_t base;
   // Frames' bytes, in tenths of a frame.
@@ -52,14 +51,18 @@ std::uint64_t addressSpaceLimit() {
 }
 
 AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
-                             std::optional<VideoContainer> video) {
+                             std::optional<VideoContainer> video, bool frames) {
   AddressSpace space;
   space.limit = limit;
   space.frameBytes =
       std::uint64_t{4} * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   const Need need =
       needOf(video, static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
-  space.least = need.base + space.frameBytes * need.frameTenths / 10;
+  // Numbered frames are encoded behind the drawing, a few in flight (at
+  // --scale 4 a run of 11 passed at 334 MB, failed at 340 and 400, passed
+  // at 450).
+  const std::uint64_t framesTenths = frames ? 40 : 0;
+  space.least = need.base + space.frameBytes * (need.frameTenths + framesTenths) / 10;
   return space;
 }
 

@@ -31,9 +31,9 @@ struct AddressSpace {
 std::uint64_t addressSpaceLimit();
 
 // What a run of frames of `width` x `height` that writes `video` (or no
-// video) needs, under `limit`.
+// video), and numbered frames when `frames`, needs, under `limit`.
 AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
-                             std::optional<VideoContainer> video);
+                             std::optional<VideoContainer> video, bool frames = false);
 
 // Whether the run fits; when not, one line in `error` that says how much it
 // has and needs.

@@ -301,7 +301,8 @@ int run(int argc, char** argv, AddressSpace& space) {
   const int width = static_cast<int>(viewState.windowWidth) * options.scale;
   const int height = static_cast<int>(viewState.windowHeight) * options.scale;
   space = addressSpaceFor(addressSpaceLimit(), width, height,
-                          options.video ? std::optional(options.video->container) : std::nullopt);
+                          options.video ? std::optional(options.video->container) : std::nullopt,
+                          options.frames);
   if (!fitsAddressSpace(space, width, height, error)) return report(error, kFailure);
   fitRasterThreads(space);
   // From here on a signal leaves no temporary file, even of the output check.

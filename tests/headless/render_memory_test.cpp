@@ -97,7 +97,10 @@ TEST_P(RenderUnderALimit, IsRefusedWithOneLineOrFinishes) {
   if (run.line.empty()) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(directoryEntries(dir.path()).size(), 2u);
+    // The collection and the outputs, no temporary file.
+    const std::vector<std::string> entries = directoryEntries(dir.path());
+    EXPECT_GT(entries.size(), 1u);
+    for (const std::string& name : entries) EXPECT_NE(name[0], '.') << name;
   } else {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "quadrivue-render: " + run.line + "\n");
@@ -139,10 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitedRun{"Frames2xIn250Mb",
                                250,
                                {"--scale", "2", "--frames", "--out", "f.png"},
-                               refusal("1600 x 1200", "7.3 MB", 250, "255.6 MB")},
+                               refusal("1600 x 1200", "7.3 MB", 250, "284.9 MB")},
                     LimitedRun{"Png1xIn330Mb", 330, {"--out", "v.png"}, ""},
                     LimitedRun{"Png1xIn330MbAskedFor15Threads", 330, {"--out", "v.png"}, "", "15"},
                     LimitedRun{"Png4xIn450Mb", 450, {"--scale", "4", "--out", "v.png"}, ""},
+                    LimitedRun{
+                        "Frames4xIn480Mb", 480, {"--scale", "4", "--frames", "--out", "f.png"}, ""},
                     LimitedRun{"Mp41xIn700Mb", 700, {"--video", "v.mp4"}, ""}),
     [](const testing::TestParamInfo<LimitedRun>& info) { return std::string(info.param.name); });
 
