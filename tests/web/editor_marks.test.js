@@ -38,6 +38,21 @@ const AXE = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe
 
 const GOOD = '2 0 0 1\n1\n3 30 0 1 0 0 0 0\n';
 
+// WCAG's contrast ratio of two CSS colours given as rgb() or rgba().
+/** @param {string} fore @param {string} back */
+function contrast(fore, back) {
+  /** @param {string} colour */
+  const luminance = (colour) => {
+    const [r, g, b] = (colour.match(/[\d.]+/g) ?? []).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [high, low] = [luminance(fore), luminance(back)].sort((a, b) => b - a);
+  return (high + 0.05) / (low + 0.05);
+}
+
 /** @param {ViewerPage} page */
 async function codeEditor(page) {
   await page.page.waitForSelector('.cm-content#collection-text', { timeout: 20000 });
@@ -201,6 +216,30 @@ describe('the reader\'s diagnostics at their lines', () => {
             return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
           });
           assert.deepEqual(violations, [], dark ? 'dark' : 'light');
+          // The marks and the focus ring stand out from what is around them
+          // (3:1, as WCAG asks of the parts of a control).
+          await page.page.focus('#collection-text');
+          await page.page.waitForSelector('.cm-editor.cm-focused', { timeout: 5000 });
+          const colours = await page.page.evaluate(() => {
+            const style = (/** @type {string} */ selector) => getComputedStyle(/** @type {Element} */ (document.querySelector(selector)));
+            return {
+              underline: style('.cm-lintRange-error').textDecorationColor,
+              gutter: style('.cm-lint-marker-error').color,
+              text: style('.cm-editor').backgroundColor,
+              gutters: style('.cm-gutters').backgroundColor,
+              ring: style('.cm-editor').outlineColor,
+              ringWidth: style('.cm-editor').outlineWidth,
+              page: getComputedStyle(document.body).backgroundColor,
+            };
+          });
+          for (const [name, fore, back] of [
+            ['underline', colours.underline, colours.text],
+            ['gutter mark', colours.gutter, colours.gutters],
+            ['focus ring', colours.ring, colours.page],
+          ]) {
+            assert.ok(contrast(fore, back) >= 3, `${dark ? 'dark' : 'light'}: the ${name} ${fore} on ${back}`);
+          }
+          assert.ok(Number.parseFloat(colours.ringWidth) >= 2, colours.ringWidth);
         },
         {
           viewport: LAPTOP,
