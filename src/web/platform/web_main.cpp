@@ -45,14 +45,19 @@ EM_JS(void, removeToolkitListeners, (), {
 EM_JS(void, skipBrowserSetUp, (), { Browser.initted = true; });
 
 // The drawing buffer the page's layout asks for (its CSS size times the
-// pixel density), in place of the window size the start-up gave the canvas;
-// the main loop's first reshape then covers the whole of it.
+// pixel density), in place of the window size the start-up asks for; the
+// main loop's first reshape then covers the whole of it. It is taken when
+// the start-up sets the window size (glutInitWindowSize), not after it: a
+// WebGL canvas makes a new buffer at each change of its size, and the page
+// has already given it this one.
 EM_JS(void, takeThePagesCanvasSize, (), {
   var size = Module["quadrivueCanvasSize"] ? Module["quadrivueCanvasSize"]() : null;
-  if (size) {
-    Module["canvas"].width = size[0];
-    Module["canvas"].height = size[1];
-  }
+  if (!size) return;
+  var setCanvasSize = Browser.setCanvasSize;
+  Browser.setCanvasSize = function(width, height, noUpdates) {
+    Browser.setCanvasSize = setCanvasSize;
+    setCanvasSize(size[0], size[1], noUpdates);
+  };
 });
 
 void leaveInputToThePage() {
@@ -132,12 +137,12 @@ EMSCRIPTEN_KEEPALIVE void quadrivueReshape(int width, int height) {
 
 int main(int argc, char** argv) {
   skipBrowserSetUp();
+  takeThePagesCanvasSize();
   startViewer(&argc, argv);
   // The page's title stands for the window's, which emscripten's GLUT drops.
   emscripten_set_window_title(kWindowTitle);
   leaveInputToThePage();
   glutReshapeFunc(wholeWindowViewport);
-  takeThePagesCanvasSize();
   glutMainLoop();
   return 0;
 }
