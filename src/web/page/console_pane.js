@@ -346,7 +346,10 @@ export const kMaxConsoleChars = 500000;
  */
 export function installConsolePanes(root = document) {
   const cut = elementById(root, "console-cut", HTMLElement);
-  const count = (/** @type {number} */ n) => n.toLocaleString("en-US");
+  // Grouped by hand: the first toLocaleString of a page loads the
+  // browser's locale data, a good part of what the page does before its
+  // first frame on a slow phone.
+  const count = (/** @type {number} */ n) => String(n).replace(/\B(?=(\d{3})+$)/g, ",");
   cut.textContent =
     `The console keeps the newest ${count(kMaxConsoleLines)} lines and ` +
     `${count(kMaxConsoleChars)} characters of the report and has dropped the older part; ` +
