@@ -423,6 +423,23 @@ describe('the draft across a reload', () => {
     );
   });
 
+  test('Undo takes a restored draft back to the text applied', async () => {
+    await withPage(
+      '',
+      async (page) => {
+        await codeEditor(page);
+        await applyText(page, GOOD);
+        await addressHoldsTheView(page);
+        await typeAndReload(page, '5 ');
+        assert.equal((await shown(page)).text, `${GOOD}5 `);
+        await page.page.click('#undo');
+        await page.waitFor(2, 1);
+        assert.deepEqual(await shown(page), { text: GOOD, note: '' });
+      },
+      { firstFrame: true },
+    );
+  });
+
   test('a link to another collection wins over the draft, which is dropped', async () => {
     await withPage(
       '',
