@@ -142,6 +142,34 @@ describe('a new version', () => {
       await site.close();
     }
   });
+  test('waits while another page of the site runs the old one', async () => {
+    const site = await ownSite();
+    const context = await browser.createBrowserContext();
+    try {
+      const old = await secondVisit(context, site.server.origin);
+      const older = fileText(site.dir, 'examples/tovTrans1A.txt');
+      const newer = fileText(EXAMPLES, 'rotation_xq.txt');
+      site.rebuilt(() => fs.writeFileSync(path.join(site.dir, 'examples', 'tovTrans1A.txt'), newer, 'latin1'));
+      await old.page.evaluate(async () => {
+        await (await navigator.serviceWorker.getRegistration())?.update();
+      });
+      await old.page.waitForFunction(() => document.querySelector('#update-note')?.textContent !== '', { timeout: WAIT_MS });
+      // Another tab of the page: still the old build, beside the old page.
+      const other = await ViewerPage.open(context, site.server.origin, '?keys=r', { serviceWorker: true });
+      await other.waitFor(1, 2);
+      assert.equal(await other.console(), (await render(Buffer.from(older, 'latin1'), [{ keys: 'r' }])).stdout);
+      // The old page gone, the next load is the new build's.
+      await old.close();
+      await other.page.waitForFunction(() => location.hash.startsWith('#view='), { timeout: WAIT_MS });
+      await other.page.reload({ waitUntil: 'load' });
+      await other.waitFor(1, 2);
+      assert.equal(await other.console(), (await render(Buffer.from(newer, 'latin1'), [{ keys: 'r' }])).stdout);
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await context.close();
+      await site.close();
+    }
+  });
 });
 
 describe('a first visit', () => {

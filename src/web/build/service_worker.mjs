@@ -138,15 +138,20 @@ function leftWaiting(worker) {
   });
 }
 
-// A load of the page while a new build waits, and no other page of the
-// site runs the old one (a reload leaves only the page reloaded): the new
-// build takes over, and the page loads itself again under it. A reload, not
-// a Refresh header: that, to an address with a fragment, only scrolls.
+// A load of the page while a new build waits, and no page of the site runs
+// the old one but, perhaps, the one in sight (as a reload leaves it; a page
+// in a tab behind the one that loads stays the old build's): the new build
+// takes over, and the page loads itself again under it. A reload, not a
+// Refresh header: that, to an address with a fragment, only scrolls.
 const reloadPage = '<!DOCTYPE html><html lang="en"><meta charset="utf-8"><title>Quadrivue</title>' +
   "<script>location.reload()</script></html>";
+async function noOtherPage() {
+  const pages = await self.clients.matchAll({ type: "window" });
+  return pages.length === 0 || (pages.length === 1 && pages[0].visibilityState === "visible");
+}
 async function openPage() {
   const waiting = self.registration.waiting;
-  if (waiting !== null && (await self.clients.matchAll({ type: "window" })).length <= 1) {
+  if (waiting !== null && (await noOtherPage())) {
     waiting.postMessage({ type: "SKIP_WAITING" });
     await leftWaiting(waiting);
     return new Response(reloadPage, {
