@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -50,8 +51,42 @@ std::uint64_t addressSpaceLimit() {
   return limit.rlim_cur;
 }
 
+namespace {
+
+// The writers' libraries and what they build, measured alike at 1x (the
+// least limit with the output against without it): the PDF's and EPS's
+// capture, the meshes' Assimp and their triangles (a GLB 71 MB, an STL 43),
+// lib3mf, libsndfile and its codecs.
+std::uint64_t writersNeed(const RenderOptions& options) {
+  std::uint64_t need = 0;
+  for (const VectorOutput& vector : options.vectorOutputs) {
+    if (vector.format != VectorFormat::kSvg) need += 5 * kMegabyte;
+  }
+  if (options.mesh) {
+    switch (options.mesh->format) {
+      case MeshFormat::kGlb:
+        need += 65 * kMegabyte;
+        break;
+      case MeshFormat::k3mf:
+        need += 20 * kMegabyte;
+        break;
+      case MeshFormat::kStl:
+      case MeshFormat::kObj:
+        need += 40 * kMegabyte;
+        break;
+    }
+  }
+  if (options.soundPath) need += 20 * kMegabyte;
+  return need;
+}
+
+}  // namespace
+
 AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
-                             std::optional<VideoContainer> video, bool frames) {
+                             const RenderOptions& options) {
+  const std::optional<VideoContainer> video =
+      options.video ? std::optional(options.video->container) : std::nullopt;
+  const bool frames = options.frames;
   AddressSpace space;
   space.limit = limit;
   space.frameBytes =
@@ -62,7 +97,8 @@ AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
   // --scale 4 a run of 11 passed at 334 MB, failed at 340 and 400, passed
   // at 450).
   const std::uint64_t framesTenths = frames ? 40 : 0;
-  space.least = need.base + space.frameBytes * (need.frameTenths + framesTenths) / 10;
+  space.least =
+      need.base + space.frameBytes * (need.frameTenths + framesTenths) / 10 + writersNeed(options);
   return space;
 }
 

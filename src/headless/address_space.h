@@ -13,10 +13,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "outputs/video_container.h"
+#include "headless/render_options.h"
 
 struct AddressSpace {
   // The limit in bytes; 0 for none.
@@ -30,10 +29,10 @@ struct AddressSpace {
 // The process's own limit (the soft RLIMIT_AS); 0 for none.
 std::uint64_t addressSpaceLimit();
 
-// What a run of frames of `width` x `height` that writes `video` (or no
-// video), and numbered frames when `frames`, needs, under `limit`.
+// What a run of frames of `width` x `height` with the outputs of `options`
+// needs, under `limit`.
 AddressSpace addressSpaceFor(std::uint64_t limit, int width, int height,
-                             std::optional<VideoContainer> video, bool frames = false);
+                             const RenderOptions& options);
 
 // Whether the run fits; when not, one line in `error` that says how much it
 // has and needs.

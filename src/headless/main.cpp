@@ -297,14 +297,12 @@ int run(int argc, char** argv, AddressSpace& space) {
   if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
   if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
     return report(error, kBadArguments);
-  if (!loadOutputPlugins(options, error)) return report(error, kBadArguments);
   const int width = static_cast<int>(viewState.windowWidth) * options.scale;
   const int height = static_cast<int>(viewState.windowHeight) * options.scale;
-  space = addressSpaceFor(addressSpaceLimit(), width, height,
-                          options.video ? std::optional(options.video->container) : std::nullopt,
-                          options.frames);
+  space = addressSpaceFor(addressSpaceLimit(), width, height, options);
   if (!fitsAddressSpace(space, width, height, error)) return report(error, kFailure);
   fitRasterThreads(space);
+  if (!loadOutputPlugins(options, error)) return report(error, kBadArguments);
   // From here on a signal leaves no temporary file, even of the output check.
   installExitCleanup();
   Renderer renderer(options, space);
