@@ -16,7 +16,7 @@ namespace {
 // take cores from the GL's own threads. Each holds a byte a pixel while it
 // encodes, so frames over four times 800 x 600 get one.
 constexpr int kMostWorkers = 2;
-constexpr std::size_t kLargeFramePixels = 4 * 800 * 600;
+constexpr std::size_t kLargeFramePixels = std::size_t{4} * 800 * 600;
 
 // What one frame's work hands to its turn.
 struct EncodedFrame {
