@@ -1,10 +1,14 @@
 #include "outputs/frame_file_pool.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "outputs/output_file.h"
 #include "outputs/png_file.h"
@@ -22,21 +26,49 @@ constexpr std::size_t kLargeFramePixels = std::size_t{4} * 800 * 600;
 struct EncodedFrame {
   FrameImage image;
   PictureOptions options;
-  std::vector<unsigned char> bytes;
+  // Made on the drawing thread, which alone puts it in place or discards
+  // it; null when it could not be made, `reason` then says why.
+  OutputFile* file = nullptr;
   bool encoded = false;
   std::string reason;
 };
 
-// writePngFile with the bytes already made.
-bool putInPlace(const std::string& path, const EncodedFrame& frame, std::string& error) {
-  OutputFile file;
-  if (!file.open(path, error)) return false;
-  const bool written = frame.encoded && std::fwrite(frame.bytes.data(), 1, frame.bytes.size(),
-                                                    file.stream()) == frame.bytes.size();
-  if (written) return file.commit(error);
-  error = file.failure(frame.encoded ? "write failed" : frame.reason);
-  file.discard();
+// The file's data on the disk: through a descriptor of its own, since the
+// stream's is the OutputFile's. Its commit syncs it again, which then costs
+// little; a file that cannot be opened again (mode 000) is synced there.
+void syncAhead(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// The frame's file under its name; false with the reason.
+bool putInPlace(std::unique_ptr<OutputFile> file, const EncodedFrame& frame, std::string& error) {
+  if (file == nullptr) {
+    error = frame.reason;
+    return false;
+  }
+  if (frame.encoded) return file->commit(error);
+  error = file->failure(frame.reason);
+  file->discard();
   return false;
+}
+
+// The frame's PNG into its temporary file, written and synced.
+void writeFrame(EncodedFrame& frame, const std::function<void()>& pixelsRead) {
+  std::vector<unsigned char> bytes;
+  frame.encoded = encodePng(frame.image, frame.options, bytes, frame.reason, pixelsRead);
+  frame.image.rgb = nullptr;
+  if (!frame.encoded || frame.file == nullptr) return;
+  std::FILE* stream = frame.file->stream();
+  // A failed write is found, with its reason, when the file is committed.
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+      std::fflush(stream) != 0) {
+    return;
+  }
+  syncAhead(frame.file->temporaryPath());
 }
 
 }  // namespace
@@ -45,7 +77,7 @@ FramePoolSize framePoolSize(std::size_t framePixels, int frameCount, unsigned co
   const int most = framePixels > kLargeFramePixels ? 1 : kMostWorkers;
   int workers = std::clamp(static_cast<int>(cores) - 1, 1, most);
   workers = std::max(1, std::min(workers, frameCount));
-  return {workers, workers + 2};
+  return {workers, workers + 1};
 }
 
 FrameFilePool::FrameFilePool(FramePoolSize size) : work_(size.workers, size.depth) {}
@@ -77,21 +109,42 @@ bool FrameFilePool::add(int number, const FrameImage& image, const std::string& 
   auto frame = std::make_shared<EncodedFrame>();
   frame->image = image;
   frame->options = options;
+  // Made here, where the exit cleanup learns of it; a failure is this
+  // frame's, said at its turn.
+  auto file = std::make_unique<OutputFile>();
+  if (file->open(path, frame->reason)) {
+    frame->file = file.get();
+    files_[number] = std::move(file);
+  }
   OrderedWork::Job job;
   job.work = [frame, loan]() mutable {
-    frame->encoded = encodePng(frame->image, frame->options, frame->bytes, frame->reason,
-                               [&loan] { loan.reset(); });
+    writeFrame(*frame, [&loan] { loan.reset(); });
     loan.reset();
-    frame->image.rgb = nullptr;
   };
   loan.reset();
-  job.finish = [this, frame, number, path, turn = std::move(atItsTurn)](std::string& failure) {
+  job.finish = [this, frame, number, turn = std::move(atItsTurn)](std::string& failure) {
     if (turn) turn();
-    if (putInPlace(path, *frame, failure)) return true;
+    if (putInPlace(takeFile(number), *frame, failure)) return true;
     failedFrame_ = number;
     return false;
   };
-  return work_.add(std::move(job), error);
+  if (work_.add(std::move(job), error)) return true;
+  // The frames after the failed one, which no worker writes any more.
+  files_.clear();
+  return false;
 }
 
-bool FrameFilePool::finish(std::string& error) { return work_.finishAll(error); }
+std::unique_ptr<OutputFile> FrameFilePool::takeFile(int number) {
+  const auto found = files_.find(number);
+  if (found == files_.end()) return nullptr;
+  std::unique_ptr<OutputFile> file = std::move(found->second);
+  files_.erase(found);
+  return file;
+}
+
+bool FrameFilePool::finish(std::string& error) {
+  if (work_.finishAll(error)) return true;
+  // No worker writes them any more.
+  files_.clear();
+  return false;
+}

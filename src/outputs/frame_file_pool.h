@@ -1,22 +1,28 @@
-// FrameFilePool: an animation's numbered PNGs (--frames), encoded on worker
-// threads while the next frames are drawn, and each put in place on the
-// drawing thread in frame order, as writePngFile writes it: the same bytes,
-// the same OutputFile (made, synced, renamed, its directory synced), the same
-// errors. A frame's file is made only once every earlier one is in place, so
-// a frame that fails leaves the frames before it and nothing after it. The
-// pixels are borrowed, not copied: a worker reads them first, and the next
-// frame may be read back into them once waitForPixels returns, so the run
-// holds no more frames of pixels than one that encodes each as it is drawn.
+// FrameFilePool: an animation's numbered PNGs (--frames), encoded, written
+// and synced on worker threads while the next frames are drawn, and each put
+// in place on the drawing thread in frame order, as writePngFile writes it:
+// the same bytes, the same OutputFile, the same errors. Each frame's
+// temporary file is made on the drawing thread as the frame is added (where
+// the exit cleanup learns of it; at most `depth` exist at once), and is
+// renamed over its target, synced again and its directory synced, only once
+// every earlier frame is in place, so a frame that fails leaves the frames
+// before it and nothing after it, and no temporary file. The pixels are
+// borrowed, not copied: a worker reads them first, and the next frame may
+// be read back into them once waitForPixels returns, so the run holds no
+// more frames of pixels than one that encodes each as it is drawn.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "outputs/frame_image.h"
 #include "outputs/ordered_work.h"
+#include "outputs/output_file.h"
 #include "outputs/picture_options.h"
 
 struct FramePoolSize {
@@ -50,11 +56,16 @@ class FrameFilePool {
  private:
   // Frame `number`'s pixels are no longer read.
   void pixelsRead(int number);
+  // Frame `number`'s temporary file, no longer kept here; null if none.
+  std::unique_ptr<OutputFile> takeFile(int number);
 
   std::mutex pixelsMutex_;
   std::condition_variable pixelsFree_;
   int borrowed_ = -1;  // the frame whose pixels are read, -1 for none
   int failedFrame_ = -1;
+  // The temporary files of the frames not yet put in place, made and
+  // discarded on this thread alone.
+  std::map<int, std::unique_ptr<OutputFile>> files_;
   // Last, so that its workers stop before what they use goes.
   OrderedWork work_;
 };

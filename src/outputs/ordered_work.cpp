@@ -26,6 +26,7 @@ void OrderedWork::runWorker() {
       if (notBegun_.empty()) return;
       entry = std::move(notBegun_.front());
       notBegun_.pop_front();
+      ++running_;
     }
     entry->job.work();
     {
@@ -33,6 +34,7 @@ void OrderedWork::runWorker() {
       std::lock_guard<std::mutex> lock(mutex_);
       entry->done = true;
       entry.reset();
+      --running_;
     }
     workDone_.notify_all();
   }
@@ -57,9 +59,11 @@ bool OrderedWork::finishOldest(bool wait) {
   const int number = finished_++;
   if (entry->job.finish(error_)) return true;
   failedJob_ = number;
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   notBegun_.clear();
   pending_.clear();
+  // Nothing of the jobs dropped is still under way when this returns.
+  workDone_.wait(lock, [this] { return running_ == 0; });
   return false;
 }
 

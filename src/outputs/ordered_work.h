@@ -4,8 +4,9 @@
 // report written) still does. At most `depth` jobs are between handed over
 // and finished: handing over one more first finishes the oldest, waiting for
 // its work, so memory stays bounded however many jobs a run has. The first
-// job whose finish fails stops the rest: no later job is finished, and the
-// work of those not begun is dropped.
+// job whose finish fails stops the rest: no later job is finished, the work
+// of those not begun is dropped, and the call that met the failure returns
+// once no work is under way.
 #pragma once
 
 #include <condition_variable>
@@ -67,6 +68,7 @@ class OrderedWork {
   std::deque<std::shared_ptr<Entry>> pending_;   // oldest first
   std::deque<std::shared_ptr<Entry>> notBegun_;  // oldest first
   bool stopping_ = false;
+  int running_ = 0;  // jobs whose work is under way
   int finished_ = 0;
   int failedJob_ = -1;
   std::string error_;

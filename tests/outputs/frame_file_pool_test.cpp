@@ -148,7 +148,7 @@ TEST(FramePoolSize, FitsTheJobAndTheMachine) {
     const FramePoolSize size = framePoolSize(c.pixels, c.frames, c.cores);
     EXPECT_EQ(size.workers, c.workers)
         << c.pixels << " pixels, " << c.frames << " frames, " << c.cores << " cores";
-    EXPECT_EQ(size.depth, c.workers + 2);
+    EXPECT_EQ(size.depth, c.workers + 1);
   }
 }
 

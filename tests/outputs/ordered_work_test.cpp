@@ -108,7 +108,8 @@ TEST(OrderedWork, HoldsNoMoreThanItsDepth) {
 }
 
 // The first job in order whose finish fails gives the error; no job after
-// it is finished, and every later call says the same.
+// it is finished, none is still at work once that is said, and every later
+// call says the same.
 struct Failing {
   const char* name;
   std::vector<int> failing;
@@ -121,13 +122,18 @@ TEST_P(OrderedWorkFailure, StopsAtTheFirstInOrder) {
   constexpr int kJobs = 12;
   const Failing& c = GetParam();
   std::vector<int> finished;
+  std::atomic<int> inWork{0};
   std::string error;
   OrderedWork work(3, 4);
   bool refused = false;
   for (int i = 0; i < kJobs && !refused; ++i) {
     OrderedWork::Job job;
     const bool fails = std::count(c.failing.begin(), c.failing.end(), i) > 0;
-    job.work = [i] { sleepFor(i, kJobs); };
+    job.work = [i, &inWork] {
+      ++inWork;
+      sleepFor(i, kJobs);
+      --inWork;
+    };
     job.finish = [i, fails, &finished](std::string& why) {
       finished.push_back(i);
       if (fails) why = "job " + std::to_string(i) + " failed";
@@ -138,10 +144,12 @@ TEST_P(OrderedWorkFailure, StopsAtTheFirstInOrder) {
   const std::string expected = "job " + std::to_string(c.expectedFailed) + " failed";
   if (refused) {
     EXPECT_EQ(error, expected);
+    EXPECT_EQ(inWork, 0) << "work still under way after the failure was said";
   }
   std::string again;
   EXPECT_FALSE(work.finishAll(again));
   EXPECT_EQ(again, expected);
+  EXPECT_EQ(inWork, 0);
   EXPECT_EQ(work.failedJob(), c.expectedFailed);
   EXPECT_EQ(work.pending(), 0);
   ASSERT_FALSE(finished.empty());
