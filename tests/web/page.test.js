@@ -410,6 +410,9 @@ describe('choosing a collection starts afresh', () => {
   test('leaves the listeners of one instance on the window and the document', async () => {
     await withPage('', async (page) => {
       await page.waitFor(1, 1);
+      // The code editor, loaded after the first frame, keeps its own
+      // listeners for the page's life: counted from once it is in place.
+      await page.page.waitForSelector('.cm-content#collection-text', { timeout: 20000 });
       const cdp = await page.page.createCDPSession();
       const listeners = async () => {
         /** @type {{ window: string[], document: string[] }} */
