@@ -312,6 +312,20 @@ describe('embedded in a page of another site', () => {
     }
   });
 
+  test("the frame's start leaves the host page's focus where it is", async () => {
+    const { page, frame, errors } = await hostPage(await embedCode(), {
+      name: 'focused',
+      after: '<label>Notes <input id="notes" autofocus></label>',
+    });
+    try {
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'notes');
+      assert.equal(await frame.evaluate(() => document.hasFocus()), false);
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
+    }
+  });
+
   test('the wheel over the view scrolls the host page until the view has the focus, or with Ctrl', async () => {
     const { page, frame, errors } = await hostPage(sized(await embedCode(), 400, 300), {
       name: 'long',

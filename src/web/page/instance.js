@@ -98,11 +98,14 @@ export function createInstance({ events, panes, showProgress, addMessage, root =
 
     const started = generation;
     // The new view takes the focus where the old one had it, and at the
-    // page's first start; elsewhere it stays where the user acted (a button,
-    // a field, or one being built anew, which the editor gives it back).
+    // page's first start unless the page is in another's frame (the host's
+    // focus is the host's); elsewhere it stays where the user acted (a
+    // button, a field, or one being built anew, which the editor gives it
+    // back).
     const active = root.activeElement;
     const nothingFocused = active === null || active === root.body;
-    const viewHadFocus = active === currentCanvas() || (status.starts === 1 && nothingFocused);
+    const firstOnItsOwn = status.starts === 1 && nothingFocused && window.self === window.top;
+    const viewHadFocus = active === currentCanvas() || firstOnItsOwn;
     const canvas = view.fresh((width, height) => viewer?._quadrivueReshape(width, height));
     if (viewHadFocus) currentCanvas().focus({ preventScroll: true });
     if (canvas === null) {
