@@ -2,7 +2,7 @@
 // plugin of the renderer's like the video plugin, loaded the same way
 // (plugin_library.h: one fixed place, the SHA-256 recorded at build time)
 // by the run that writes its output, and only then:
-// - the SVG (libxml2 and ICU behind it),
+// - the SVG (libxml2, which Mesa's LLVM loads in any GL run as well),
 // - the PDF's compression and a lesson's handout (qpdf, GnuTLS behind it),
 // - the STL, OBJ and glTF meshes (Assimp),
 // - the 3MF (lib3mf and libzip),
