@@ -3,7 +3,8 @@
 # WASM, JS and the rest, raw, gzipped and brotli), the requests before the
 # first frame and the time from navigation to it over LOADS cold loads
 # (default 20) in headless Chromium, as the machine is and on a slow phone,
-# served with gzip. It reports and does not judge.
+# served with gzip, and the phone served with brotli too, each phone row
+# against its network floor. It reports and does not judge.
 #   scripts/web-load.sh [LOADS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
