@@ -14,6 +14,9 @@
 #   scripts/web.sh --editor-shot FILE
 #                               the collection editor after a few steps
 #                               and a record added (tests/web/docs)
+#   scripts/web.sh --layout-shots DIR
+#                               the same on the five screens the page's room
+#                               is tried on, light and dark, into DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=lib/private_xvfb.sh
@@ -28,7 +31,7 @@ site="$root/build-web"
 tree="$root/build-emscripten"
 
 usage() {
-  sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -38,9 +41,9 @@ screen=(--window-size=1320,1000)
 case "${1:-}" in
   "") ;;
   --build) mode=build ;;
-  --editor-shot)
+  --editor-shot | --layout-shots)
     [[ $# -eq 2 && -n "$2" ]] || usage
-    mode=editor
+    mode=${1#--}
     shot=$(realpath -m "$2")
     ;;
   --shot | --phone-shot)
@@ -53,7 +56,7 @@ case "${1:-}" in
     ;;
   *) usage ;;
 esac
-[[ $mode == shot || $mode == editor || $# -le 1 ]] || usage
+[[ $mode == shot || $mode == editor-shot || $mode == layout-shots || $# -le 1 ]] || usage
 
 "$root/scripts/install-deps.sh"
 
@@ -81,13 +84,18 @@ if [[ $mode == build ]]; then
   exit 0
 fi
 
-# The editor's picture needs the DevTools protocol: the browser tests' own
-# packages drive it.
-if [[ $mode == editor ]]; then
+# The editor's pictures need the DevTools protocol: the browser tests' own
+# packages drive them.
+if [[ $mode == editor-shot ]]; then
   install_npm_packages "$root"
   mkdir -p "$(dirname "$shot")"
   node "$root/tests/web/docs/editor_shot.js" "$site" "$shot"
   echo "$shot"
+  exit 0
+fi
+if [[ $mode == layout-shots ]]; then
+  install_npm_packages "$root"
+  node "$root/tests/web/docs/layout_shots.js" "$site" "$shot"
   exit 0
 fi
 
