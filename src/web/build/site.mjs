@@ -89,6 +89,17 @@ const codeEditorApart = {
   },
 };
 
+// Asks Chromium's V8 to compile every function of a script as it streams
+// in, off the page's thread, in place of each on the page's thread as it
+// first runs: most of both scripts runs before the first frame. Other
+// browsers see only a comment.
+const kCompiledOnLoad = "//# allFunctionsCalledOnLoad\n";
+
+/** The served quadrivue.js, marked as above. */
+function copyProgramScript(from, to) {
+  writeFileSync(to, kCompiledOnLoad + read(from));
+}
+
 // The served page loads the recordings' muxer on its own (vendor/), only
 // when a recording starts, and the code editor after the first frame; the
 // page in one file has nothing beside it to load, so its bundle holds both.
@@ -112,7 +123,7 @@ async function bundle(format, outfile) {
             "/* Includes Mediabunny, under the Mozilla Public License 2.0, and CodeMirror, " +
             "under the MIT licence (vendor/codemirror.LICENSE.txt of the served site). */",
         }
-      : {},
+      : { js: kCompiledOnLoad.trimEnd() },
     logLevel: "warning",
     external: muxerInside ? [] : ["mediabunny"],
     plugins: muxerInside ? [] : [codeEditorApart],
@@ -167,9 +178,8 @@ const style = await minified(join(options.page, "page.css"), "css");
 writeFileSync(join(site, "page.css"), style);
 const unstarted = await minified(join(options.page, "unstarted.js"), "js");
 
-for (const file of ["quadrivue.js", "quadrivue.wasm"]) {
-  copyFileSync(join(options.program, file), join(site, file));
-}
+copyProgramScript(join(options.program, "quadrivue.js"), join(site, "quadrivue.js"));
+copyFileSync(join(options.program, "quadrivue.wasm"), join(site, "quadrivue.wasm"));
 for (const name of examples) copyFileSync(join(options.examples, name), join(site, "examples", name));
 const lessons = readdirSync(options.lessons).filter((name) => name.endsWith(".md")).sort();
 for (const name of lessons) copyFileSync(join(options.lessons, name), join(site, "lessons", name));
