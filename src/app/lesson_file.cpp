@@ -286,7 +286,8 @@ class TextReader {
   void close() {
     if (!paragraph_.empty()) {
       step_.text.push_back(
-          {inlines(joinedLines(paragraph_, 0, static_cast<int>(paragraph_.size()), " "), i_ + 1),
+          {inlines(joinedLines(paragraph_, 0, static_cast<int>(paragraph_.size()), " "),
+                   paragraphLine_),
            {},
            false});
     }
@@ -337,6 +338,7 @@ class TextReader {
       }
       // Read line by line first, so a bad link is said at its own line.
       inlines(trimmed(line), i_ + 1);
+      if (paragraph_.empty()) paragraphLine_ = i_ + 1;
       paragraph_.push_back(trimmed(line));
     }
   }
@@ -346,6 +348,8 @@ class TextReader {
   LessonStep& step_;
   int i_ = 0;
   std::vector<std::string> paragraph_;
+  // A link that runs across the paragraph's lines is said at its first.
+  int paragraphLine_ = 0;
   std::vector<LessonInlines> list_;
   bool inList_ = false;
   bool ordered_ = false;

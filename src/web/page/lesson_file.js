@@ -166,10 +166,12 @@ function readStep(lines, start, end) {
   }
   /** @type {string[]} */
   let paragraph = [];
+  // A link that runs across the paragraph's lines is said at its first.
+  let paragraphLine = 0;
   /** @type {{ items: Inline[][], ordered: boolean } | null} */
   let list = null;
   const close = () => {
-    if (paragraph.length > 0) step.text.push({ paragraph: inlines(paragraph.join(" "), i + 1) });
+    if (paragraph.length > 0) step.text.push({ paragraph: inlines(paragraph.join(" "), paragraphLine) });
     if (list !== null) step.text.push({ list: list.items, ordered: list.ordered });
     paragraph = [];
     list = null;
@@ -209,6 +211,7 @@ function readStep(lines, start, end) {
       }
       // Read line by line first, so a bad link is said at its own line.
       inlines(line.trim(), i + 1);
+      if (paragraph.length === 0) paragraphLine = i + 1;
       paragraph.push(line.trim());
     }
   }
