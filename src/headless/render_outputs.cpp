@@ -115,7 +115,7 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
   // A mesh that cannot be sound stops the run before any output is put in place.
   if (!planMesh(error)) return false;
   if (options_.writesPng() && !options_.frames &&
-      !writePng(picture_, last, error, pictureOptions())) {
+      !writePngUncommitted(picture_, last, error, pictureOptions())) {
     return false;
   }
   const PictureOptions pictures = pictureOptions();
@@ -127,17 +127,32 @@ bool RenderOutputs::finish(const FrameImage& last, std::string& error) {
       error = file.failure(reason);
       return false;
     }
-    if (!file.commit(error)) return false;
+    if (!file.complete(error)) return false;
   }
   if (options_.video) {
     if (!video_.finish(reason)) {
       error = videoTarget_.failure(reason);
       return false;
     }
-    if (!videoTarget_.commit(error)) return false;
+    if (!videoTarget_.complete(error)) return false;
   }
   return finishMesh(error) && finishSound(error) && finishDescription(error) &&
-         finishTactile(error);
+         finishTactile(error) && OutputFile::commitAll(openFiles(), error);
+}
+
+// In the order they were written, an .obj's library before the .obj that
+// names it.
+std::vector<OutputFile*> RenderOutputs::openFiles() {
+  std::vector<OutputFile*> files;
+  if (options_.writesPng() && !options_.frames) files.push_back(&picture_);
+  for (const std::unique_ptr<OutputFile>& vector : vectors_) files.push_back(vector.get());
+  if (options_.video) files.push_back(&videoTarget_);
+  if (options_.mesh && options_.mesh->format == MeshFormat::kObj) files.push_back(&materials_);
+  if (options_.mesh) files.push_back(&mesh_);
+  if (options_.soundPath) files.push_back(&sound_);
+  if (options_.describePath) files.push_back(&description_);
+  if (options_.tactilePath) files.push_back(&tactile_);
+  return files;
 }
 
 bool RenderOutputs::planMesh(std::string& error) {
@@ -187,7 +202,7 @@ bool RenderOutputs::finishMesh(std::string& error) {
       error = mesh_.failure(reason);
       return false;
     }
-    return mesh_.commit(error);
+    return mesh_.complete(error);
   }
   if (!writeMeshFile(mesh, options_.mesh->format, mesh_.target(), mesh_.stream(),
                      obj ? materials_.stream() : nullptr, reason,
@@ -196,8 +211,7 @@ bool RenderOutputs::finishMesh(std::string& error) {
     error = mesh_.failure(reason);
     return false;
   }
-  // The library first, which the .obj names; the two as one.
-  return obj ? OutputFile::commitPair(materials_, mesh_, error) : mesh_.commit(error);
+  return (!obj || materials_.complete(error)) && mesh_.complete(error);
 }
 
 bool RenderOutputs::finishSound(std::string& error) {
@@ -208,7 +222,7 @@ bool RenderOutputs::finishSound(std::string& error) {
     error = sound_.failure(reason);
     return false;
   }
-  return sound_.commit(error);
+  return sound_.complete(error);
 }
 
 bool RenderOutputs::finishDescription(std::string& error) {
@@ -221,7 +235,7 @@ bool RenderOutputs::finishDescription(std::string& error) {
     error = description_.failure("the description could not be written");
     return false;
   }
-  return description_.commit(error);
+  return description_.complete(error);
 }
 
 bool RenderOutputs::finishTactile(std::string& error) {
@@ -238,7 +252,7 @@ bool RenderOutputs::finishTactile(std::string& error) {
     error = tactile_.failure("the tactile drawing could not be written");
     return false;
   }
-  return tactile_.commit(error);
+  return tactile_.complete(error);
 }
 
 PictureOptions RenderOutputs::pictureOptions() const {

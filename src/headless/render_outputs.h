@@ -2,7 +2,10 @@
 // vector pictures, the video, the mesh and an .obj's material library, the
 // sound, the description, the tactile drawing), prepared before anything
 // is drawn, delivered frame by frame, and finished after the last frame.
-// Each appears whole or not at all (OutputFile).
+// Each appears whole or not at all (OutputFile), and all of them together:
+// every one is written and synced before the first takes its name, so that
+// a run that fails leaves none of them. The numbered PNGs, put in place as
+// they are drawn, are the exception.
 #pragma once
 
 #include <functional>
@@ -54,12 +57,15 @@ class RenderOutputs {
   // The frame whose output failed (its report the last), -1 for none.
   int failedFrame() const { return failedFrame_; }
 
-  // What is written once `last`, the last frame, is drawn. The vector
-  // pictures draw the view once more, not read back.
+  // What is written once `last`, the last frame, is drawn, then put in
+  // place with every other output. The vector pictures draw the view once
+  // more, not read back.
   bool finish(const FrameImage& last, std::string& error);
 
  private:
   bool prepareMesh(std::string& error);
+  // The outputs written by finish, in the order they take their names.
+  std::vector<OutputFile*> openFiles();
   // The mesh of the view as it is now, built and checked; false with the
   // reason it would not be sound.
   bool planMesh(std::string& error);

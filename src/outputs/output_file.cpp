@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "affine/quoted_name.h"
@@ -322,6 +323,13 @@ enum class Replaced { kNothing, kExchanged, kLinked };
 // swap, linked at `backup` first. False with errno.
 bool replaceKeeping(const std::string& temporary, const std::string& target,
                     const std::string& backup, Replaced& replaced) {
+  // A swap would take a directory there in as the file replaced; a rename
+  // refuses it.
+  struct stat there;
+  if (lstat(target.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
   replaced = Replaced::kExchanged;
   if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
     return true;
@@ -356,46 +364,73 @@ bool putBack(const std::string& temporary, const std::string& target, const std:
 }  // namespace
 
 bool OutputFile::commitPair(OutputFile& first, OutputFile& second, std::string& error) {
-  if (!first.complete(error)) {
-    second.discard();
-    return false;
+  return commitAll({&first, &second}, error);
+}
+
+namespace {
+
+// What those before the file that failed replaced, put back last first;
+// what cannot be put back is said after `error`.
+void putBackBefore(const std::vector<OutputFile*>& files, const std::vector<Replaced>& replaced,
+                   std::size_t failed, std::string& error,
+                   const std::function<void(OutputFile&)>& keepTemporary) {
+  for (std::size_t i = failed; i-- > 0;) {
+    OutputFile& file = *files[i];
+    const std::string backup = file.temporaryPath() + "~";
+    if (putBack(file.temporaryPath(), file.target(), backup, replaced[i])) continue;
+    const std::string reason = std::strerror(errno);
+    if (replaced[i] == Replaced::kNothing) {
+      error += "; the new " + quotedName(file.target()) + " could not be removed (" + reason + ")";
+      continue;
+    }
+    // The old file is kept where the failed swap left it.
+    const std::string& kept = replaced[i] == Replaced::kLinked ? backup : file.temporaryPath();
+    error += "; the old " + quotedName(file.target()) + " could not be put back (" + reason +
+             "), it is " + quotedName(kept);
+    if (replaced[i] == Replaced::kExchanged) keepTemporary(file);
   }
-  if (!second.complete(error)) {
-    first.discard();
-    return false;
+}
+
+}  // namespace
+
+bool OutputFile::commitAll(const std::vector<OutputFile*>& files, std::string& error) {
+  const auto discardAll = [&files] {
+    for (OutputFile* file : files) file->discard();
+  };
+  for (OutputFile* file : files) {
+    if (!file->complete(error)) {
+      discardAll();
+      return false;
+    }
   }
   {
     CleanupSignalsHeld held;
-    const std::string backup = first.temporary_ + "~";
-    Replaced replaced = Replaced::kNothing;
-    if (!replaceKeeping(first.temporary_, first.target_, backup, replaced)) {
-      const int reason = errno;
-      first.discard();
-      second.discard();
-      return failWith(error, first.path_, std::strerror(reason));
-    }
-    if (std::rename(second.temporary_.c_str(), second.target_.c_str()) != 0) {
-      const int reason = errno;
-      error = second.failure(std::strerror(reason));
-      if (!putBack(first.temporary_, first.target_, backup, replaced)) {
-        // The old file is kept where the failed swap left it.
-        const std::string& kept = replaced == Replaced::kLinked ? backup : first.temporary_;
-        error += "; the old " + quotedName(first.path_) + " could not be put back (" +
-                 std::strerror(errno) + "), it is " + quotedName(kept);
-        if (replaced == Replaced::kExchanged) first.renamed();
-      }
-      first.discard();
-      second.discard();
+    std::vector<Replaced> replaced(files.size(), Replaced::kNothing);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      OutputFile& file = *files[i];
+      // Nothing after the last can fail, so what it replaces need not be kept.
+      const bool last = i + 1 == files.size();
+      const bool placed =
+          last ? std::rename(file.temporary_.c_str(), file.target_.c_str()) == 0
+               : replaceKeeping(file.temporary_, file.target_, file.temporary_ + "~", replaced[i]);
+      if (placed) continue;
+      failWith(error, file.path_, std::strerror(errno));
+      putBackBefore(files, replaced, i, error, [](OutputFile& kept) { kept.renamed(); });
+      discardAll();
       return false;
     }
-    // The replaced file is let go: swapped into the temporary file's name,
-    // or kept at the backup.
-    if (replaced == Replaced::kExchanged) unlink(first.temporary_.c_str());
-    if (replaced == Replaced::kLinked) unlink(backup.c_str());
-    first.renamed();
-    second.renamed();
+    // The replaced files are let go: swapped into the temporary files'
+    // names, or kept at the backups.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      OutputFile& file = *files[i];
+      if (replaced[i] == Replaced::kExchanged) unlink(file.temporary_.c_str());
+      if (replaced[i] == Replaced::kLinked) unlink((file.temporary_ + "~").c_str());
+      file.renamed();
+    }
   }
-  for (const OutputFile* file : {&first, &second}) {
+  // The files are whole under their names by now; only their durability is
+  // in doubt, and that is said.
+  for (const OutputFile* file : files) {
     if (!syncDirectory(directoryOf(file->target_))) {
       return failWith(error, file->path_, std::strerror(errno));
     }

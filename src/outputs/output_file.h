@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Refuses every output whose target is the file now at `path` (the same
 // device and inode, whatever the name); `what` names it in the refusal, for
@@ -66,12 +67,22 @@ class OutputFile {
   // with the reason in `error`, the temporary file removed.
   bool commit(std::string& error);
 
-  // commit() for two files that belong together (an .obj and its .mtl):
-  // both are written and synced before either replaces what was there, then
-  // `first` takes its name and `second` its own; when `second` cannot, the
-  // file that `first` replaced is put back (or `first` removed where there
-  // was none), so the two stay a pair, old or new. No signal that the exit
-  // cleanup catches comes in between.
+  // Flushed, synced and closed, ready to take the target's name, so that a
+  // failed write is found before any output of a run is put in place. False
+  // with the reason in `error`, the temporary file removed. Commit completes
+  // a file that is not yet complete.
+  bool complete(std::string& error);
+
+  // commit() for files that belong together (a run's outputs, an .obj and
+  // its .mtl): all are completed before any replaces what was there, then
+  // each takes its name in turn; when one cannot, the files that those
+  // before it replaced are put back (or removed where there was none), so
+  // that the files stay all old or all new. Where one cannot be put back,
+  // `error` says where the old file is. False with one line in `error`,
+  // every temporary file removed. No signal that the exit cleanup catches
+  // comes in between.
+  static bool commitAll(const std::vector<OutputFile*>& files, std::string& error);
+  // commitAll of `first`, then `second`.
   static bool commitPair(OutputFile& first, OutputFile& second, std::string& error);
 
   // The file this output replaces or creates (see the header's comment),
@@ -89,9 +100,6 @@ class OutputFile {
   Sink sink_;
   int cleanupSlot_ = -1;
 
-  // Flushed, synced and closed, ready to take the target's name; false with
-  // the reason in `error`, the temporary file removed.
-  bool complete(std::string& error);
   // After the temporary file took the target's name.
   void renamed();
 };

@@ -183,6 +183,11 @@ FrameImage cropped(const FrameImage& image, const InkBox& box, std::vector<unsig
 
 bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
               const PictureOptions& options) {
+  return writePngUncommitted(file, image, error, options) && file.commit(error);
+}
+
+bool writePngUncommitted(OutputFile& file, const FrameImage& image, std::string& error,
+                         const PictureOptions& options) {
   if (image.width <= 0 || image.height <= 0 || image.rgb == nullptr) {
     error = file.failure("the image is empty");
     file.discard();
@@ -198,7 +203,7 @@ bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
   std::vector<png_byte> alphas;
   if (encode(file.stream(), nullptr, rows, options.provenance.c_str(), options.transparent, alphas,
              context)) {
-    return file.commit(error);
+    return file.complete(error);
   }
   // libpng's own message says little ("Write Error"); errno names the cause.
   const int reason = errno;

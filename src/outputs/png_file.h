@@ -17,6 +17,11 @@
 bool writePng(OutputFile& file, const FrameImage& image, std::string& error,
               const PictureOptions& options = {});
 
+// writePng, the file left complete rather than committed: for a run whose
+// outputs are put in place together (OutputFile::commitAll).
+bool writePngUncommitted(OutputFile& file, const FrameImage& image, std::string& error,
+                         const PictureOptions& options = {});
+
 // OutputFile::open on `path`, then writePng.
 bool writePngFile(const std::string& path, const FrameImage& image, std::string& error,
                   const PictureOptions& options = {});

@@ -371,10 +371,15 @@ TEST_F(RenderOutputs, AFileIsSyncedBeforeItsRenameAndItsDirectoryAfter) {
   for (const auto& [target, directory] : std::vector<std::pair<std::string, std::string>>{
            {"a.png", where}, {"sub/b.svg", where + "/sub"}}) {
     SCOPED_TRACE(target);
-    // PID rename("TEMPORARY", "TARGET")  = 0
+    // PID rename("TEMPORARY", "TARGET")  = 0, or the old file kept until
+    // the run's last output is in place:
+    // PID renameat2(AT_FDCWD<DIR>, "TEMPORARY", AT_FDCWD<DIR>, "TARGET", RENAME_EXCHANGE) = 0
     const std::string renamed = ", \"" + target + "\")";
+    const std::string exchanged = ", \"" + target + "\", RENAME_EXCHANGE)";
     const auto rename = std::find_if(calls.begin(), calls.end(), [&](const std::string& call) {
-      return call.find("rename") != std::string::npos && call.find(renamed) != std::string::npos &&
+      return call.find("rename") != std::string::npos &&
+             (call.find(renamed) != std::string::npos ||
+              call.find(exchanged) != std::string::npos) &&
              call.substr(call.size() - 4) == " = 0";
     });
     ASSERT_NE(rename, calls.end()) << readFile(log);

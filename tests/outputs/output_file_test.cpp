@@ -242,4 +242,59 @@ TEST_F(OutputFileTest, APairIsReplacedWholeOrNotAtAll) {
   }
 }
 
+// A run's outputs as one: each takes its name in turn, and when one cannot
+// (its temporary file gone, or a directory put at its name meanwhile) those
+// before it are put back as they were, an old file restored and a new one
+// removed; no temporary file is left either way.
+TEST_F(OutputFileTest, ARunsOutputsAreReplacedAllOrNone) {
+  struct Case {
+    const char* name;
+    int failing;  // -1 for none
+    bool directory;
+  };
+  for (const Case& c : {Case{"all", -1, false}, Case{"the last's file gone", 2, false},
+                        Case{"a directory at the middle's name", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir run("quadrivue-output-all");
+    const std::vector<std::string> names = {"a.png", "b.svg", "c.stl"};
+    // The PNG and the mesh replace older files; the SVG is new.
+    ASSERT_TRUE(run.write("a.png", "old picture"));
+    ASSERT_TRUE(run.write("c.stl", "old mesh"));
+    OutputFile files[3];
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(files[i].open(run.path() + "/" + names[i], error)) << error;
+      std::fputs(("new " + names[i]).c_str(), files[i].stream());
+    }
+    // One complete before the others, as a run's are once each is written.
+    ASSERT_TRUE(files[0].complete(error)) << error;
+    std::string failing;
+    if (c.failing >= 0) failing = run.path() + "/" + names[c.failing];
+    if (c.directory) {
+      ASSERT_EQ(mkdir(failing.c_str(), 0755), 0);
+    } else if (c.failing >= 0) {
+      ASSERT_EQ(unlink(files[c.failing].temporaryPath().c_str()), 0);
+    }
+    const bool committed = OutputFile::commitAll({&files[0], &files[1], &files[2]}, error);
+    EXPECT_EQ(committed, c.failing < 0);
+    if (c.failing < 0) {
+      for (const std::string& name : names) {
+        EXPECT_EQ(readFile(run.path() + "/" + name), "new " + name);
+      }
+      EXPECT_EQ(directoryEntries(run.path()), names);
+      continue;
+    }
+    EXPECT_EQ(error, "cannot write " + failing + ": " +
+                         (c.directory ? "Is a directory" : "No such file or directory"));
+    EXPECT_EQ(readFile(run.path() + "/a.png"), "old picture");
+    EXPECT_EQ(readFile(run.path() + "/c.stl"), "old mesh");
+    const std::vector<std::string> left = c.directory
+                                              ? std::vector<std::string>{"a.png", "b.svg", "c.stl"}
+                                              : std::vector<std::string>{"a.png", "c.stl"};
+    EXPECT_EQ(directoryEntries(run.path()), left);
+    if (c.directory) {
+      EXPECT_EQ(directoryEntries(failing), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
