@@ -1,10 +1,14 @@
 #include "headless/address_space.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+
+#include "posix/exit_cleanup.h"
 
 namespace {
 
@@ -119,6 +123,27 @@ int rasterThreadsWithin(const AddressSpace& space, int cores) {
   if (space.limit <= reserved) return 0;
   const std::uint64_t threads = (space.limit - reserved) / perRasterThread(space);
   return static_cast<int>(std::min<std::uint64_t>(threads, static_cast<std::uint64_t>(cores)));
+}
+
+// A thread that Mesa cannot make ends the run by a fault or hangs it.
+void fitRasterThreads(const AddressSpace& space) {
+  if (space.limit == 0) return;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  int threads = rasterThreadsWithin(space, cores > 0 ? static_cast<int>(cores) : 1);
+  if (const char* asked = std::getenv("LP_NUM_THREADS")) {
+    char* end = nullptr;
+    const long count = std::strtol(asked, &end, 10);
+    if (end == asked || *end != '\0' || count < 0) return;
+    if (count < threads) threads = static_cast<int>(count);
+  }
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+}
+
+void reportFaultsWhile(const AddressSpace& space, const std::string& doing) {
+  if (space.limit == 0) return;
+  const std::string line = "quadrivue-render: stopped by a fault while " + doing +
+                           ", most likely for want of memory" + limitNote(space);
+  reportFaultsAs(line.c_str());
 }
 
 std::string limitNote(const AddressSpace& space) {

@@ -42,6 +42,16 @@ bool fitsAddressSpace(const AddressSpace& space, int width, int height, std::str
 // `cores` cores.
 int rasterThreadsWithin(const AddressSpace& space, int cores);
 
+// llvmpipe's threads sized to the limit (LP_NUM_THREADS), a count of the
+// user's kept where it fits; nothing without a limit.
+void fitRasterThreads(const AddressSpace& space);
+
+// Under a limit a fault inside Mesa or the encoder is most likely an
+// allocation that failed: from here on such a fault ends the run with a
+// line that says it was `doing` this ("drawing the frames"), and status 1.
+// Nothing without a limit.
+void reportFaultsWhile(const AddressSpace& space, const std::string& doing);
+
 // "; the address space is limited to 500 MB (ulimit -v)", or "" for no
 // limit: said after a failure of the GL or the encoder, which under a limit
 // is most likely for want of it.

@@ -302,7 +302,7 @@ int LessonSlides::render() {
 
 }  // namespace
 
-int renderLesson(const RenderOptions& options) {
+int renderLesson(const RenderOptions& options, const AddressSpace& space) {
   const std::string& path = *options.lessonPath;
   std::string error;
   std::string bytes;
@@ -315,8 +315,14 @@ int renderLesson(const RenderOptions& options) {
   }
   LessonSlides slides(options, lesson, std::move(views));
   if (!slides.name(error)) return report(error, kBadArguments);
-  if (!slides.prepare(error)) return report(error, kFailure);
+  const int width = static_cast<int>(viewState.windowWidth) * options.scale;
+  const int height = static_cast<int>(viewState.windowHeight) * options.scale;
+  if (!fitsAddressSpace(space, width, height, error)) return report(error, kFailure);
+  fitRasterThreads(space);
+  reportFaultsWhile(space, "drawing the lesson's steps");
+  if (!slides.prepare(error)) return report(error + limitNote(space), kFailure);
   const int status = slides.render();
+  reportFaultsAs(nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     return report("cannot write the console report to standard output", kFailure);
   }

@@ -5,7 +5,9 @@
 // EPS, and every step with its text in one PDF handout.
 #pragma once
 
+#include "headless/address_space.h"
 #include "headless/render_options.h"
 
-// The whole run of options.lessonPath; the exit status.
-int renderLesson(const RenderOptions& options);
+// The whole run of options.lessonPath, under `space` as any run; the exit
+// status.
+int renderLesson(const RenderOptions& options, const AddressSpace& space);

@@ -80,16 +80,6 @@ int report(const std::string& message, int status) {
   return status;
 }
 
-// Under a limit of address space a fault inside Mesa or the encoder is most
-// likely an allocation that failed: the run then ends with a line that says
-// what it was doing, and status 1.
-void sayOnFault(const AddressSpace& space, const std::string& doing) {
-  if (space.limit == 0) return;
-  const std::string line = std::string(kProgram) + ": stopped by a fault while " + doing +
-                           ", most likely for want of memory" + limitNote(space);
-  reportFaultsAs(line.c_str());
-}
-
 const AddressSpace* spaceForToolkit = nullptr;
 
 // freeglut's fatal errors (no GLX: Mesa's driver could not be loaded), which
@@ -100,22 +90,6 @@ void onToolkitError(const char* format, va_list arguments) {
   report(std::string("cannot open the OpenGL window: ") + reason + limitNote(*spaceForToolkit),
          kFailure);
   std::exit(kFailure);
-}
-
-// llvmpipe's threads sized to the limit: a count of the user's is kept
-// where it fits, since a thread that Mesa cannot make ends the run by a
-// fault or hangs it.
-void fitRasterThreads(const AddressSpace& space) {
-  if (space.limit == 0) return;
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  int threads = rasterThreadsWithin(space, cores > 0 ? static_cast<int>(cores) : 1);
-  if (const char* asked = std::getenv("LP_NUM_THREADS")) {
-    char* end = nullptr;
-    const long count = std::strtol(asked, &end, 10);
-    if (end == asked || *end != '\0' || count < 0) return;
-    if (count < threads) threads = static_cast<int>(count);
-  }
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }
 
 // What was written to standard output is a documented output: when it was
@@ -169,12 +143,12 @@ bool drawScaled(Renderer& renderer) {
   if (renderer.options.scale == 1) return true;
   const std::string size = std::to_string(renderer.readback.width()) + " x " +
                            std::to_string(renderer.readback.height()) + " pixels";
-  sayOnFault(renderer.space, "making a framebuffer of " + size);
+  reportFaultsWhile(renderer.space, "making a framebuffer of " + size);
   if (!renderer.offscreen.bind(renderer.readback.width(), renderer.readback.height(),
                                renderer.error)) {
     return false;
   }
-  sayOnFault(renderer.space, "drawing frames of " + size);
+  reportFaultsWhile(renderer.space, "drawing frames of " + size);
   renderer.readback.readFrom(renderer.offscreen.readBuffer());
   setDrawingScale(renderer.options.scale);
   glutReshapeFunc(reshapeScaled);
@@ -233,10 +207,10 @@ int render(Renderer& renderer) {
     spaceForToolkit = &renderer.space;
     glutInitErrorFunc(onToolkitError);
   }
-  sayOnFault(renderer.space, "making the OpenGL context");
+  reportFaultsWhile(renderer.space, "making the OpenGL context");
   startViewer(&glutArgc, glutArgv, collection.c_str());
   const int window = glutGetWindow();
-  sayOnFault(renderer.space, "drawing the frames");
+  reportFaultsWhile(renderer.space, "drawing the frames");
 
   renderer.progress =
       std::make_unique<ProgressLine>(stderr, progressLineWanted(STDERR_FILENO, STDOUT_FILENO),
@@ -293,13 +267,13 @@ int run(int argc, char** argv, AddressSpace& space) {
     case ParseOutcome::kRender:
       break;
   }
-  if (options.lessonPath) return renderLesson(options);
-  if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
-  if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
-    return report(error, kBadArguments);
   const int width = static_cast<int>(viewState.windowWidth) * options.scale;
   const int height = static_cast<int>(viewState.windowHeight) * options.scale;
   space = addressSpaceFor(addressSpaceLimit(), width, height, options);
+  if (options.lessonPath) return renderLesson(options, space);
+  if (!outputsAreDistinct(options, error)) return report(error, kBadArguments);
+  if (options.video && !videoEncoderAvailable(options.video->container, options.video->path, error))
+    return report(error, kBadArguments);
   if (!fitsAddressSpace(space, width, height, error)) return report(error, kFailure);
   fitRasterThreads(space);
   if (!loadOutputPlugins(options, error)) return report(error, kBadArguments);
@@ -315,7 +289,7 @@ int run(int argc, char** argv, AddressSpace& space) {
     return report(error, kFailure);
   }
   keepFromOutputs(options.collectionPath.value_or(kCollectionFileName), "the collection file");
-  sayOnFault(space, "setting up the outputs");
+  reportFaultsWhile(space, "setting up the outputs");
   if (!renderer.outputs.prepare(renderer.readback.width(), renderer.readback.height(), error)) {
     return report(error + limitNote(space), kFailure);
   }
