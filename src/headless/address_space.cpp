@@ -59,12 +59,14 @@ namespace {
 
 // The writers' libraries and what they build, measured alike at 1x (the
 // least limit with the output against without it): the PDF's and EPS's
-// capture, the meshes' Assimp and their triangles (a GLB 71 MB, an STL 43),
-// lib3mf, libsndfile and its codecs.
+// capture with the PDF's compression (266 MB and 256 against a PNG's 239,
+// a lesson's handout as a PDF), the meshes' Assimp and their triangles (a
+// GLB 71 MB, an STL 43), lib3mf, libsndfile and its codecs.
 std::uint64_t writersNeed(const RenderOptions& options) {
   std::uint64_t need = 0;
   for (const VectorOutput& vector : options.vectorOutputs) {
-    if (vector.format != VectorFormat::kSvg) need += 5 * kMegabyte;
+    if (vector.format == VectorFormat::kPdf) need += 30 * kMegabyte;
+    if (vector.format == VectorFormat::kEps) need += 20 * kMegabyte;
   }
   if (options.mesh) {
     switch (options.mesh->format) {

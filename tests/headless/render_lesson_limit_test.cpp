@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitedLesson{"HandoutAndPng4xIn300Mb",
                       300,
                       {"--scale", "4", "--pdf", "h.pdf", "--out", "s.png"},
-                      refusal("3200 x 2400", "29.3 MB", 300, "337.5 MB")},
+                      refusal("3200 x 2400", "29.3 MB", 300, "362.5 MB")},
         LimitedLesson{"HandoutAndPngIn400Mb",
                       400,
                       {"--pdf", "h.pdf", "--out", "s.png"},
