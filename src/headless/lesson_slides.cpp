@@ -85,7 +85,8 @@ class LessonSlides {
   // Before anything is drawn: the server started, every name tried, the
   // handout's temporary file made. False with the line in `error`.
   bool prepare(std::string& error);
-  int render();
+  // `failureNote` follows a failure's line (the limit of address space).
+  int render(const std::string& failureNote);
 
  private:
   bool playStep(std::size_t index, std::string& error);
@@ -259,7 +260,7 @@ bool LessonSlides::writeStep(std::size_t index, std::string& error) {
   return drawn;
 }
 
-int LessonSlides::render() {
+int LessonSlides::render(const std::string& failureNote) {
   setenv("DISPLAY", display_.name().c_str(), 1);
   display_.cookie().sendOnOwnConnections();
   // Mesa's llvmpipe gives the same pixels on every run.
@@ -290,7 +291,7 @@ int LessonSlides::render() {
   }
   const int status = done ? 0 : kFailure;
   for (const std::string& note : notes_) report(note, status);
-  if (!done) report(error, status);
+  if (!done) report(error + failureNote, status);
 
   setBeforeSwapHook(nullptr);
   offscreen_.release();
@@ -321,7 +322,7 @@ int renderLesson(const RenderOptions& options, const AddressSpace& space) {
   fitRasterThreads(space);
   reportFaultsWhile(space, "drawing the lesson's steps");
   if (!slides.prepare(error)) return report(error + limitNote(space), kFailure);
-  const int status = slides.render();
+  const int status = slides.render(limitNote(space));
   reportFaultsAs(nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     return report("cannot write the console report to standard output", kFailure);
