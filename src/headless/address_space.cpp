@@ -57,11 +57,13 @@ std::uint64_t addressSpaceLimit() {
 
 namespace {
 
-// The writers' libraries and what they build, measured alike at 1x (the
-// least limit with the output against without it): the PDF's and EPS's
-// capture with the PDF's compression (266 MB and 256 against a PNG's 239,
-// a lesson's handout as a PDF), the meshes' Assimp and their triangles (a
-// GLB 71 MB, an STL 43), lib3mf, libsndfile and its codecs.
+// The writers' libraries and what they build, measured alike at 1x, the
+// least limit with the output against a PNG's 239 MB: the PDF's and EPS's
+// capture with the PDF's compression (266 and 256, a lesson's handout as a
+// PDF), the meshes' Assimp and their triangles (an STL 282, an OBJ 295, a
+// GLB 308), lib3mf (264), libsndfile and its codecs (264). A mesh or a
+// sound under its need fails inside its library, with a reason that does
+// not say memory.
 std::uint64_t writersNeed(const RenderOptions& options) {
   std::uint64_t need = 0;
   for (const VectorOutput& vector : options.vectorOutputs) {
@@ -71,18 +73,20 @@ std::uint64_t writersNeed(const RenderOptions& options) {
   if (options.mesh) {
     switch (options.mesh->format) {
       case MeshFormat::kGlb:
-        need += 65 * kMegabyte;
+        need += 75 * kMegabyte;
         break;
       case MeshFormat::k3mf:
-        need += 20 * kMegabyte;
+        need += 30 * kMegabyte;
         break;
       case MeshFormat::kStl:
+        need += 50 * kMegabyte;
+        break;
       case MeshFormat::kObj:
-        need += 40 * kMegabyte;
+        need += 60 * kMegabyte;
         break;
     }
   }
-  if (options.soundPath) need += 20 * kMegabyte;
+  if (options.soundPath) need += 30 * kMegabyte;
   return need;
 }
 

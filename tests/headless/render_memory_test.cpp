@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitedRun{"GlbAndSoundIn280Mb",
                                280,
                                {"--mesh", "v.glb", "--sound", "v.wav"},
-                               refusal("800 x 600", "1.8 MB", 280, "321.4 MB")},
+                               refusal("800 x 600", "1.8 MB", 280, "341.4 MB")},
                     LimitedRun{"Png1xIn330Mb", 330, {"--out", "v.png"}, ""},
                     LimitedRun{"Png1xIn330MbAskedFor15Threads", 330, {"--out", "v.png"}, "", "15"},
                     LimitedRun{"Png4xIn450Mb", 450, {"--scale", "4", "--out", "v.png"}, ""},
