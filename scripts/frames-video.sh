@@ -33,19 +33,23 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-# Seconds of one run of PROGRAM with ARGS in a fresh directory; the run's
-# files are removed after it, so that each starts on an empty directory.
+# Seconds of one run of PROGRAM with ARGS in a fresh directory. The files
+# are kept until the end: ext4 allocates no inode freed a moment before, so
+# a run right after thousands of files were removed would make its files
+# slowly, which no run of the renderer's own does.
+runs=0
 seconds_of() {
-  local program=$1 start end
+  local program=$1 start end dir
   shift
-  mkdir "$work/run"
+  runs=$((runs + 1))
+  dir=$work/run-$runs
+  mkdir "$dir"
   start=$(date +%s.%N)
-  if ! (cd "$work/run" && "$program" "$collection" "$@" >/dev/null 2>"$work/err"); then
+  if ! (cd "$dir" && "$program" "$collection" "$@" >/dev/null 2>"$work/err"); then
     cat "$work/err" >&2
     exit 1
   fi
   end=$(date +%s.%N)
-  rm -rf "$work/run"
   echo "$end - $start" | bc
 }
 
