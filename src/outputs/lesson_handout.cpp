@@ -6,17 +6,15 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 
 #include "app/lesson_text.h"
+#include "outputs/compact_pdf.h"
 #include "outputs/pdf_standard_fonts.h"
 #include "outputs/source_date.h"
 
@@ -384,23 +382,10 @@ bool writeLessonHandout(const Lesson& lesson, const std::vector<std::string>& pi
       addPage(document, *sources.back(), lesson, i, fonts);
     }
     setInfo(document, lesson, producer);
-    QPDFWriter writer(document);
-    writer.setOutputMemory();
-    writer.setCompressStreams(true);
-    writer.setStreamDataMode(qpdf_s_compress);
-    writer.setObjectStreamMode(qpdf_o_generate);
-    writer.setDeterministicID(true);
-    writer.write();
-    written = writer.getBufferSharedPointer();
+    written = compactPdfBytes(document);
   } catch (const std::exception& e) {
     error = std::string("the handout could not be made: ") + e.what();
     return false;
   }
-  errno = 0;
-  const std::size_t size = written->getSize();
-  if (std::fwrite(written->getBuffer(), 1, size, stream) != size || std::fflush(stream) != 0) {
-    error = std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
-  return true;
+  return writePdfBytes(*written, stream, error);
 }
