@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "directory_entries.h"
 #include "private_servers.h"
 #include "run_renderer.h"
+#include "saved_environment.h"
 #include "x_session.h"
 
 namespace {
@@ -41,22 +41,7 @@ class RenderWithALateFailure : public testing::TestWithParam<LateFailure> {
   TempDir dir{"quadrivue-render-late"};
   // The private server's cookie goes under it, which names the server.
   TempDir serverTmp{"quadrivue-render-late-tmp"};
-
-  void SetUp() override {
-    const char* tmp = getenv("TMPDIR");
-    if (tmp != nullptr) savedTmp_ = tmp;
-  }
-
-  void TearDown() override {
-    if (savedTmp_) {
-      setenv("TMPDIR", savedTmp_->c_str(), 1);
-    } else {
-      unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> savedTmp_;
+  SavedEnvironment environment{"TMPDIR"};
 };
 
 TEST_P(RenderWithALateFailure, LeavesNothingOfItsOwnAndTheOlderFilesAsTheyWere) {

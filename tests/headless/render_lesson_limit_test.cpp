@@ -6,7 +6,6 @@
 
 #include <stdlib.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "directory_entries.h"
 #include "private_servers.h"
 #include "run_renderer.h"
+#include "saved_environment.h"
 #include "x_session.h"
 
 namespace {
@@ -38,26 +38,7 @@ class LessonUnderALimit : public testing::TestWithParam<LimitedLesson> {
   TempDir dir{"quadrivue-render-lesson-limit"};
   // The private server's cookie goes under it, which names the server.
   TempDir serverTmp{"quadrivue-render-lesson-limit-tmp"};
-
-  void SetUp() override {
-    for (const char* name : {"TMPDIR", "LP_NUM_THREADS"}) {
-      const char* value = getenv(name);
-      saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-    }
-  }
-
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  SavedEnvironment environment{"TMPDIR", "LP_NUM_THREADS"};
 };
 
 TEST_P(LessonUnderALimit, IsRefusedWithOneLineOrDrawsEveryStep) {

@@ -5,16 +5,15 @@
 // cannot make would end it by SIGSEGV, or hang it).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <stdlib.h>
 
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "directory_entries.h"
+#include "private_servers.h"
 #include "run_renderer.h"
+#include "saved_environment.h"
 #include "x_session.h"
 
 namespace {
@@ -36,45 +35,13 @@ class RenderUnderALimit : public testing::TestWithParam<LimitedRun> {
   TempDir dir{"quadrivue-render-memory"};
   // The private server's cookie goes under it, which names the server.
   TempDir serverTmp{"quadrivue-render-memory-tmp"};
+  // The test's own temporary directories are made under TMPDIR too.
+  SavedEnvironment environment{"TMPDIR", "LP_NUM_THREADS"};
 
   void SetUp() override {
     ASSERT_TRUE(dir.write("c.txt", readFile(QUADRIVUE_EXAMPLES_DIR "/tovTrans1A.txt")));
-    for (const char* name : {"TMPDIR", "LP_NUM_THREADS"}) {
-      const char* value = getenv(name);
-      saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
-    }
   }
-
-  // The test's own temporary directories are made under TMPDIR too.
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
-
-// Every X server whose command line names `text` (its cookie's directory).
-std::vector<std::string> serversNaming(const std::string& text) {
-  std::vector<std::string> found;
-  for (const std::string& entry : directoryEntries("/proc")) {
-    if (entry.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string command = readFile("/proc/" + entry + "/cmdline");
-    for (char& c : command) {
-      if (c == '\0') c = ' ';
-    }
-    if (command.find("Xvfb") != std::string::npos && command.find(text) != std::string::npos) {
-      found.push_back(entry + ": " + command);
-    }
-  }
-  return found;
-}
 
 TEST_P(RenderUnderALimit, IsRefusedWithOneLineOrFinishes) {
 #if defined(__SANITIZE_ADDRESS__)
