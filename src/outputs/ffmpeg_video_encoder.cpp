@@ -63,9 +63,13 @@ void tune(VideoContainer container, AVCodecContext* context) {
     case VideoContainer::kMp4:
       av_opt_set(context->priv_data, "preset", "medium", 0);
       av_opt_set(context->priv_data, "crf", "18", 0);
-      // Each frame looked ahead is held whole, with its lower resolution
-      // copies: 40 of them were most of a video run's memory.
-      av_opt_set(context->priv_data, "rc-lookahead", "10", 0);
+      // Each frame looked ahead or waiting for its B-frames is held whole,
+      // with its lower resolution copies: those were most of a video run's
+      // memory. The viewer's frames gain nothing from B-frames: a steady
+      // turn is as large and as close to its pictures without them, and
+      // "><", whose frames step back and forth, a tenth as large.
+      context->max_b_frames = 0;
+      av_opt_set(context->priv_data, "rc-lookahead", "3", 0);
       break;
     case VideoContainer::kWebm:
       context->bit_rate = 0;
@@ -73,6 +77,9 @@ void tune(VideoContainer container, AVCodecContext* context) {
       av_opt_set(context->priv_data, "deadline", "good", 0);
       av_opt_set(context->priv_data, "cpu-used", "4", 0);
       av_opt_set(context->priv_data, "row-mt", "1", 0);
+      // The 25 frames it would hold ahead change no byte of the viewer's
+      // videos, and took a sixth of a video run's memory.
+      av_opt_set(context->priv_data, "lag-in-frames", "0", 0);
       break;
     case VideoContainer::kGif:
       break;
