@@ -356,6 +356,22 @@ INSTANTIATE_TEST_SUITE_P(Containers, Videos,
                            return name.substr(name.find('.') + 1);
                          });
 
+// Frames held for B-frames were most of an MP4 run's memory: each frame
+// of the video is an I- or a P-frame.
+TEST_F(RenderPictures, AnMp4HasNoBFrames) {
+  render(withScript({"--video", "v.mp4"}));
+  const ProgramRun probe = tool({"ffprobe", "-v", "error", "-select_streams", "v:0",
+                                 "-show_entries", "frame=pict_type", "-of", "csv=p=0", "v.mp4"},
+                                dir.path());
+  ASSERT_TRUE(succeeded(probe)) << probe.err;
+  std::string types;
+  for (const char c : probe.out) {
+    if (c == 'I' || c == 'P' || c == 'B') types += c;
+  }
+  EXPECT_EQ(types.size(), static_cast<std::size_t>(kScriptFrames)) << probe.out;
+  EXPECT_EQ(types.find('B'), std::string::npos) << types;
+}
+
 // The pixels of every GIF frame are the PNG's: its palette holds the
 // viewer's colours exactly. It loops for ever.
 TEST_F(RenderPictures, AGifShowsTheViewersColoursExactlyAndLoops) {
