@@ -12,34 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "plain_pdf.h"
 #include "x_session.h"
 
 namespace {
 
 // A one-page picture, 800 x 600 and blue, as the renderer's PDF might be.
-std::string picturePdf() {
-  const std::string content = "0 0 1 rg 0 0 800 600 re f";
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> offsets;
-  auto object = [&](const std::string& body) {
-    offsets.push_back(pdf.size());
-    pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-  };
-  object("<< /Type /Catalog /Pages 2 0 R >>");
-  object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 800 600] /Contents 4 0 R >>");
-  object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-         "\nendstream");
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 5\n0000000000 65535 f \n";
-  for (std::size_t offset : offsets) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-    pdf += line;
-  }
-  pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
-}
+std::string picturePdf() { return plainPdf("0 0 1 rg 0 0 800 600 re f"); }
 
 LessonInlines words(const std::string& text) { return {{LessonInline::Kind::kText, text, ""}}; }
 
