@@ -13,19 +13,14 @@ cd "$(dirname "$0")/.."
 root=$PWD
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
+# shellcheck source=lib/bench_tree.sh
+source scripts/lib/bench_tree.sh
 rounds=${1:-3}
 shift || true
 counts=("$@")
 ((${#counts[@]} > 0)) || counts=(201 1000 10000)
-build=${QUADRIVUE_BENCH_TREE:-build-bench}
-
-if [[ -z ${QUADRIVUE_BENCH_TREE:-} ]]; then
-  scripts/install-deps.sh
-  lock_build_tree frames-video build-bench
-  cmake --preset bench >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target quadrivue-render quadrivue-render-video >/dev/null
-renderer=$root/$build/src/headless/quadrivue-render
+build_bench_targets frames-video quadrivue-render quadrivue-render-video
+renderer=$root/$bench_tree/src/headless/quadrivue-render
 before=${QUADRIVUE_RENDER_BEFORE:-}
 collection=$root/examples/tovTrans1A.txt
 

@@ -15,20 +15,14 @@ root=$PWD
 source scripts/lib/private_xvfb.sh
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
+# shellcheck source=lib/bench_tree.sh
+source scripts/lib/bench_tree.sh
 keys=${1:-200}
 pause_ms=${2:-50}
-build=${QUADRIVUE_BENCH_TREE:-build-bench}
-
-if [[ -z ${QUADRIVUE_BENCH_TREE:-} ]]; then
-  scripts/install-deps.sh
-  lock_build_tree key-floor build-bench
-  cmake --preset bench >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target quadrivue quadrivue_key_latency quadrivue_key_floor \
-  >/dev/null
-viewer=$root/$build/src/desktop/quadrivue
-floor=$root/$build/bench/quadrivue_key_floor
-tool=$root/$build/bench/quadrivue_key_latency
+build_bench_targets key-floor quadrivue quadrivue_key_latency quadrivue_key_floor
+viewer=$root/$bench_tree/src/desktop/quadrivue
+floor=$root/$bench_tree/bench/quadrivue_key_floor
+tool=$root/$bench_tree/bench/quadrivue_key_latency
 stream=$root/tests/app/fixtures/streams/rot90_keys.txt
 
 work=$(mktemp -d)

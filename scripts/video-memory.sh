@@ -13,16 +13,11 @@ cd "$(dirname "$0")/.."
 root=$PWD
 # shellcheck source=lib/build_lock.sh
 source scripts/lib/build_lock.sh
+# shellcheck source=lib/bench_tree.sh
+source scripts/lib/bench_tree.sh
 rounds=${1:-3}
-build=${QUADRIVUE_BENCH_TREE:-build-bench}
-
-if [[ -z ${QUADRIVUE_BENCH_TREE:-} ]]; then
-  scripts/install-deps.sh
-  lock_build_tree video-memory build-bench
-  cmake --preset bench >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target quadrivue-render quadrivue-render-video >/dev/null
-renderer=$root/$build/src/headless/quadrivue-render
+build_bench_targets video-memory quadrivue-render quadrivue-render-video
+renderer=$root/$bench_tree/src/headless/quadrivue-render
 collection=$root/examples/tovTrans1A.txt
 
 work=$(mktemp -d)
