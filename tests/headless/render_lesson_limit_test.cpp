@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "address_space_refusal.h"
 #include "directory_entries.h"
 #include "private_servers.h"
 #include "run_renderer.h"
@@ -69,29 +70,24 @@ TEST_P(LessonUnderALimit, IsRefusedWithOneLineOrDrawsEveryStep) {
   EXPECT_EQ(directoryEntries(serverTmp.path()), std::vector<std::string>{});
 }
 
-std::string refusal(const std::string& size, const std::string& each, int limit,
-                    const std::string& least) {
-  return "cannot draw frames of " + size + " pixels (" + each + " each) in " +
-         std::to_string(limit) + " MB of address space (ulimit -v): OpenGL and the outputs need " +
-         "at least " + least;
-}
-
 // The steps' pictures and the handout need what a run of one view with
 // those outputs needs.
 INSTANTIATE_TEST_SUITE_P(
     Table, LessonUnderALimit,
-    testing::Values(
-        LimitedLesson{
-            "PngIn200Mb", 200, {"--out", "s.png"}, refusal("800 x 600", "1.8 MB", 200, "236.4 MB")},
-        LimitedLesson{"HandoutAndPng4xIn300Mb",
-                      300,
-                      {"--scale", "4", "--pdf", "h.pdf", "--out", "s.png"},
-                      refusal("3200 x 2400", "29.3 MB", 300, "362.5 MB")},
-        LimitedLesson{"HandoutAndPngIn400Mb",
-                      400,
-                      {"--pdf", "h.pdf", "--out", "s.png"},
-                      "",
-                      {"h.pdf", "s-001.png", "s-002.png", "s-003.png", "s-004.png", "s-005.png"}}),
+    testing::Values(LimitedLesson{"PngIn200Mb",
+                                  200,
+                                  {"--out", "s.png"},
+                                  addressSpaceRefusal("800 x 600", "1.8 MB", 200, "236.4 MB")},
+                    LimitedLesson{"HandoutAndPng4xIn300Mb",
+                                  300,
+                                  {"--scale", "4", "--pdf", "h.pdf", "--out", "s.png"},
+                                  addressSpaceRefusal("3200 x 2400", "29.3 MB", 300, "362.5 MB")},
+                    LimitedLesson{"HandoutAndPngIn400Mb",
+                                  400,
+                                  {"--pdf", "h.pdf", "--out", "s.png"},
+                                  "",
+                                  {"h.pdf", "s-001.png", "s-002.png", "s-003.png", "s-004.png",
+                                   "s-005.png"}}),
     [](const testing::TestParamInfo<LimitedLesson>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "address_space_refusal.h"
 #include "directory_entries.h"
 #include "private_servers.h"
 #include "run_renderer.h"
@@ -78,13 +79,6 @@ TEST_P(RenderUnderALimit, IsRefusedWithOneLineOrFinishes) {
   EXPECT_EQ(directoryEntries(serverTmp.path()), std::vector<std::string>{});
 }
 
-std::string refusal(const std::string& size, const std::string& each, int limit,
-                    const std::string& least) {
-  return "cannot draw frames of " + size + " pixels (" + each + " each) in " +
-         std::to_string(limit) + " MB of address space (ulimit -v): OpenGL and the outputs need " +
-         "at least " + least;
-}
-
 // Below each run's need: the scales and the formats, whose encoders want
 // frames of their own. Just above it: each finishes, where on 15 cores one
 // thread of llvmpipe a core took 450 MB (the PNG at 1x) and more.
@@ -93,27 +87,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitedRun{"Png1xIn200Mb",
                                200,
                                {"--out", "v.png"},
-                               refusal("800 x 600", "1.8 MB", 200, "236.4 MB")},
+                               addressSpaceRefusal("800 x 600", "1.8 MB", 200, "236.4 MB")},
                     LimitedRun{"Png4xIn300Mb",
                                300,
                                {"--scale", "4", "--out", "v.png"},
-                               refusal("3200 x 2400", "29.3 MB", 300, "332.5 MB")},
+                               addressSpaceRefusal("3200 x 2400", "29.3 MB", 300, "332.5 MB")},
                     LimitedRun{"Mp41xIn400Mb",
                                400,
                                {"--video", "v.mp4"},
-                               refusal("800 x 600", "1.8 MB", 400, "541.6 MB")},
+                               addressSpaceRefusal("800 x 600", "1.8 MB", 400, "541.6 MB")},
                     LimitedRun{"Mp44xIn800Mb",
                                800,
                                {"--scale", "4", "--video", "v.mp4"},
-                               refusal("3200 x 2400", "29.3 MB", 800, "1328.9 MB")},
+                               addressSpaceRefusal("3200 x 2400", "29.3 MB", 800, "1328.9 MB")},
                     LimitedRun{"Frames2xIn250Mb",
                                250,
                                {"--scale", "2", "--frames", "--out", "f.png"},
-                               refusal("1600 x 1200", "7.3 MB", 250, "284.9 MB")},
+                               addressSpaceRefusal("1600 x 1200", "7.3 MB", 250, "284.9 MB")},
                     LimitedRun{"GlbAndSoundIn280Mb",
                                280,
                                {"--mesh", "v.glb", "--sound", "v.wav"},
-                               refusal("800 x 600", "1.8 MB", 280, "341.4 MB")},
+                               addressSpaceRefusal("800 x 600", "1.8 MB", 280, "341.4 MB")},
                     LimitedRun{"Png1xIn330Mb", 330, {"--out", "v.png"}, ""},
                     LimitedRun{"Png1xIn330MbAskedFor15Threads", 330, {"--out", "v.png"}, "", "15"},
                     LimitedRun{"Png4xIn450Mb", 450, {"--scale", "4", "--out", "v.png"}, ""},
