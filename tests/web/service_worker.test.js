@@ -41,11 +41,28 @@ async function secondVisit(context, origin) {
 /** @param {string} dir @param {string} name */
 const fileText = (dir, name) => fs.readFileSync(path.join(dir, name), 'latin1');
 
+/** @typedef {Awaited<ReturnType<typeof ownSite>>} OwnSite */
+
+// Runs `body` on a site of its own (own_site.js) in a browser context of its
+// own, both closed after it whatever it does.
+/**
+ * @param {(site: OwnSite, context: import('puppeteer-core').BrowserContext) => Promise<void>} body
+ * @param {Parameters<typeof ownSite>[0]} [options]
+ */
+async function inOwnSite(body, options) {
+  const site = await ownSite(options);
+  const context = await browser.createBrowserContext();
+  try {
+    await body(site, context);
+  } finally {
+    await context.close();
+    await site.close();
+  }
+}
+
 describe('what the worker answers', () => {
   test("the page's own addresses open the page; every other address is its own file or the site's 404", async () => {
-    const site = await ownSite();
-    const context = await browser.createBrowserContext();
-    try {
+    await inOwnSite(async (site, context) => {
       const first = await secondVisit(context, site.server.origin);
       const page = fileText(site.dir, 'index.html');
       // What an answer is: the page, the file asked for, the site's 404, or
@@ -91,18 +108,13 @@ describe('what the worker answers', () => {
       await assert.rejects(tab.goto(`${site.server.origin}/no-such-page.html`), /ERR_INTERNET_DISCONNECTED/);
       // The page's own fetches of the missing files are said on its console.
       assert.deepEqual(first.errors.filter((error) => !/404 \(Not Found\) \(.*\/no-such-page\.html\)$/.test(error)), []);
-    } finally {
-      await context.close();
-      await site.close();
-    }
+    });
   });
 });
 
 describe('a new version', () => {
   test('is said to be ready, with a button, and the next load opens it', async () => {
-    const site = await ownSite();
-    const context = await browser.createBrowserContext();
-    try {
+    await inOwnSite(async (site, context) => {
       const page = await secondVisit(context, site.server.origin);
       const newer = fileText(EXAMPLES, 'rotation_xq.txt');
       site.rebuilt(() => fs.writeFileSync(path.join(site.dir, 'examples', 'tovTrans1A.txt'), newer, 'latin1'));
@@ -137,15 +149,10 @@ describe('a new version', () => {
       });
       assert.deepEqual(kept, [newer], "the old build's cache is gone");
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-      await site.close();
-    }
+    });
   });
   test('waits while another page of the site runs the old one', async () => {
-    const site = await ownSite();
-    const context = await browser.createBrowserContext();
-    try {
+    await inOwnSite(async (site, context) => {
       const old = await secondVisit(context, site.server.origin);
       const older = fileText(site.dir, 'examples/tovTrans1A.txt');
       const newer = fileText(EXAMPLES, 'rotation_xq.txt');
@@ -165,18 +172,13 @@ describe('a new version', () => {
       await other.waitFor(1, 2);
       assert.equal(await other.console(), (await render(Buffer.from(newer, 'latin1'), [{ keys: 'r' }])).stdout);
       assert.deepEqual(other.errors, []);
-    } finally {
-      await context.close();
-      await site.close();
-    }
+    });
   });
 });
 
 describe('a first visit', () => {
   test('on a host that forbids keeping files, the program the page holds is not fetched again', async () => {
-    const site = await ownSite();
-    const context = await browser.createBrowserContext();
-    try {
+    await inOwnSite(async (site, context) => {
       const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
       await page.waitFor(1, 1);
       await page.page.evaluate(async () => {
@@ -192,18 +194,13 @@ describe('a first visit', () => {
         caches: ['quadrivue-BUILD-ORIGIN/'],
       });
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-      await site.close();
-    }
+    });
   });
 
   test("asks the host for each file once while the worker keeps them, and for the recorder's library only to record", async () => {
     // As many static hosts answer: fresh for a while, so that what the page
     // loaded may be taken again from the browser's cache.
-    const site = await ownSite({ cacheControl: 'max-age=600' });
-    const context = await browser.createBrowserContext();
-    try {
+    await inOwnSite(async (site, context) => {
       const page = await ViewerPage.open(context, site.server.origin, '', { serviceWorker: true });
       await page.waitFor(1, 1);
       await page.page.evaluate(async () => {
@@ -228,9 +225,6 @@ describe('a first visit', () => {
       const cached = await page.page.evaluate(async () => (await caches.match('vendor/mediabunny.js'))?.status);
       assert.equal(cached, 200);
       assert.deepEqual(page.errors, []);
-    } finally {
-      await context.close();
-      await site.close();
-    }
+    }, { cacheControl: 'max-age=600' });
   });
 });
